@@ -1,0 +1,64 @@
+#include "CommandLib.h"
+
+#include "CommandParser.h"
+#include "CoreVerbs.h"
+#include "Logger.h"
+
+namespace Orvane {
+
+CommandLib* CommandLib::instance() {
+    static CommandLib lib;
+    return &lib;
+}
+
+CommandLib::CommandLib() : executer_(new CommandExecuter) { register_core_verbs(*this); }
+
+void CommandLib::register_verb(const std::string& verb, CommandVerb run) {
+    verbs_[verb] = std::move(run);
+}
+
+std::vector<std::string> CommandLib::verbs() const {
+    std::vector<std::string> names;
+    for (const auto& [name, run] : verbs_) names.push_back(name);
+    return names;
+}
+
+bool CommandLib::run(const Command& command) const {
+    auto it = verbs_.find(command.verb);
+    if (it == verbs_.end()) {
+        Logger::error("Unknown command \"%1\"\n", command.verb);
+        return false;
+    }
+    return it->second(command);
+}
+
+bool CommandExecuter::run_cmd(const std::string& text) {
+    const size_t nul = text.find('\0');
+    const std::string recorded = nul == std::string::npos ? text : text.substr(0, nul);
+    history_.push_back(recorded);
+    CommandLib* lib = CommandLib::instance();
+    CommandParser parser([lib](const std::string& verb) { return lib->has_verb(verb); });
+    std::vector<Command> commands;
+    std::string error;
+    if (!parser.parse(recorded, commands, error)) {
+        Logger::error("Command refused: %1\n", error);
+        return false;
+    }
+    bool ok = true;
+    for (const Command& c : commands) ok = lib->run(c) && ok;
+    return ok;
+}
+
+bool CommandExecuter::run_cmd(const std::ostringstream& stream, void*) {
+    return run_cmd(stream.str());
+}
+
+bool CommandExecuterAction::execute(const std::ostringstream& stream) {
+    return CommandLib::instance()->cmd_executer()->run_cmd(stream);
+}
+
+bool CommandExecuterAction::execute(const std::string& text) {
+    return CommandLib::instance()->cmd_executer()->run_cmd(text);
+}
+
+}  // namespace Orvane

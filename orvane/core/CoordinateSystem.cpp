@@ -1,0 +1,10 @@
+#include "CoordinateSystem.h"
+
+namespace Orvane {
+
+CoordinateSystem* CoordinateSystem::default_map() {
+    static CoordinateSystem system;
+    return &system;
+}
+
+}  // namespace Orvane

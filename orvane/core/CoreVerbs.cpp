@@ -1,0 +1,81 @@
+#include "CoreVerbs.h"
+
+#include "CameraLib.h"
+#include "CommandLib.h"
+#include "DarezerLib.h"
+#include "Logger.h"
+#include "Style.h"
+
+namespace Orvane {
+
+namespace {
+
+// "on Style NAME": the style of the object NAME.
+Style* target_style(const Command& c) {
+    if (c.object_type != "Style") {
+        Logger::error("%1: needs \"on Style NAME\"\n", c.verb);
+        return nullptr;
+    }
+    GObj* object = DarezerLib::instance()->find(c.object_name);
+    if (!object) {
+        Logger::error("%1: no object named %2\n", c.verb, c.object_name);
+        return nullptr;
+    }
+    return object->style();
+}
+
+bool destroy_objects(const Command& c) {
+    if (c.args.empty()) {
+        Logger::error("destroy objects: no object named\n");
+        return false;
+    }
+    for (const std::string& name : c.args)
+        if (!DarezerLib::instance()->exists(name)) {
+            Logger::error("destroy objects: no object named %1\n", name);
+            return false;
+        }
+    for (const std::string& name : c.args) DarezerLib::instance()->remove(name);
+    return true;
+}
+
+bool set_attribute(const Command& c) {
+    if (c.args.size() != 3 || c.args[1] != "value") {
+        Logger::error("set attribute: expected \"set attribute KEY value VALUE\"\n");
+        return false;
+    }
+    Style* style = target_style(c);
+    if (!style) return false;
+    style->set_attribute(c.args[0], c.args[2]);
+    return true;
+}
+
+bool update_style(const Command& c) {
+    if (!c.args.empty()) {
+        Logger::error("update: unexpected \"%1\"\n", c.args[0]);
+        return false;
+    }
+    Style* style = target_style(c);
+    if (!style) return false;
+    style->update();
+    return true;
+}
+
+bool update_all_cameras(const Command& c) {
+    if (!c.args.empty() || !c.object_type.empty()) {
+        Logger::error("update all cameras: takes no option\n");
+        return false;
+    }
+    CameraLib::instance()->update_all_cameras();
+    return true;
+}
+
+}  // namespace
+
+void register_core_verbs(CommandLib& lib) {
+    lib.register_verb("destroy objects", destroy_objects);
+    lib.register_verb("set attribute", set_attribute);
+    lib.register_verb("update", update_style);
+    lib.register_verb("update all cameras", update_all_cameras);
+}
+
+}  // namespace Orvane

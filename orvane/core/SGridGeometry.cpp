@@ -1,0 +1,99 @@
+#include "SGridGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Orvane {
+
+SGridGeometry::SGridGeometry(int ni, int nj, int nk)
+    : ni_(ni),
+      nj_(nj),
+      nk_(nk),
+      coord_(size_t(ni + 1) * size_t(nj + 1) * 6, 0.0),
+      zcorn_(size_t(ni) * size_t(nj) * size_t(nk) * 8, 0.0) {}
+
+Point3 SGridGeometry::pillar_point(int pi, int pj, double z) const {
+    const double* p = &coord_[(size_t(pi) + size_t(ni_ + 1) * size_t(pj)) * 6];
+    const Point3 top{p[0], p[1], p[2]}, bottom{p[3], p[4], p[5]};
+    const double dz = bottom.z - top.z;
+    if (std::abs(dz) < 1e-12) return {top.x, top.y, z};
+    const double t = (z - top.z) / dz;
+    return top + (bottom - top) * t;
+}
+
+Point3 SGridGeometry::corner(int i, int j, int k, int c) const {
+    return pillar_point(i + (c & 1), j + ((c >> 1) & 1), corner_depth(i, j, k, c));
+}
+
+Point3 SGridGeometry::cell_center(int i, int j, int k) const {
+    Point3 sum;
+    for (int c = 0; c < 8; ++c) sum = sum + corner(i, j, k, c);
+    return sum * 0.125;
+}
+
+namespace {
+
+double tet_volume(Point3 a, Point3 b, Point3 c, Point3 d) {
+    const Point3 u = b - a, v = c - a, w = d - a;
+    return (u.x * (v.y * w.z - v.z * w.y) - u.y * (v.x * w.z - v.z * w.x) +
+            u.z * (v.x * w.y - v.y * w.x)) /
+           6.0;
+}
+
+}  // namespace
+
+double SGridGeometry::cell_volume(int i, int j, int k) const {
+    Point3 p[8];
+    for (int c = 0; c < 8; ++c) p[c] = corner(i, j, k, c);
+    // Six tetrahedra around the diagonal 0-7.
+    static const int tets[6][3] = {{1, 3, 7}, {3, 2, 7}, {2, 6, 7}, {6, 4, 7}, {4, 5, 7}, {5, 1, 7}};
+    double v = 0;
+    for (const auto& t : tets) v += tet_volume(p[0], p[t[0]], p[t[1]], p[t[2]]);
+    return std::abs(v);
+}
+
+double SGridGeometry::cell_thickness(int i, int j, int k) const {
+    double t = 0;
+    for (int c = 0; c < 4; ++c) t += corner_depth(i, j, k, c + 4) - corner_depth(i, j, k, c);
+    return std::abs(t) / 4.0;
+}
+
+SGridGeometry SGridGeometry::box(int ni, int nj, int nk, double dx, double dy, double dz,
+                                 double top, double x0, double y0) {
+    SGridGeometry g(ni, nj, nk);
+    for (int pj = 0; pj <= nj; ++pj)
+        for (int pi = 0; pi <= ni; ++pi) {
+            double* p = &g.coord_[(size_t(pi) + size_t(ni + 1) * size_t(pj)) * 6];
+            p[0] = p[3] = x0 + pi * dx;
+            p[1] = p[4] = y0 + pj * dy;
+            p[2] = top;
+            p[5] = top + nk * dz;
+        }
+    for (int k = 0; k < nk; ++k)
+        for (int j = 0; j < nj; ++j)
+            for (int i = 0; i < ni; ++i)
+                for (int c = 0; c < 8; ++c)
+                    g.zcorn_[g.zcorn_index(i, j, k, c)] = top + (k + ((c >> 2) & 1)) * dz;
+    return g;
+}
+
+void SGridGeometry::bounds(Point3& lo, Point3& hi) const {
+    const double inf = std::numeric_limits<double>::infinity();
+    lo = {inf, inf, inf};
+    hi = {-inf, -inf, -inf};
+    for (int pj = 0; pj <= nj_; ++pj)
+        for (int pi = 0; pi <= ni_; ++pi) {
+            const double* p = &coord_[(size_t(pi) + size_t(ni_ + 1) * size_t(pj)) * 6];
+            lo.x = std::min({lo.x, p[0], p[3]});
+            lo.y = std::min({lo.y, p[1], p[4]});
+            hi.x = std::max({hi.x, p[0], p[3]});
+            hi.y = std::max({hi.y, p[1], p[4]});
+        }
+    for (double z : zcorn_) {
+        lo.z = std::min(lo.z, z);
+        hi.z = std::max(hi.z, z);
+    }
+}
+
+}  // namespace Orvane

@@ -1,0 +1,11 @@
+#include <QCoreApplication>
+
+#include "KernelTests.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int failures = 0;
+    for (auto run : {runAveragesTest, runLayerStatisticsTest, runFlowUnitGroupingTest})
+        failures += run(argc, argv);
+    return failures;
+}

@@ -1,0 +1,164 @@
+#include "Averages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace Durvex {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+bool selected(std::span<const double> values, std::span<const double> weights, std::size_t i) {
+    if (std::isnan(values[i])) return false;
+    return weights.empty() || (std::isfinite(weights[i]) && weights[i] > 0.0);
+}
+
+double weightOf(std::span<const double> weights, std::size_t i) {
+    return weights.empty() ? 1.0 : weights[i];
+}
+
+// Selected (value, weight) pairs sorted by value.
+std::vector<std::pair<double, double>> sortedCells(std::span<const double> values,
+                                                   std::span<const double> weights) {
+    std::vector<std::pair<double, double>> cells;
+    cells.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (selected(values, weights, i)) cells.emplace_back(values[i], weightOf(weights, i));
+    }
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
+
+double sortedQuantile(const std::vector<std::pair<double, double>>& cells, double probability) {
+    if (cells.empty()) return kNaN;
+    double total = 0.0;
+    for (const auto& c : cells) total += c.second;
+    const double target = probability * total;
+    double before = 0.0;
+    double prevPos = 0.0;
+    double prevValue = cells.front().first;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const double pos = before + cells[i].second / 2.0;
+        if (target <= pos) {
+            if (i == 0) return cells[0].first;
+            const double t = (target - prevPos) / (pos - prevPos);
+            return prevValue + t * (cells[i].first - prevValue);
+        }
+        before += cells[i].second;
+        prevPos = pos;
+        prevValue = cells[i].first;
+    }
+    return cells.back().first;
+}
+
+double powerMean(double p, std::span<const double> values, std::span<const double> weights,
+                 double& sumW) {
+    double acc = 0.0;
+    sumW = 0.0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!selected(values, weights, i)) continue;
+        const double w = weightOf(weights, i);
+        const double v = values[i];
+        sumW += w;
+        if (p == 1.0)
+            acc += w * v;
+        else if (p == -1.0)
+            acc += w / v;
+        else if (p == 0.0)
+            acc += w * std::log(v);
+        else
+            acc += w * std::pow(v, p);
+    }
+    if (sumW == 0.0) return kNaN;
+    if (p == 1.0) return acc / sumW;
+    if (p == -1.0) return sumW / acc;
+    if (p == 0.0) return std::exp(acc / sumW);
+    return std::pow(acc / sumW, 1.0 / p);
+}
+
+double mostProbable(std::span<const double> values, std::span<const double> weights) {
+    std::vector<std::pair<long, double>> codes;
+    codes.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (selected(values, weights, i))
+            codes.emplace_back(std::lround(values[i]), weightOf(weights, i));
+    }
+    std::sort(codes.begin(), codes.end());
+    long best = 0;
+    double bestWeight = -1.0;
+    for (std::size_t i = 0; i < codes.size();) {
+        double w = 0.0;
+        std::size_t j = i;
+        for (; j < codes.size() && codes[j].first == codes[i].first; ++j) w += codes[j].second;
+        // Strictly greater: on a tie the earlier (smaller) code stays.
+        if (w > bestWeight) {
+            bestWeight = w;
+            best = codes[i].first;
+        }
+        i = j;
+    }
+    return static_cast<double>(best);
+}
+
+}  // namespace
+
+Averages::Result Averages::compute(const AveragingMethod& method, std::span<const double> values,
+                                   std::span<const double> weights) {
+    Result result;
+    if (!weights.empty() && weights.size() != values.size()) {
+        result.status = Status::InvalidValue;
+        return result;
+    }
+    std::size_t count = 0;
+    double minV = 0.0, maxV = 0.0, sum = 0.0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!selected(values, weights, i)) continue;
+        const double v = values[i];
+        if (!method.accepts(v)) {
+            result.status = Status::InvalidValue;
+            return result;
+        }
+        minV = count == 0 ? v : std::min(minV, v);
+        maxV = count == 0 ? v : std::max(maxV, v);
+        sum += weightOf(weights, i) * v;
+        ++count;
+    }
+    if (count == 0) return result;
+
+    using Kind = AveragingMethod::Kind;
+    double sumW = 0.0;
+    switch (method.kind()) {
+        case Kind::Power: result.value = powerMean(method.power(), values, weights, sumW); break;
+        case Kind::Min: result.value = minV; break;
+        case Kind::Max: result.value = maxV; break;
+        case Kind::Sum: result.value = sum; break;
+        case Kind::Number: result.value = static_cast<double>(count); break;
+        case Kind::Median: result.value = quantile(values, weights, 0.5); break;
+        case Kind::MostProbable: result.value = mostProbable(values, weights); break;
+        case Kind::DykstraParsonCoeff: result.value = dykstraParsons(values, weights); break;
+    }
+    result.status = std::isfinite(result.value) ? Status::Ok : Status::InvalidValue;
+    if (!result.ok()) result.value = kNaN;
+    return result;
+}
+
+double Averages::quantile(std::span<const double> values, std::span<const double> weights,
+                          double probability) {
+    if (!weights.empty() && weights.size() != values.size()) return kNaN;
+    return sortedQuantile(sortedCells(values, weights), probability);
+}
+
+double Averages::dykstraParsons(std::span<const double> values, std::span<const double> weights) {
+    if (!weights.empty() && weights.size() != values.size()) return kNaN;
+    const auto cells = sortedCells(values, weights);
+    if (cells.size() < 2) return 0.0;
+    const double k50 = sortedQuantile(cells, 0.5);
+    if (!(k50 > 0.0)) return 0.0;
+    const double k841 = sortedQuantile(cells, 1.0 - 0.841);
+    return (k50 - k841) / k50;
+}
+
+}  // namespace Durvex

@@ -1,0 +1,51 @@
+#include "AveragingMethod.h"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace Durvex {
+
+namespace {
+constexpr std::array<std::pair<AveragingMethod::Kind, std::string_view>, 8> kNames{{
+    {AveragingMethod::Kind::Power, "Power"},
+    {AveragingMethod::Kind::Min, "Min"},
+    {AveragingMethod::Kind::Max, "Max"},
+    {AveragingMethod::Kind::Median, "Median"},
+    {AveragingMethod::Kind::Sum, "Sum"},
+    {AveragingMethod::Kind::MostProbable, "MostProbable"},
+    {AveragingMethod::Kind::Number, "Number"},
+    {AveragingMethod::Kind::DykstraParsonCoeff, "DykstraParsonCoeff"},
+}};
+}  // namespace
+
+std::optional<AveragingMethod> AveragingMethod::fromName(std::string_view name, double power) {
+    for (const auto& [kind, text] : kNames) {
+        if (text == name) return AveragingMethod(kind, kind == Kind::Power ? power : 1.0);
+    }
+    return std::nullopt;
+}
+
+std::string_view AveragingMethod::name(Kind kind) {
+    for (const auto& [k, text] : kNames) {
+        if (k == kind) return text;
+    }
+    return {};
+}
+
+bool AveragingMethod::acceptsNegativeValue() const {
+    return kind_ != Kind::Power || power_ == 1.0;
+}
+
+bool AveragingMethod::acceptsZeroValue() const {
+    return kind_ != Kind::Power || power_ > 0.0;
+}
+
+bool AveragingMethod::accepts(double v) const {
+    if (std::isnan(v)) return false;
+    if (v < 0.0) return acceptsNegativeValue();
+    if (v == 0.0) return acceptsZeroValue();
+    return true;
+}
+
+}  // namespace Durvex

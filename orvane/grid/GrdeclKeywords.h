@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+namespace Orvane {
+
+// The cell keywords the GRDECL reader keeps, and the type of their values.
+enum class GrdeclKeywordType { Unknown, Real, Integer };
+
+GrdeclKeywordType grdecl_keyword_type(std::string_view name);
+
+// True when `name` can stand as a keyword in a deck: a letter, then letters, digits, '_', '+'
+// or '-', at most 8 characters.
+bool is_grdecl_keyword_name(std::string_view name);
+
+}  // namespace Orvane

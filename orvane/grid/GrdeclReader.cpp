@@ -1,0 +1,500 @@
+#include "GrdeclReader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+#include "GrdeclKeywords.h"
+
+namespace Orvane {
+
+namespace fs = std::filesystem;
+using Kind = GrdeclLexer::Kind;
+
+namespace {
+
+constexpr int max_include_depth = 32;
+constexpr size_t max_record_items = 64;
+
+std::string upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return u;
+}
+
+bool is_section_keyword(const std::string& name) {
+    static const std::set<std::string> names = {"RUNSPEC", "GRID",     "EDIT",   "PROPS",
+                                                "REGIONS", "SOLUTION", "SUMMARY", "SCHEDULE",
+                                                "NOECHO",  "ECHO",     "INIT"};
+    return names.count(name) != 0;
+}
+
+bool parse_whole(std::string_view text, double& v) {
+    const char* b = text.data();
+    const char* e = b + text.size();
+    if (b < e && *b == '+') ++b;
+    auto r = std::from_chars(b, e, v);
+    return r.ec == std::errc{} && r.ptr == e && std::isfinite(v);
+}
+
+bool read_text_file(const fs::path& path, std::string& text) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const auto size = in.tellg();
+    if (size < 0) return false;
+    in.seekg(0);
+    text.resize(size_t(size));
+    in.read(text.data(), size);
+    return bool(in) || in.eof();
+}
+
+std::string in_quotes(std::string_view s) { return "'" + std::string(s.substr(0, 40)) + "'"; }
+
+}  // namespace
+
+std::string GrdeclReader::Error::text() const {
+    return line > 0 ? file + ":" + std::to_string(line) + ": " + message : file + ": " + message;
+}
+
+bool GrdeclReader::read_file(const std::string& path, GrdeclDeck& deck) {
+    error_ = {};
+    std::string text;
+    if (!read_text_file(path, text)) {
+        error_ = {path, 0, "cannot read the file"};
+        return false;
+    }
+    include_stack_ = {fs::weakly_canonical(fs::path(path))};
+    return read(text, deck, path, fs::path(path).parent_path());
+}
+
+bool GrdeclReader::read_buffer(std::string_view text, GrdeclDeck& deck, const std::string& name,
+                               const std::string& include_dir) {
+    error_ = {};
+    include_stack_.clear();
+    return read(text, deck, name, include_dir);
+}
+
+bool GrdeclReader::read(std::string_view text, GrdeclDeck& out, const std::string& name,
+                        const fs::path& include_dir) {
+    GrdeclDeck deck;
+    deck_ = &deck;
+    warned_.clear();
+    box_set_ = false;
+    ended_ = false;
+    bool ok = false;
+    try {
+        ok = parse(text, name, include_dir);
+    } catch (const std::bad_alloc&) {
+        ok = fail(0, "not enough memory for the grid");
+    } catch (const std::exception& e) {
+        ok = fail(0, e.what());
+    }
+    file_ = name;
+    if (ok && deck.ni == 0) ok = fail(0, "no SPECGRID or DIMENS: the grid has no dimensions");
+    if (ok && deck.coord.empty()) ok = fail(0, "no COORD: only corner-point grids are read");
+    if (ok && deck.zcorn.empty()) ok = fail(0, "no ZCORN: only corner-point grids are read");
+    deck_ = nullptr;
+    if (ok) out = std::move(deck);
+    return ok;
+}
+
+bool GrdeclReader::fail(int line, const std::string& message) {
+    error_ = {file_, line, message};
+    return false;
+}
+
+void GrdeclReader::warn(int line, const std::string& message) {
+    deck_->warnings.push_back(file_ + ":" + std::to_string(line) + ": " + message);
+}
+
+bool GrdeclReader::parse(std::string_view text, const std::string& file, const fs::path& dir) {
+    const std::string outer_file = file_;
+    file_ = file;
+    GrdeclLexer lex(text);
+    GrdeclLexer::Token t = lex.next();
+    while (t.kind != Kind::End && !ended_) {
+        if (t.kind == Kind::Unterminated) return fail(t.line, "unterminated quoted string");
+        if (t.kind != Kind::Word)
+            return fail(t.line, "unexpected " + in_quotes(t.text) + " where a keyword is expected");
+        const std::string name = upper(t.text);
+        lex.skip_line();
+        GrdeclLexer::Token next;
+        if (name == "INCLUDE") {
+            const int line = t.line;
+            if (!include(lex, line, dir)) return false;
+            file_ = file;
+            next = lex.next();
+        } else if (!keyword(lex, t, name, next)) {
+            return false;
+        }
+        t = next;
+    }
+    file_ = outer_file;
+    return true;
+}
+
+bool GrdeclReader::keyword(GrdeclLexer& lex, const GrdeclLexer::Token& kw, const std::string& name,
+                           GrdeclLexer::Token& next) {
+    const int line = kw.line;
+    bool ok = true;
+    if (name == "END") {
+        ended_ = true;
+    } else if (is_section_keyword(name)) {
+    } else if (name == "SPECGRID" || name == "DIMENS") {
+        ok = dimensions(lex, name, line);
+    } else if (name == "BOX") {
+        ok = box(lex, line);
+    } else if (name == "ENDBOX") {
+        box_set_ = false;
+    } else if (name == "COPY" || name == "MULTIPLY" || name == "ADD" || name == "EQUALS") {
+        ok = operation(lex, name, line);
+    } else if (name == "COORD" || name == "ZCORN") {
+        if (!need_dimensions(name, line)) return false;
+        GrdeclDeck& d = *deck_;
+        std::vector<double>& dst = name == "COORD" ? d.coord : d.zcorn;
+        dst.assign(name == "COORD" ? size_t(d.ni + 1) * size_t(d.nj + 1) * 6 : 8 * d.cell_count(),
+                   0.0);
+        Box all;
+        all.i2 = int(dst.size()) - 1;
+        all.j2 = all.k2 = 0;
+        ok = read_array(lex, name, line, dst, all);
+    } else if (name == "ACTNUM" || grdecl_keyword_type(name) != GrdeclKeywordType::Unknown) {
+        if (!need_dimensions(name, line)) return false;
+        const Array a = array(name, true);
+        const Box region = box_set_ ? box_ : full_box();
+        ok = a.real ? read_array(lex, name, line, *a.real, region)
+                    : read_array(lex, name, line, *a.ints, region);
+    } else {
+        return skip_unknown(lex, kw, name, next);
+    }
+    if (ok && !ended_) next = lex.next();
+    return ok;
+}
+
+bool GrdeclReader::skip_unknown(GrdeclLexer& lex, const GrdeclLexer::Token& kw,
+                                const std::string& name, GrdeclLexer::Token& next) {
+    if (warned_.insert(name).second) warn(kw.line, "skipped unknown keyword " + name);
+    for (;;) {
+        next = lex.next();
+        if (next.kind == Kind::End || (next.kind == Kind::Word && next.column1)) return true;
+        if (next.kind == Kind::Unterminated) return fail(next.line, "unterminated quoted string");
+    }
+}
+
+bool GrdeclReader::include(GrdeclLexer& lex, int line, const fs::path& dir) {
+    std::vector<Item> items;
+    bool empty = false;
+    int first_line = line;
+    if (!record(lex, "INCLUDE", line, items, empty, first_line)) return false;
+    if (items.size() != 1 || items[0].is_default)
+        return fail(line, "INCLUDE needs one file name");
+    fs::path path(std::string(items[0].text));
+    if (path.is_relative()) path = dir / path;
+    std::error_code ec;
+    const fs::path canonical = fs::weakly_canonical(path, ec);
+    if (std::find(include_stack_.begin(), include_stack_.end(), canonical) != include_stack_.end())
+        return fail(line, "INCLUDE of " + in_quotes(items[0].text) + " includes itself");
+    if (include_stack_.size() >= max_include_depth)
+        return fail(line, "INCLUDE nested more than " + std::to_string(max_include_depth) +
+                              " levels deep");
+    std::string text;
+    if (!read_text_file(path, text))
+        return fail(line, "cannot read the included file " + in_quotes(path.string()));
+    include_stack_.push_back(canonical);
+    const bool ok = parse(text, path.string(), path.parent_path());
+    include_stack_.pop_back();
+    return ok;
+}
+
+bool GrdeclReader::need_dimensions(const std::string& name, int line) {
+    if (deck_->ni > 0) return true;
+    return fail(line, name + " comes before SPECGRID or DIMENS: the grid has no dimensions yet");
+}
+
+GrdeclReader::Box GrdeclReader::full_box() const {
+    Box b;
+    b.i2 = deck_->ni - 1;
+    b.j2 = deck_->nj - 1;
+    b.k2 = deck_->nk - 1;
+    return b;
+}
+
+bool GrdeclReader::dimensions(GrdeclLexer& lex, const std::string& name, int line) {
+    std::vector<Item> items;
+    bool empty = false;
+    int first_line = line;
+    if (!record(lex, name, line, items, empty, first_line)) return false;
+    int n[3];
+    for (size_t i = 0; i < 3; ++i) {
+        if (i >= items.size() || items[i].is_default)
+            return fail(line, name + " needs NX, NY and NZ");
+        if (!item_int(items, i, 0, name, line, n[i])) return false;
+        if (n[i] < 1) return fail(line, name + ": dimensions must be at least 1");
+    }
+    if (name == "SPECGRID" && items.size() > 4 && !items[4].is_default &&
+        upper(items[4].text) == "T")
+        return fail(line, "SPECGRID: radial grids are not supported");
+    GrdeclDeck& d = *deck_;
+    if (d.ni > 0) {
+        if (d.ni != n[0] || d.nj != n[1] || d.nk != n[2])
+            return fail(line, name + " " + std::to_string(n[0]) + " x " + std::to_string(n[1]) +
+                                  " x " + std::to_string(n[2]) +
+                                  " does not match the dimensions given before");
+        return true;
+    }
+    const double cells = double(n[0]) * double(n[1]) * double(n[2]);
+    if (cells > double(max_cells_))
+        return fail(line, name + ": " + std::to_string(uint64_t(cells)) + " cells, more than the " +
+                              std::to_string(max_cells_) + " this reader accepts");
+    d.ni = n[0];
+    d.nj = n[1];
+    d.nk = n[2];
+    return true;
+}
+
+bool GrdeclReader::box(GrdeclLexer& lex, int line) {
+    if (!need_dimensions("BOX", line)) return false;
+    std::vector<Item> items;
+    bool empty = false;
+    int first_line = line;
+    if (!record(lex, "BOX", line, items, empty, first_line)) return false;
+    Box b;
+    if (!item_box(items, 0, "BOX", line, b)) return false;
+    box_ = b;
+    box_set_ = true;
+    return true;
+}
+
+bool GrdeclReader::operation(GrdeclLexer& lex, const std::string& name, int line) {
+    if (!need_dimensions(name, line)) return false;
+    for (;;) {
+        std::vector<Item> items;
+        bool empty = false;
+        int record_line = line;
+        if (!record(lex, name, line, items, empty, record_line)) return false;
+        if (empty) return true;
+        if (!operation_record(name, items, record_line)) return false;
+    }
+}
+
+bool GrdeclReader::operation_record(const std::string& op, const std::vector<Item>& items,
+                                    int line) {
+    if (items.size() < 2 || items[0].is_default || items[1].is_default)
+        return fail(line, op + (op == "COPY" ? " needs a source and a target keyword"
+                                             : " needs a keyword and a value"));
+    Box b;
+    if (!item_box(items, 2, op, line, b)) return false;
+    auto known = [](const std::string& n) {
+        return n == "ACTNUM" || grdecl_keyword_type(n) != GrdeclKeywordType::Unknown;
+    };
+    for (size_t i = 0; i < (op == "COPY" ? 2u : 1u); ++i) {
+        const std::string n = upper(items[i].text);
+        if (known(n)) continue;
+        if (warned_.insert(n).second) warn(line, op + ": skipped unknown keyword " + n);
+        return true;
+    }
+    const std::string target = upper(items[op == "COPY" ? 1 : 0].text);
+    const size_t ni = size_t(deck_->ni), nij = ni * size_t(deck_->nj);
+    auto for_box = [&](auto&& f) {
+        for (int k = b.k1; k <= b.k2; ++k)
+            for (int j = b.j1; j <= b.j2; ++j)
+                for (int i = b.i1; i <= b.i2; ++i) f(size_t(k) * nij + size_t(j) * ni + size_t(i));
+    };
+    if (op == "COPY") {
+        const std::string source = upper(items[0].text);
+        if (!array(source, false))
+            return fail(line, "COPY: " + source + " is not defined");
+        const Array dst = array(target, true);
+        const Array src = array(source, false);  // after creating the target, which may move it
+        if (bool(src.real) != bool(dst.real))
+            return fail(line, "COPY: " + source + " and " + target +
+                                  " do not hold the same type of values");
+        if (src.real)
+            for_box([&](size_t c) { (*dst.real)[c] = (*src.real)[c]; });
+        else
+            for_box([&](size_t c) { (*dst.ints)[c] = (*src.ints)[c]; });
+        return true;
+    }
+    double value;
+    if (!parse_whole(items[1].text, value))
+        return fail(line, op + ": malformed number " + in_quotes(items[1].text));
+    if (op != "EQUALS" && !array(target, false))
+        return fail(line, op + ": " + target + " is not defined");
+    const Array a = array(target, true);
+    if (a.ints && (value != std::floor(value) || std::fabs(value) > 2.0e9))
+        return fail(line, op + ": " + target + " holds integers, " + in_quotes(items[1].text) +
+                              " is not one");
+    const int iv = a.ints ? int(value) : 0;
+    if (op == "EQUALS") {
+        if (a.real) for_box([&](size_t c) { (*a.real)[c] = value; });
+        else for_box([&](size_t c) { (*a.ints)[c] = iv; });
+    } else if (op == "MULTIPLY") {
+        if (a.real) for_box([&](size_t c) { (*a.real)[c] *= value; });
+        else for_box([&](size_t c) { (*a.ints)[c] = int(std::clamp(double((*a.ints)[c]) * iv, -2.0e9, 2.0e9)); });
+    } else {
+        if (a.real) for_box([&](size_t c) { (*a.real)[c] += value; });
+        else for_box([&](size_t c) { (*a.ints)[c] = int(std::clamp(double((*a.ints)[c]) + iv, -2.0e9, 2.0e9)); });
+    }
+    return true;
+}
+
+GrdeclReader::Array GrdeclReader::array(const std::string& name, bool create) {
+    GrdeclDeck& d = *deck_;
+    Array a;
+    if (name == "ACTNUM") {
+        if (d.actnum.empty() && create) d.actnum.assign(d.cell_count(), 1);
+        if (!d.actnum.empty()) a.ints = &d.actnum;
+        return a;
+    }
+    if (grdecl_keyword_type(name) == GrdeclKeywordType::Real) {
+        for (auto& [n, v] : d.real_keywords)
+            if (n == name) a.real = &v;
+        if (!a.real && create) {
+            d.real_keywords.emplace_back(
+                name, std::vector<double>(d.cell_count(), std::numeric_limits<double>::quiet_NaN()));
+            a.real = &d.real_keywords.back().second;
+        }
+    } else {
+        for (auto& [n, v] : d.int_keywords)
+            if (n == name) a.ints = &v;
+        if (!a.ints && create) {
+            d.int_keywords.emplace_back(name, std::vector<int>(d.cell_count(), 0));
+            a.ints = &d.int_keywords.back().second;
+        }
+    }
+    return a;
+}
+
+template <class T>
+bool GrdeclReader::read_array(GrdeclLexer& lex, const std::string& name, int line,
+                              std::vector<T>& dst, const Box& region) {
+    using Item = GrdeclLexer::Item;
+    const size_t total = region.size();
+    // Values go to the cells of `region`, I fastest; a region covering whole rows of
+    // the array is a contiguous run.
+    const size_t ni = size_t(deck_->ni), nij = ni * size_t(deck_->nj);
+    const bool contiguous = region.i1 == 0 && region.j1 == 0 && region.k1 == 0 &&
+                            total == dst.size();
+    const size_t bi = size_t(region.i2 - region.i1 + 1), bij = bi * size_t(region.j2 - region.j1 + 1);
+    auto index = [&](size_t c) {
+        return contiguous ? c
+                          : (size_t(region.k1) + c / bij) * nij +
+                                (size_t(region.j1) + (c % bij) / bi) * ni + size_t(region.i1) +
+                                c % bi;
+    };
+    T* out = dst.data();
+    size_t count = 0;
+    auto too_many = [&] {
+        return fail(lex.line(), name + " has more than " + std::to_string(total) + " values");
+    };
+    for (;;) {
+        T value{};
+        uint64_t repeat = 1;
+        switch (lex.next_value(value, repeat)) {
+            case Item::Value:
+                if (repeat > total - count) return too_many();
+                for (uint64_t r = 0; r < repeat; ++r) out[index(count++)] = value;
+                break;
+            case Item::Default:
+                if (repeat > total - count) return too_many();
+                count += repeat;
+                break;
+            case Item::Slash:
+                if (count != total)
+                    return fail(line, name + " has " + std::to_string(count) + " values, " +
+                                          std::to_string(total) + " expected");
+                return true;
+            case Item::End:
+                return fail(line, name + " is not terminated by '/'");
+            case Item::Word:
+                return fail(line, name + " is not terminated by '/' before " +
+                                      in_quotes(lex.current_text()) + " at line " +
+                                      std::to_string(lex.line()));
+            case Item::Malformed:
+                return fail(lex.line(), name + ": malformed " +
+                                            (std::is_same_v<T, int> ? "integer " : "number ") +
+                                            in_quotes(lex.current_text()));
+        }
+    }
+}
+
+bool GrdeclReader::record(GrdeclLexer& lex, const std::string& keyword, int line,
+                          std::vector<Item>& items, bool& empty, int& first_line) {
+    items.clear();
+    for (;;) {
+        const GrdeclLexer::Token t = lex.next();
+        if (items.empty()) first_line = t.line;
+        switch (t.kind) {
+            case Kind::Slash:
+                empty = items.empty();
+                return true;
+            case Kind::End:
+                return fail(line, keyword + " is not terminated by '/'");
+            case Kind::Unterminated:
+                return fail(t.line, "unterminated quoted string");
+            case Kind::Quoted:
+            case Kind::Word:
+                items.push_back({t.text, false});
+                break;
+            case Kind::Value: {
+                // "N*" defaults N items, "N*value" repeats the value.
+                const size_t star = t.text.find('*');
+                uint64_t repeat = 1;
+                std::string_view value = t.text;
+                if (star != std::string_view::npos) {
+                    auto r = std::from_chars(t.text.data(), t.text.data() + star, repeat);
+                    if (r.ec != std::errc{} || r.ptr != t.text.data() + star || repeat < 1)
+                        return fail(t.line, keyword + ": malformed repeat count " + in_quotes(t.text));
+                    value = t.text.substr(star + 1);
+                }
+                if (repeat > max_record_items - std::min(items.size(), max_record_items))
+                    return fail(t.line, keyword + ": too many items in a record");
+                items.insert(items.end(), repeat, Item{value, value.empty()});
+                break;
+            }
+        }
+        if (items.size() > max_record_items)
+            return fail(t.line, keyword + ": too many items in a record");
+    }
+}
+
+bool GrdeclReader::item_int(const std::vector<Item>& items, size_t index, int fallback,
+                            const std::string& what, int line, int& out) {
+    if (index >= items.size() || items[index].is_default) {
+        out = fallback;
+        return true;
+    }
+    const std::string_view s = items[index].text;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (r.ec != std::errc{} || r.ptr != s.data() + s.size())
+        return fail(line, what + ": malformed integer " + in_quotes(s));
+    return true;
+}
+
+bool GrdeclReader::item_box(const std::vector<Item>& items, size_t first, const std::string& what,
+                            int line, Box& out) {
+    const Box current = box_set_ ? box_ : full_box();
+    const int fallback[6] = {current.i1, current.i2, current.j1, current.j2, current.k1, current.k2};
+    const int limit[6] = {deck_->ni, deck_->ni, deck_->nj, deck_->nj, deck_->nk, deck_->nk};
+    int v[6];
+    for (size_t i = 0; i < 6; ++i) {
+        if (!item_int(items, first + i, fallback[i] + 1, what, line, v[i])) return false;
+        if (v[i] < 1 || v[i] > limit[i])
+            return fail(line, what + ": box limit " + std::to_string(v[i]) + " outside the grid");
+        --v[i];
+    }
+    if (v[0] > v[1] || v[2] > v[3] || v[4] > v[5])
+        return fail(line, what + ": box limits in the wrong order");
+    if (items.size() > first + 6) return fail(line, what + ": too many items in a record");
+    out = {v[0], v[1], v[2], v[3], v[4], v[5]};
+    return true;
+}
+
+}  // namespace Orvane

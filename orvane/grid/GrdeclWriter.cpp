@@ -1,0 +1,127 @@
+#include "GrdeclWriter.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <set>
+
+#include "GrdeclKeywords.h"
+
+namespace Orvane {
+
+namespace {
+
+constexpr int items_per_line = 8;
+
+bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool same(int a, int b) { return a == b; }
+
+void append_number(std::string& out, double v) {
+    char buf[32];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+void append_number(std::string& out, int v) {
+    char buf[16];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+void append_number(std::string& out, size_t v) {
+    char buf[24];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+template <class T>
+void append_keyword(std::string& out, const std::string& name, const std::vector<T>& values) {
+    out += name;
+    out += '\n';
+    int on_line = 0;
+    for (size_t i = 0; i < values.size();) {
+        size_t run = 1;
+        while (i + run < values.size() && same(values[i + run], values[i])) ++run;
+        bool is_nan = false;
+        if constexpr (std::is_same_v<T, double>) is_nan = std::isnan(values[i]);
+        if (run > 1 || is_nan) {
+            append_number(out, run);
+            out += '*';
+        }
+        if (!is_nan) append_number(out, values[i]);
+        i += run;
+        out += ++on_line == items_per_line ? '\n' : ' ';
+        if (on_line == items_per_line) on_line = 0;
+    }
+    out += "/\n\n";
+}
+
+}  // namespace
+
+bool GrdeclWriter::check(const GrdeclDeck& d) {
+    error_.clear();
+    const size_t cells = d.cell_count();
+    if (d.ni < 1 || d.nj < 1 || d.nk < 1) error_ = "the grid has no cells";
+    else if (d.coord.size() != size_t(d.ni + 1) * size_t(d.nj + 1) * 6)
+        error_ = "COORD has " + std::to_string(d.coord.size()) + " values, " +
+                 std::to_string(size_t(d.ni + 1) * size_t(d.nj + 1) * 6) + " expected";
+    else if (d.zcorn.size() != 8 * cells)
+        error_ = "ZCORN has " + std::to_string(d.zcorn.size()) + " values, " +
+                 std::to_string(8 * cells) + " expected";
+    else if (!d.actnum.empty() && d.actnum.size() != cells)
+        error_ = "ACTNUM has " + std::to_string(d.actnum.size()) + " values, " +
+                 std::to_string(cells) + " expected";
+    auto check_keyword = [&](const std::string& name, size_t size, GrdeclKeywordType type) {
+        if (!error_.empty()) return;
+        if (grdecl_keyword_type(name) != type)
+            error_ = "keyword '" + name + "' would not read back as " +
+                     (type == GrdeclKeywordType::Real ? "real" : "integer") + " cell values";
+        else if (size != cells)
+            error_ = name + " has " + std::to_string(size) + " values, " + std::to_string(cells) +
+                     " expected";
+    };
+    std::set<std::string> names;
+    for (const auto& [name, v] : d.real_keywords) {
+        check_keyword(name, v.size(), GrdeclKeywordType::Real);
+        for (double x : v)
+            if (std::isinf(x) && error_.empty()) error_ = name + " holds an infinite value";
+        if (!names.insert(name).second && error_.empty()) error_ = name + " is given twice";
+    }
+    for (const auto& [name, v] : d.int_keywords) {
+        if (name == "ACTNUM" && error_.empty()) error_ = "ACTNUM is the deck's activity, not a keyword";
+        check_keyword(name, v.size(), GrdeclKeywordType::Integer);
+        if (!names.insert(name).second && error_.empty()) error_ = name + " is given twice";
+    }
+    for (double v : d.coord)
+        if (!std::isfinite(v) && error_.empty()) error_ = "COORD holds a value that is not finite";
+    for (double v : d.zcorn)
+        if (!std::isfinite(v) && error_.empty()) error_ = "ZCORN holds a value that is not finite";
+    return error_.empty();
+}
+
+bool GrdeclWriter::write_text(const GrdeclDeck& d, std::string& text) {
+    if (!check(d)) return false;
+    std::string out;
+    out.reserve((d.coord.size() + d.zcorn.size()) * 12 + 256);
+    out += "SPECGRID\n" + std::to_string(d.ni) + " " + std::to_string(d.nj) + " " +
+           std::to_string(d.nk) + " 1 F /\n\n";
+    append_keyword(out, "COORD", d.coord);
+    append_keyword(out, "ZCORN", d.zcorn);
+    if (!d.actnum.empty()) append_keyword(out, "ACTNUM", d.actnum);
+    for (const auto& [name, v] : d.real_keywords) append_keyword(out, name, v);
+    for (const auto& [name, v] : d.int_keywords) append_keyword(out, name, v);
+    text = std::move(out);
+    return true;
+}
+
+bool GrdeclWriter::write_file(const std::string& path, const GrdeclDeck& deck) {
+    std::string text;
+    if (!write_text(deck, text)) return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out.write(text.data(), std::streamsize(text.size()));
+    if (out) out.close();
+    if (!out) {
+        error_ = path + ": cannot write the file";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Orvane

@@ -1,0 +1,323 @@
+#include "TestGrdeclReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <limits>
+
+#include "GrdeclReader.h"
+
+using Orvane::GrdeclDeck;
+using Orvane::GrdeclReader;
+
+namespace {
+
+// A deck header with dimensions and flat geometry; the reader does not judge geometry.
+std::string geometry(int ni, int nj, int nk) {
+    return "SPECGRID\n " + std::to_string(ni) + " " + std::to_string(nj) + " " +
+           std::to_string(nk) + " 1 F /\nCOORD\n " + std::to_string((ni + 1) * (nj + 1) * 6) +
+           "*0 /\nZCORN\n " + std::to_string(8 * ni * nj * nk) + "*0 /\n";
+}
+
+QString shared_data(const char* relative) {
+    const QByteArray root = qgetenv("DURVEX_SHARED_DATA");
+    return root.isEmpty() ? QString() : QDir(QString::fromLocal8Bit(root)).filePath(relative);
+}
+
+void write(const QString& path, const std::string& text) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text.data(), qint64(text.size()));
+}
+
+bool same_values(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i] || (std::isnan(a[i]) && std::isnan(b[i])))) return false;
+    return true;
+}
+
+const double unset = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+Q_DECLARE_METATYPE(std::vector<double>)
+
+void TestGrdeclReader::reads_values_data() {
+    QTest::addColumn<QString>("data");  // after a 2 x 2 x 1 grid
+    QTest::addColumn<std::vector<double>>("poro");
+
+    QTest::newRow("plain") << "PORO\n0.1 0.2 0.3 0.4 /\n" << std::vector<double>{0.1, 0.2, 0.3, 0.4};
+    QTest::newRow("repeat counts") << "PORO\n 3*0.25 1 /" << std::vector<double>{0.25, 0.25, 0.25, 1};
+    QTest::newRow("slash against a value") << "PORO\n4*0.5/" << std::vector<double>(4, 0.5);
+    QTest::newRow("comments")
+        << "-- porosity\nPORO -- per cell\n 0.1 0.2 -- 9 9 9\n 0.3 0.4 / 7 7 ignored after slash\n"
+        << std::vector<double>{0.1, 0.2, 0.3, 0.4};
+    QTest::newRow("number forms") << "PORO\n +1 2e-1 .5 -3.25E+1 /"
+                                  << std::vector<double>{1, 0.2, 0.5, -32.5};
+    QTest::newRow("defaults are unset") << "PORO\n 2* 0.3 0.4 /"
+                                        << std::vector<double>{unset, unset, 0.3, 0.4};
+    QTest::newRow("defaults keep an earlier value")
+        << "PORO\n 4*0.1 /\nPORO\n 0.2 2* 0.4 /" << std::vector<double>{0.2, 0.1, 0.1, 0.4};
+    QTest::newRow("lower case keyword, CRLF") << "poro\r\n 4*0.3\r\n/\r\n" << std::vector<double>(4, 0.3);
+    QTest::newRow("BOX") << "EQUALS\nPORO 0 /\n/\nBOX\n 2 2 1 2 1 1 /\nPORO\n 0.7 0.8 /\nENDBOX\n"
+                         << std::vector<double>{0, 0.7, 0, 0.8};
+}
+
+void TestGrdeclReader::reads_values() {
+    QFETCH(QString, data);
+    QFETCH(std::vector<double>, poro);
+    GrdeclReader reader;
+    GrdeclDeck deck;
+    QVERIFY2(reader.read_buffer(geometry(2, 2, 1) + data.toStdString(), deck),
+             reader.error().text().c_str());
+    QCOMPARE(deck.ni, 2);
+    QCOMPARE(deck.coord.size(), size_t(54));
+    QCOMPARE(deck.zcorn.size(), size_t(32));
+    QVERIFY(deck.actnum.empty());
+    QVERIFY(deck.warnings.empty());
+    QCOMPARE(deck.real_keywords.size(), size_t(1));
+    QCOMPARE(deck.real_keywords[0].first, std::string("PORO"));
+    QVERIFY(same_values(deck.real_keywords[0].second, poro));
+}
+
+void TestGrdeclReader::errors_name_file_and_line_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("message");
+
+    const QString g = QString::fromStdString(geometry(2, 2, 1));  // lines 1-6
+    QTest::newRow("malformed number") << g + "PORO\n0.1 0.2\n0.3x 0.4 /" << 9 << "malformed number '0.3x'";
+    QTest::newRow("malformed integer") << g + "SATNUM\n1 2 3.5 4 /" << 8 << "malformed integer '3.5'";
+    QTest::newRow("too few values") << g + "PORO\n0.1 0.2 0.3 /" << 7 << "PORO has 3 values, 4 expected";
+    QTest::newRow("too many values") << g + "PORO\n0.1 0.2 0.3\n0.4 0.5 /" << 9 << "PORO has more than 4 values";
+    QTest::newRow("repeat too long") << g + "PORO\n5*0.1 /" << 8 << "more than 4 values";
+    QTest::newRow("zero repeat") << g + "PORO\n0*0.1 4*0.1 /" << 8 << "malformed number '0*0.1'";
+    QTest::newRow("wrong COORD count") << "SPECGRID\n2 2 1 /\nCOORD\n53*0 /" << 3 << "COORD has 53 values, 54 expected";
+    QTest::newRow("no dimensions") << "PORO\n 4*0.1 /" << 1 << "before SPECGRID or DIMENS";
+    QTest::newRow("unterminated at end") << g + "\nPORO\n 4*0.1\n" << 8 << "PORO is not terminated by '/'";
+    QTest::newRow("unterminated before a keyword") << g + "PORO\n 4*0.1\nPERMX\n 4*1 /" << 7 << "before 'PERMX' at line 9";
+    QTest::newRow("dimensions disagree") << "DIMENS\n 2 2 1 /\nSPECGRID\n 2 3 1 1 F /" << 3 << "does not match";
+    QTest::newRow("dimension not a number") << "SPECGRID\n 2 two 1 /" << 1 << "malformed integer 'two'";
+    QTest::newRow("data outside a keyword") << g + "\n 0.1 0.2 /" << 8 << "unexpected '0.1' where a keyword is expected";
+    QTest::newRow("unterminated quote") << g + "INCLUDE\n 'props.inc /\n" << 8 << "unterminated quoted string";
+    QTest::newRow("no ZCORN") << "SPECGRID\n 1 1 1 /\nCOORD\n 24*0 /" << 0 << "no ZCORN";
+    QTest::newRow("no dimensions at all") << "PORO -- nothing\n" << 1 << "before SPECGRID";
+    QTest::newRow("MULTIPLY undefined") << g + "MULTIPLY\n PERMZ 0.01 /\n/" << 8 << "PERMZ is not defined";
+    QTest::newRow("box outside the grid") << g + "EQUALS\n PORO 0.2 1 3 1 1 1 1 /\n/" << 8 << "box limit 3 outside the grid";
+    QTest::newRow("box in the wrong order") << g + "EQUALS\n PORO 0.2 2 1 1 1 1 1 /\n/" << 8 << "wrong order";
+    QTest::newRow("integer keyword, real value") << g + "EQUALS\n SATNUM 1.5 /\n/" << 8 << "holds integers";
+    QTest::newRow("COPY of mixed types") << g + "PORO\n4*0.1/\nCOPY\n PORO SATNUM /\n/" << 10 << "same type";
+    QTest::newRow("operation unterminated") << g + "PORO\n4*0.1/\nCOPY\n PORO PERMX /\n" << 9 << "COPY is not terminated";
+    QTest::newRow("radial grid") << "SPECGRID\n 2 2 1 1 T /" << 1 << "radial";
+    QTest::newRow("too many cells") << "SPECGRID\n 100000 100000 100000 /" << 1 << "more than the";
+}
+
+void TestGrdeclReader::errors_name_file_and_line() {
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    QFETCH(QString, message);
+    GrdeclReader reader;
+    GrdeclDeck deck;
+    deck.ni = 7;  // a failed read leaves the deck alone
+    QVERIFY(!reader.read_buffer(text.toStdString(), deck, "deck.grdecl"));
+    QCOMPARE(deck.ni, 7);
+    QCOMPARE(reader.error().file, std::string("deck.grdecl"));
+    QCOMPARE(reader.error().line, line);
+    QVERIFY2(reader.error().message.find(message.toStdString()) != std::string::npos,
+             reader.error().message.c_str());
+    QVERIFY(reader.error().text().starts_with("deck.grdecl:"));
+}
+
+void TestGrdeclReader::unknown_keywords_are_warned_once() {
+    const std::string text =
+        "RUNSPEC\nTITLE\n  A TEST DECK\nDIMENS\n 2 1 1 /\nOIL\nWATER\nGRID\n" + geometry(2, 1, 1) +
+        "MAPAXES\n 0 1 0 0 1 0 /\nPVTW\n 3600 1.0 3e-6 0.96 0 /\n"
+        "PVTO\n0 14.7 1 1.2 /\n0.1 400 1.01 1.17\n 800 1.0 1.1 /\n/\n"
+        "PVTW\n 1 2 3 /\nPORO\n 0.1 0.2 /\nPROPS\nWELSPECS\n 'P1' 'G' 1 1 9110 'OIL' /\n/\nEND\n"
+        "PORO\n 0.9 0.9 /\n";
+    GrdeclReader reader;
+    GrdeclDeck deck;
+    QVERIFY2(reader.read_buffer(text, deck, "full.data"), reader.error().text().c_str());
+    QCOMPARE(deck.real_keyword("PORO")->at(1), 0.2);  // and nothing after END is read
+    std::vector<std::string> expected = {"TITLE", "OIL", "WATER", "MAPAXES", "PVTW", "PVTO", "WELSPECS"};
+    QCOMPARE(deck.warnings.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        QVERIFY2(deck.warnings[i].find("unknown keyword " + expected[i]) != std::string::npos,
+                 deck.warnings[i].c_str());
+    QVERIFY(deck.warnings[0].starts_with("full.data:2:"));
+}
+
+void TestGrdeclReader::includes_resolve_relative_to_the_including_file() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    write(dir.filePath("model/main.grdecl"),
+          geometry(2, 1, 1) + "INCLUDE\n 'props/poro.inc' /\nINCLUDE\n  perm.inc\n/\n");
+    write(dir.filePath("model/props/poro.inc"), "PORO\n 0.1 0.2 /\nINCLUDE\n '../ntg.inc' /\n");
+    write(dir.filePath("model/ntg.inc"), "NTG\n 2*0.9 /\n");
+    write(dir.filePath("model/perm.inc"), "PERMX\n 10 20 /\n");
+    GrdeclReader reader;
+    GrdeclDeck deck;
+    QVERIFY2(reader.read_file(dir.filePath("model/main.grdecl").toStdString(), deck),
+             reader.error().text().c_str());
+    QCOMPARE(*deck.real_keyword("PORO"), (std::vector<double>{0.1, 0.2}));
+    QCOMPARE(*deck.real_keyword("NTG"), (std::vector<double>{0.9, 0.9}));
+    QCOMPARE(*deck.real_keyword("PERMX"), (std::vector<double>{10, 20}));
+
+    // A buffer includes relative to the folder it is given.
+    QVERIFY(reader.read_buffer(geometry(2, 1, 1) + "INCLUDE\n'perm.inc' /", deck, "buffer",
+                               dir.filePath("model").toStdString()));
+    QCOMPARE(*deck.real_keyword("PERMX"), (std::vector<double>{10, 20}));
+}
+
+void TestGrdeclReader::include_errors() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    write(dir.filePath("a.inc"), "-- a\nINCLUDE\n 'b.inc' /\n");
+    write(dir.filePath("b.inc"), "INCLUDE\n 'a.inc' /\n");
+    write(dir.filePath("bad.inc"), "PORO\n 0.1 1.2.3 /\n");
+    write(dir.filePath("cycle.grdecl"), geometry(2, 1, 1) + "INCLUDE\n 'a.inc' /\n");
+    write(dir.filePath("missing.grdecl"), geometry(2, 1, 1) + "\nINCLUDE\n 'nowhere.inc' /\n");
+    write(dir.filePath("error.grdecl"), geometry(2, 1, 1) + "INCLUDE\n 'bad.inc' /\n");
+    GrdeclReader reader;
+    GrdeclDeck deck;
+
+    QVERIFY(!reader.read_file(dir.filePath("cycle.grdecl").toStdString(), deck));
+    QCOMPARE(reader.error().file, dir.filePath("b.inc").toStdString());
+    QCOMPARE(reader.error().line, 1);
+    QVERIFY(reader.error().message.find("includes itself") != std::string::npos);
+
+    QVERIFY(!reader.read_file(dir.filePath("missing.grdecl").toStdString(), deck));
+    QCOMPARE(reader.error().file, dir.filePath("missing.grdecl").toStdString());
+    QCOMPARE(reader.error().line, 8);
+    QVERIFY(reader.error().message.find("nowhere.inc") != std::string::npos);
+
+    // An error inside an included file names that file.
+    QVERIFY(!reader.read_file(dir.filePath("error.grdecl").toStdString(), deck));
+    QCOMPARE(reader.error().file, dir.filePath("bad.inc").toStdString());
+    QCOMPARE(reader.error().line, 2);
+
+    QVERIFY(!reader.read_file(dir.filePath("none.grdecl").toStdString(), deck));
+    QCOMPARE(reader.error().file, dir.filePath("none.grdecl").toStdString());
+    QVERIFY(reader.error().message.find("cannot read") != std::string::npos);
+}
+
+void TestGrdeclReader::operations_apply_to_boxes() {
+    // 2 x 2 x 2 cells; cell (i, j, k) is at i + 2 j + 4 k.
+    const std::string text = geometry(2, 2, 2) +
+                             "PERMX\n 1 2 3 4 5 6 7 8 /\n"
+                             "COPY\n PERMX PERMY /\n 'PERMX' 'PERMZ' 1* 1* 1* 1* 2 2 /\n/\n"
+                             "MULTIPLY\n PERMZ 0.5 /\n PERMY 10 1 1 /\n/\n"
+                             "ADD\n PERMX 100 2 2 2 2 1 2 /\n/\n"
+                             "EQUALS\n SATNUM 3 /\n SATNUM 7 1 2 1 2 2 2 /\n FIPNUM 2 /\n/\n"
+                             "MULTIPLY\n SATNUM 2 1 1 1 1 1 1 /\n/\n"
+                             "EQUALS\n ACTNUM 0 2 2 1 1 1 1 /\n/\n"
+                             "COPY\n DX DY /\n/\n";
+    GrdeclReader reader;
+    GrdeclDeck deck;
+    QVERIFY2(reader.read_buffer(text, deck), reader.error().text().c_str());
+    QCOMPARE(*deck.real_keyword("PERMX"), (std::vector<double>{1, 2, 3, 104, 5, 6, 7, 108}));
+    QCOMPARE(*deck.real_keyword("PERMY"), (std::vector<double>{10, 2, 30, 4, 50, 6, 70, 8}));
+    const auto& permz = *deck.real_keyword("PERMZ");
+    QVERIFY(std::isnan(permz[0]) && std::isnan(permz[3]));  // outside the copied layer
+    QCOMPARE(std::vector<double>(permz.begin() + 4, permz.end()), (std::vector<double>{2.5, 3, 3.5, 4}));
+    QCOMPARE(*deck.int_keyword("SATNUM"), (std::vector<int>{6, 3, 3, 3, 7, 7, 7, 7}));
+    QCOMPARE(*deck.int_keyword("FIPNUM"), std::vector<int>(8, 2));
+    QCOMPARE(deck.actnum, (std::vector<int>{1, 0, 1, 1, 1, 1, 1, 1}));
+    QCOMPARE(deck.warnings.size(), size_t(1));  // DX is not a cell keyword read here
+    QVERIFY(deck.warnings[0].find("DX") != std::string::npos);
+}
+
+void TestGrdeclReader::reads_spe9() {
+    const QString path = shared_data("spe9/SPE9_CP.DATA");
+    if (!QFile::exists(path)) QSKIP("DURVEX_SHARED_DATA does not hold spe9");
+    GrdeclReader reader;
+    GrdeclDeck deck;
+    QVERIFY2(reader.read_file(path.toStdString(), deck), reader.error().text().c_str());
+    QCOMPARE(deck.ni, 24);
+    QCOMPARE(deck.nj, 25);
+    QCOMPARE(deck.nk, 15);
+    QCOMPARE(deck.coord.size(), size_t(3900));
+    QCOMPARE(deck.zcorn.size(), size_t(72000));
+    QCOMPARE(deck.actnum, std::vector<int>(9000, 1));
+    // First pillar, from SPE9.GRDECL.
+    QCOMPARE(std::vector<double>(deck.coord.begin(), deck.coord.begin() + 6),
+             (std::vector<double>{0, 0, 8973.952773, 0, 0, 9332.952773}));
+    const auto [zmin, zmax] = std::minmax_element(deck.zcorn.begin(), deck.zcorn.end());
+    QVERIFY(qAbs(*zmin - 8973.95) < 0.01 && qAbs(*zmax - 10583.2) < 0.1);
+
+    // PORO: one value per layer, 600*value each.
+    const auto& poro = *deck.real_keyword("PORO");
+    QCOMPARE(poro[0], 0.087);
+    QCOMPARE(poro[599], 0.087);
+    QCOMPARE(poro[600], 0.097);
+    QCOMPARE(poro[8999], 0.157);
+    // PERMX from PERMVALUES.DATA: layer 1 row 1 starts 49.29276 162.25308; the last value
+    // (layer 15, row 25, I = 24) is 47.05342. PERMY is a copy, PERMZ a copy times 0.01.
+    const auto& permx = *deck.real_keyword("PERMX");
+    QCOMPARE(permx[0], 49.29276);
+    QCOMPARE(permx[1], 162.25308);
+    QCOMPARE(permx[23], 67.18009);
+    QCOMPARE(permx[8999], 47.05342);
+    QCOMPARE(*deck.real_keyword("PERMY"), permx);
+    const auto& permz = *deck.real_keyword("PERMZ");
+    for (size_t c = 0; c < permx.size(); ++c) QCOMPARE(permz[c], permx[c] * 0.01);
+    QCOMPARE(deck.real_keywords.size(), size_t(4));  // PORO, PERMX, PERMY, PERMZ
+
+    // The simulator keywords are skipped, each named once.
+    for (const char* name : {"TITLE", "PVTW", "PVTO", "SWOF", "WELSPECS", "COMPDAT", "TSTEP"}) {
+        const auto n = std::count_if(deck.warnings.begin(), deck.warnings.end(), [&](const std::string& w) {
+            return w.ends_with(std::string("unknown keyword ") + name);
+        });
+        QVERIFY2(n == 1, name);
+    }
+}
+
+void TestGrdeclReader::reads_spe10_model1() {
+    const QString path = shared_data("spe10model1/SPE10_MODEL1_CP.DATA");
+    if (!QFile::exists(path)) QSKIP("DURVEX_SHARED_DATA does not hold spe10model1");
+    GrdeclReader reader;
+    GrdeclDeck deck;
+    QVERIFY2(reader.read_file(path.toStdString(), deck), reader.error().text().c_str());
+    QCOMPARE(deck.ni, 100);
+    QCOMPARE(deck.nj, 1);
+    QCOMPARE(deck.nk, 20);
+    QCOMPARE(deck.coord.size(), size_t(1212));
+    QCOMPARE(deck.zcorn.size(), size_t(16000));
+    QVERIFY(deck.actnum.empty());
+    QCOMPARE(std::vector<double>(deck.coord.begin() + 6, deck.coord.begin() + 12),
+             (std::vector<double>{25, 0, 0, 25, 0, 50}));
+    QCOMPARE(*deck.real_keyword("PORO"), std::vector<double>(2000, 0.2));
+    // PERM_SPE10MODEL1.INC: PERMX starts 69.4490 84.4631, holds .7011 at 1968 and ends 26.5440.
+    const auto& permx = *deck.real_keyword("PERMX");
+    QCOMPARE(permx.size(), size_t(2000));
+    QCOMPARE(permx[0], 69.449);
+    QCOMPARE(permx[1], 84.4631);
+    QCOMPARE(permx[1968], 0.7011);
+    QCOMPARE(permx[1999], 26.544);
+    QCOMPARE(*deck.real_keyword("PERMZ"), permx);  // the file gives the same field three times
+    QCOMPARE(deck.real_keyword("PERMY")->at(1999), 26.544);
+
+    // The grid file alone: no ACTNUM, no properties, nothing to warn about.
+    QVERIFY(reader.read_file(shared_data("spe10model1/SPE10MODEL1.GRDECL").toStdString(), deck));
+    QVERIFY(deck.real_keywords.empty());
+    QVERIFY(deck.warnings.empty());
+}
+
+void TestGrdeclReader::fuzz_findings_are_refused_cleanly_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("NUL bytes") << QByteArray("SPECGRID\0 1 1 1 /", 17);
+}
+
+void TestGrdeclReader::fuzz_findings_are_refused_cleanly() {
+    QFETCH(QByteArray, text);
+    GrdeclReader reader;
+    reader.set_max_cells(100000);
+    GrdeclDeck deck;
+    QVERIFY(!reader.read_buffer(std::string_view(text.constData(), size_t(text.size())), deck));
+    QVERIFY(!reader.error().message.empty());
+}

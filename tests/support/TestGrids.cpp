@@ -1,0 +1,37 @@
+#include "TestGrids.h"
+
+#include <memory>
+
+#include "DarezerLib.h"
+#include "SGrid.h"
+
+namespace Durvex::Test {
+
+Orvane::SGrid* make_grid(const std::string& name, int ni, int nj, int nk,
+                         const std::vector<Orvane::LayerInfo>& units) {
+    auto grid = std::make_unique<Orvane::SGrid>(
+        name, Orvane::SGridGeometry::box(ni, nj, nk, 10.0, 10.0, 1.0, 1000.0));
+    if (!units.empty())
+        grid->set_activity_model(std::make_unique<Orvane::SGridActivityModel>(units));
+    return Orvane::DarezerLib::instance()->add(std::move(grid));
+}
+
+void add_linear_property(Orvane::SGrid* grid, const std::string& name,
+                         const std::string& class_name, double a, double b, double c, double d) {
+    Orvane::GridProperty* p = grid->add_property(name, class_name);
+    const auto& g = grid->geometry();
+    for (int k = 0; k < g.nk(); ++k)
+        for (int j = 0; j < g.nj(); ++j)
+            for (int i = 0; i < g.ni(); ++i)
+                p->values()[g.cell_index(i, j, k)] = float(a * i + b * j + c * k + d);
+}
+
+void add_layer_region(Orvane::SGrid* grid, const std::string& name, int k_from, int k_to) {
+    Orvane::Region* r = grid->add_region(name);
+    const auto& g = grid->geometry();
+    for (int k = k_from; k <= k_to; ++k)
+        for (int j = 0; j < g.nj(); ++j)
+            for (int i = 0; i < g.ni(); ++i) r->set(g.cell_index(i, j, k), true);
+}
+
+}  // namespace Durvex::Test

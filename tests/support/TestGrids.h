@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "LayerInfo.h"
+
+namespace Orvane {
+class SGrid;
+}
+
+namespace Durvex::Test {
+
+// A regular box grid of ni x nj x nk cells of 10 x 10 x 1 (I, J, K sizes), registered under
+// `name`, with optional stratigraphic units (their layer counts must add up to nk).
+Orvane::SGrid* make_grid(const std::string& name, int ni, int nj, int nk,
+                         const std::vector<Orvane::LayerInfo>& units = {});
+
+// Adds a property whose value in cell (i, j, k) is `a*i + b*j + c*k + d`.
+void add_linear_property(Orvane::SGrid* grid, const std::string& name,
+                         const std::string& class_name, double a, double b, double c, double d);
+
+// Adds a region holding the cells with k in [k_from, k_to] (0-based).
+void add_layer_region(Orvane::SGrid* grid, const std::string& name, int k_from, int k_to);
+
+}  // namespace Durvex::Test

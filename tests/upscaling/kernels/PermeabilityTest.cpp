@@ -1,0 +1,202 @@
+#include <QRandomGenerator>
+#include <QTest>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "KernelTests.h"
+#include "PermeabilityAverages.h"
+#include "PressureSolver.h"
+
+using namespace Durvex;
+using Triple = std::array<double, 3>;
+Q_DECLARE_METATYPE(Triple)
+
+namespace {
+
+// Owns the arrays a PermeabilityBlock looks at.
+struct Block {
+    int nx, ny, nz;
+    std::vector<double> k, dx, dy, dz;
+    PermeabilityBlock view() const { return {nx, ny, nz, k, {}, {}, dx, dy, dz}; }
+};
+
+// Layers along K with permeabilities 1, 10, 100 and thicknesses 1, 2, 1.
+Block layered() {
+    Block b{4, 3, 3, {}, {}, {}, {}};
+    const double kLayer[3] = {1, 10, 100}, hLayer[3] = {1, 2, 1};
+    for (int k = 0; k < 3; ++k)
+        for (int c = 0; c < 12; ++c) {
+            b.k.push_back(kLayer[k]);
+            b.dz.push_back(hLayer[k]);
+        }
+    b.dx = {2.0};
+    return b;
+}
+
+// 2D checkerboard of 1 and 4.
+Block checkerboard() {
+    Block b{8, 8, 1, {}, {}, {}, {}};
+    for (int j = 0; j < 8; ++j)
+        for (int i = 0; i < 8; ++i) b.k.push_back((i + j) % 2 ? 4.0 : 1.0);
+    return b;
+}
+
+// 3 x 3 x 1 of permeability 6 with a column of zeros at i = 1.
+Block wall() {
+    Block b{3, 3, 1, std::vector<double>(9, 6.0), {}, {}, {}};
+    for (int j = 0; j < 3; ++j) b.k[1 + 3 * j] = 0.0;
+    return b;
+}
+
+Block lognormal(quint32 seed) {
+    QRandomGenerator rng(seed);
+    Block b{5, 4, 3, {}, {}, {}, {}};
+    for (int c = 0; c < 60; ++c) b.k.push_back(std::exp(2.0 * (rng.generateDouble() - 0.5) * 2.0));
+    return b;
+}
+
+bool near(const Triple& a, const Triple& b, double tol) {
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(a[i] - b[i]) > tol * std::max(1.0, std::fabs(b[i]))) return false;
+    return true;
+}
+
+QString text(const Triple& t) { return QString("(%1, %2, %3)").arg(t[0], 0, 'g', 15).arg(t[1], 0, 'g', 15).arg(t[2], 0, 'g', 15); }
+
+PressureSolver::Options options(PressureSolver::Boundary bc, PressureSolver::Method m,
+                                SparseSpdSolver::Preconditioner pre =
+                                    SparseSpdSolver::Preconditioner::IncompleteCholesky) {
+    PressureSolver::Options o;
+    o.boundary = bc;
+    o.method = m;
+    o.preconditioner = pre;
+    o.tolerance = 1e-13;
+    return o;
+}
+
+}  // namespace
+
+class PermeabilityTest : public QObject {
+    Q_OBJECT
+private slots:
+    void exactBlocks_data();
+    void exactBlocks();
+    void flowBasedBetweenBounds_data();
+    void flowBasedBetweenBounds();
+    void linearSidesAlongLayers();
+    void nonConvergenceReported();
+    void invalidBlockRefused();
+};
+
+// Blocks whose effective permeability is known exactly: every method must give it.
+void PermeabilityTest::exactBlocks_data() {
+    QTest::addColumn<int>("fixture");
+    QTest::addColumn<Triple>("expected");
+    const double along = (1.0 * 1 + 10.0 * 2 + 100.0 * 1) / 4.0;
+    const double across = 4.0 / (1.0 / 1 + 2.0 / 10 + 1.0 / 100);
+    QTest::newRow("layered") << 0 << Triple{along, along, across};
+    QTest::newRow("wall of zeros") << 1 << Triple{0.0, 4.0, 4.0};
+    QTest::newRow("constant") << 2 << Triple{3.5, 3.5, 3.5};
+}
+
+void PermeabilityTest::exactBlocks() {
+    QFETCH(int, fixture);
+    QFETCH(Triple, expected);
+    Block b = fixture == 0 ? layered() : fixture == 1 ? wall() : Block{3, 2, 2, std::vector<double>(12, 3.5), {0.5}, {}, {}};
+    const PermeabilityBlock v = b.view();
+    const auto ah = PermeabilityAverages::arithmeticHarmonic(v);
+    const auto ha = PermeabilityAverages::harmonicArithmetic(v);
+    const auto cp = PermeabilityAverages::cardwellParson(v);
+    const auto sym = PermeabilityAverages::symCardwellParson(v);
+    QVERIFY(ah && ha && cp && sym);
+    QVERIFY2(near(*ah, expected, 1e-12), qPrintable(text(*ah)));
+    QVERIFY2(near(*ha, expected, 1e-12), qPrintable(text(*ha)));
+    QVERIFY(near(cp->lower, expected, 1e-12) && near(cp->upper, expected, 1e-12));
+    QVERIFY(near(*sym, expected, 1e-12));
+    using B = PressureSolver::Boundary;
+    using M = PressureSolver::Method;
+    for (const auto& o : {options(B::Sealed, M::Direct), options(B::Sealed, M::ConjugateGradient),
+                          options(B::Sealed, M::ConjugateGradient, SparseSpdSolver::Preconditioner::Jacobi)}) {
+        const PressureSolver::Result r = PressureSolver::effectivePermeability(v, o);
+        QVERIFY(r.valid && r.converged);
+        QVERIFY2(near(r.k, expected, 1e-9), qPrintable(text(r.k)));
+    }
+}
+
+void PermeabilityTest::flowBasedBetweenBounds_data() {
+    QTest::addColumn<int>("fixture");
+    QTest::newRow("checkerboard") << 0;
+    QTest::newRow("log-normal 1") << 1;
+    QTest::newRow("log-normal 2") << 2;
+}
+
+void PermeabilityTest::flowBasedBetweenBounds() {
+    QFETCH(int, fixture);
+    const Block b = fixture == 0 ? checkerboard() : lognormal(fixture);
+    const PermeabilityBlock v = b.view();
+    const auto cp = PermeabilityAverages::cardwellParson(v);
+    QVERIFY(cp);
+    using B = PressureSolver::Boundary;
+    using M = PressureSolver::Method;
+    const auto exact = PressureSolver::effectivePermeability(v, options(B::Sealed, M::Direct));
+    const auto cg = PressureSolver::effectivePermeability(v, options(B::Sealed, M::ConjugateGradient));
+    const auto jacobi = PressureSolver::effectivePermeability(
+        v, options(B::Sealed, M::ConjugateGradient, SparseSpdSolver::Preconditioner::Jacobi));
+    QVERIFY(exact.converged && cg.converged && jacobi.converged);
+    QVERIFY2(near(cg.k, exact.k, 1e-9), qPrintable(text(cg.k) + text(exact.k)));
+    QVERIFY(near(jacobi.k, exact.k, 1e-9));
+    for (int a = 0; a < (fixture == 0 ? 2 : 3); ++a) {
+        QVERIFY2(cp->lower[a] <= exact.k[a] + 1e-12 && exact.k[a] <= cp->upper[a] + 1e-12,
+                 qPrintable(QString("axis %1: %2 not in [%3, %4]").arg(a).arg(exact.k[a]).arg(cp->lower[a]).arg(cp->upper[a])));
+    }
+    if (fixture == 0) {
+        // Bounds 1.6 and 2.5; the pattern is symmetric under exchanging I and J.
+        QVERIFY(std::fabs(cp->lower[0] - 1.6) < 1e-12 && std::fabs(cp->upper[0] - 2.5) < 1e-12);
+        QVERIFY(std::fabs(exact.k[0] - exact.k[1]) < 1e-9);
+    }
+}
+
+void PermeabilityTest::linearSidesAlongLayers() {
+    // Along the layers the linear side pressure is the exact solution: arithmetic mean again.
+    const Block b = layered();
+    const double along = 121.0 / 4.0;
+    const auto r = PressureSolver::effectivePermeability(
+        b.view(), options(PressureSolver::Boundary::Linear, PressureSolver::Method::Direct));
+    QVERIFY(r.valid && r.converged);
+    QVERIFY2(std::fabs(r.k[0] - along) < 1e-9 && std::fabs(r.k[1] - along) < 1e-9, qPrintable(text(r.k)));
+    // Across them, side faces feed the low layers: more than the harmonic mean.
+    QVERIFY(r.k[2] > 4.0 / 1.21);
+}
+
+void PermeabilityTest::nonConvergenceReported() {
+    const Block b = lognormal(3);
+    auto o = options(PressureSolver::Boundary::Sealed, PressureSolver::Method::ConjugateGradient,
+                     SparseSpdSolver::Preconditioner::Jacobi);
+    o.maxIterations = 2;
+    const auto r = PressureSolver::effectivePermeability(b.view(), o);
+    QVERIFY(r.valid);
+    QVERIFY(!r.converged);
+    QCOMPARE(r.iterations[0], 2);
+}
+
+void PermeabilityTest::invalidBlockRefused() {
+    Block b = wall();
+    b.k[4] = -1.0;
+    QVERIFY(!PermeabilityAverages::arithmeticHarmonic(b.view()));
+    QVERIFY(!PermeabilityAverages::cardwellParson(b.view()));
+    QVERIFY(!PressureSolver::effectivePermeability(b.view(), {}).valid);
+    Block short_ = wall();
+    short_.k.pop_back();
+    QVERIFY(!PermeabilityAverages::symCardwellParson(short_.view()));
+    Block badSize = wall();
+    badSize.dy = {1, 2};
+    QVERIFY(!PermeabilityAverages::harmonicArithmetic(badSize.view()));
+}
+
+int runPermeabilityTest(int argc, char** argv) {
+    PermeabilityTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "PermeabilityTest.moc"

@@ -131,14 +131,30 @@ Averages::Result Averages::compute(const AveragingMethod& method, std::span<cons
     using Kind = AveragingMethod::Kind;
     double sumW = 0.0;
     switch (method.kind()) {
-        case Kind::Power: result.value = powerMean(method.power(), values, weights, sumW); break;
-        case Kind::Min: result.value = minV; break;
-        case Kind::Max: result.value = maxV; break;
-        case Kind::Sum: result.value = sum; break;
-        case Kind::Number: result.value = static_cast<double>(count); break;
-        case Kind::Median: result.value = quantile(values, weights, 0.5); break;
-        case Kind::MostProbable: result.value = mostProbable(values, weights); break;
-        case Kind::DykstraParsonCoeff: result.value = dykstraParsons(values, weights); break;
+        case Kind::Power:
+            result.value = powerMean(method.power(), values, weights, sumW);
+            break;
+        case Kind::Min:
+            result.value = minV;
+            break;
+        case Kind::Max:
+            result.value = maxV;
+            break;
+        case Kind::Sum:
+            result.value = sum;
+            break;
+        case Kind::Number:
+            result.value = static_cast<double>(count);
+            break;
+        case Kind::Median:
+            result.value = quantile(values, weights, 0.5);
+            break;
+        case Kind::MostProbable:
+            result.value = mostProbable(values, weights);
+            break;
+        case Kind::DykstraParsonCoeff:
+            result.value = dykstraParsons(values, weights);
+            break;
     }
     result.status = std::isfinite(result.value) ? Status::Ok : Status::InvalidValue;
     if (!result.ok()) result.value = kNaN;

@@ -25,7 +25,7 @@ namespace Durvex {
 //   the mean of the two middle values) and its interpolated weighted form with weights.
 // - DykstraParsonCoeff: dykstraParsons() below.
 class Averages {
-public:
+  public:
     enum class Status { Ok, NoValue, InvalidValue };
     struct Result {
         double value = std::numeric_limits<double>::quiet_NaN();

@@ -15,7 +15,7 @@ namespace Durvex {
 //   absorbed.
 // - Min, Max, Median, Sum, Number, MostProbable, DykstraParsonCoeff: any value.
 class AveragingMethod {
-public:
+  public:
     enum class Kind { Power, Min, Max, Median, Sum, MostProbable, Number, DykstraParsonCoeff };
 
     explicit AveragingMethod(Kind kind = Kind::Power, double power = 1.0)
@@ -33,7 +33,7 @@ public:
     // True when the value v lies in the method's domain (see above); NaN is never accepted.
     bool accepts(double v) const;
 
-private:
+  private:
     Kind kind_;
     double power_;
 };

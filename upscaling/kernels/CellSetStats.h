@@ -12,13 +12,13 @@ namespace Durvex {
 struct CellSetStats {
     static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-    double mean = kNaN;        // the averaging method's value
+    double mean = kNaN;  // the averaging method's value
     double min = kNaN;
     double max = kNaN;
-    double stdDev = kNaN;      // population standard deviation about the (weighted) arithmetic mean
-    double sumWeights = 0.0;   // sum of the weights, the cell count when unweighted
-    std::size_t count = 0;     // number of selected cells
-    bool valid = false;        // mean holds the method's value
+    double stdDev = kNaN;     // population standard deviation about the (weighted) arithmetic mean
+    double sumWeights = 0.0;  // sum of the weights, the cell count when unweighted
+    std::size_t count = 0;    // number of selected cells
+    bool valid = false;       // mean holds the method's value
 
     bool hasValue() const { return count > 0; }
 };

@@ -34,8 +34,8 @@ std::vector<Atom> buildAtoms(std::span<const CellSetStats> layers, std::span<con
     double sumWX = 0.0;
     for (std::size_t l = 0; l < layers.size(); ++l) {
         const int s = strat.empty() ? 0 : strat[l];
-        const bool sameAtom = l > 0 && s == atoms.back().strat &&
-                              (!current.empty() && current[l] == current[l - 1]);
+        const bool sameAtom =
+            l > 0 && s == atoms.back().strat && (!current.empty() && current[l] == current[l - 1]);
         if (!sameAtom) {
             atoms.push_back({l, l, 0.0, 0.0, false, s});
             sumWX = 0.0;
@@ -88,8 +88,8 @@ double relativeExcess(double x, double ref) {
 // Optimal split of one stratigraphic unit's valued atoms (xs, ws) into k = 1..kmax groups:
 // cost[k] and, for each k, the starts of groups 2..k (indices into xs).
 struct SegmentPartition {
-    std::vector<double> cost;                  // index k
-    std::vector<std::vector<std::size_t>> arg; // arg[k][j]: start of the last group of D[k][j]
+    std::vector<double> cost;                   // index k
+    std::vector<std::vector<std::size_t>> arg;  // arg[k][j]: start of the last group of D[k][j]
 };
 
 SegmentPartition partitionSegment(const std::vector<double>& xs, const std::vector<double>& ws,
@@ -232,8 +232,8 @@ bool FlowUnitGrouping::compute_units_from_threshold(double threshold, GuessMetho
         case GuessMethod::NumberOfFlowUnits: {
             const double n = std::round(threshold);
             if (!(n >= 1.0)) return false;
-            unitOfAtom = numberOfUnits(atoms, static_cast<std::size_t>(
-                                                  std::min(n, static_cast<double>(atoms.size()))));
+            unitOfAtom = numberOfUnits(
+                atoms, static_cast<std::size_t>(std::min(n, static_cast<double>(atoms.size()))));
             break;
         }
         case GuessMethod::DeviationFromMean:

@@ -40,7 +40,7 @@ namespace Durvex {
 //   x <= v stays a unit on its own.
 // The result gives each layer its 1-based flow-unit number, numbered top down.
 class FlowUnitGrouping {
-public:
+  public:
     // Returns false (units cleared) for mismatched sizes, an unknown criterion, or criterion 0
     // with n < 1.
     static bool compute_units_from_threshold(double threshold, GuessMethod method,

@@ -120,7 +120,8 @@ bool LayerStatistics::execute(const LayerCells<T>& cells, std::span<const int> l
     layers_.resize(layerCount);
     heterogeneity_.assign(layerCount, CellSetStats::kNaN);
     for (std::size_t l = 0; l < layerCount; ++l) {
-        layers_[l] = describe(method, valuesOf(begin[l], counts[l]), weightsOf(begin[l], counts[l]));
+        layers_[l] =
+            describe(method, valuesOf(begin[l], counts[l]), weightsOf(begin[l], counts[l]));
         if (counts[l] > 0)
             heterogeneity_[l] = Averages::dykstraParsons(valuesOf(begin[l], counts[l]),
                                                          weightsOf(begin[l], counts[l]));
@@ -134,7 +135,8 @@ bool LayerStatistics::execute(const LayerCells<T>& cells, std::span<const int> l
             from = std::min(from, begin[l]);
             to = std::max(to, begin[l] + counts[l]);
         }
-        if (from < to) units_[u - 1] = describe(method, valuesOf(from, to - from), weightsOf(from, to - from));
+        if (from < to)
+            units_[u - 1] = describe(method, valuesOf(from, to - from), weightsOf(from, to - from));
     }
 
     deltas_.assign(layerCount, CellSetStats::kNaN);
@@ -155,10 +157,18 @@ bool LayerStatistics::minMax(int column, double& min, double& max) const {
         double v = CellSetStats::kNaN;
         const int u = layerUnits_[l];
         switch (column) {
-            case 0: v = layers_[l].mean; break;
-            case 1: v = u >= 1 ? units_[u - 1].mean : CellSetStats::kNaN; break;
-            case 2: v = deltas_[l]; break;
-            case 3: v = heterogeneity_[l]; break;
+            case 0:
+                v = layers_[l].mean;
+                break;
+            case 1:
+                v = u >= 1 ? units_[u - 1].mean : CellSetStats::kNaN;
+                break;
+            case 2:
+                v = deltas_[l];
+                break;
+            case 3:
+                v = heterogeneity_[l];
+                break;
         }
         if (std::isnan(v)) continue;
         min = found ? std::min(min, v) : v;

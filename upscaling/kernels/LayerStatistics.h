@@ -32,13 +32,13 @@ template <typename T>
 struct LayerCells {
     std::span<const T> values;
     std::span<const int> layerOfCell;
-    std::span<const double> weights = {};       // empty: unweighted
-    std::span<const T> denominators = {};       // empty: plain property
-    std::span<const unsigned char> mask = {};   // empty: every cell
+    std::span<const double> weights = {};      // empty: unweighted
+    std::span<const T> denominators = {};      // empty: plain property
+    std::span<const unsigned char> mask = {};  // empty: every cell
 };
 
 class LayerStatistics {
-public:
+  public:
     // layerUnits holds, per layer, its 1-based flow-unit number. Returns false (and clears the
     // results) when the array sizes do not match.
     template <typename T>
@@ -53,7 +53,7 @@ public:
     // False (min = max = 0) for a column outside 0..3 or one without any value.
     bool minMax(int column, double& min, double& max) const;
 
-private:
+  private:
     void clear();
     static CellSetStats describe(const AveragingMethod& method, std::span<const double> values,
                                  std::span<const double> weights);

@@ -18,8 +18,8 @@ void forEachCell(const PermeabilityBlock& b, int axis, F&& f) {
         for (int j = 0; j < b.ny; ++j)
             for (int i = 0; i < b.nx; ++i) {
                 const std::array<int, 3> ijk{i, j, k};
-                const std::size_t line = static_cast<std::size_t>(ijk[u]) +
-                                         static_cast<std::size_t>(n[u]) * ijk[v];
+                const std::size_t line =
+                    static_cast<std::size_t>(ijk[u]) + static_cast<std::size_t>(n[u]) * ijk[v];
                 f(line, static_cast<std::size_t>(ijk[axis]), b.index(i, j, k));
             }
 }

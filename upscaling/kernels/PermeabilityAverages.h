@@ -26,7 +26,7 @@ namespace Durvex {
 // A cell of zero permeability blocks its line (k_line = 0) and a slab of zero permeability blocks
 // the block. No value (nullopt) for a block that is not valid (PermeabilityBlock::isValid).
 class PermeabilityAverages {
-public:
+  public:
     using Directional = std::array<double, 3>;
     struct Bounds {
         Directional lower{};

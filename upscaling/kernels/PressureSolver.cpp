@@ -77,8 +77,8 @@ AxisProblem buildProblem(const PermeabilityBlock& b, int flowAxis, PressureSolve
                         const double k1 = b.perm(axis, c), k2 = b.perm(axis, d);
                         if (k1 > 0.0 && k2 > 0.0) {
                             const double area = 0.5 * (b.area(axis, c) + b.area(axis, d));
-                            const double t = area / (0.5 * b.size(axis, c) / k1 +
-                                                     0.5 * b.size(axis, d) / k2);
+                            const double t =
+                                area / (0.5 * b.size(axis, c) / k1 + 0.5 * b.size(axis, d) / k2);
                             pb.links.push_back({c, d, t});
                         }
                     }
@@ -176,9 +176,8 @@ PressureSolver::Result PressureSolver::effectivePermeability(const PermeabilityB
         if (options.method == Method::Direct) {
             report = SparseSpdSolver::direct(a, rhs, p);
         } else {
-            const int cap = options.maxIterations > 0
-                                ? options.maxIterations
-                                : std::max(100, static_cast<int>(10 * n));
+            const int cap = options.maxIterations > 0 ? options.maxIterations
+                                                      : std::max(100, static_cast<int>(10 * n));
             report = SparseSpdSolver::conjugateGradient(a, rhs, p, options.preconditioner,
                                                         options.tolerance, cap);
         }

@@ -27,7 +27,7 @@ namespace Durvex {
 // A perfectly layered block gives the arithmetic mean along the layers and the harmonic mean
 // across them, exactly.
 class PressureSolver {
-public:
+  public:
     enum class Boundary { Sealed, Linear };
     enum class Method { ConjugateGradient, Direct };  // "Fast/Approximated", "Slow/Exact"
     struct Options {

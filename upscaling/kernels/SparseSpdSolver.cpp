@@ -13,7 +13,8 @@ using Matrix = SparseSpdSolver::Matrix;
 void multiply(const Matrix& a, const std::vector<double>& x, std::vector<double>& y) {
     for (std::size_t i = 0; i < a.n; ++i) {
         double s = 0.0;
-        for (std::size_t p = a.rowStart[i]; p < a.rowStart[i + 1]; ++p) s += a.values[p] * x[a.cols[p]];
+        for (std::size_t p = a.rowStart[i]; p < a.rowStart[i + 1]; ++p)
+            s += a.values[p] * x[a.cols[p]];
         y[i] = s;
     }
 }
@@ -67,13 +68,15 @@ struct IncompleteCholesky {
         z = r;
         for (std::size_t i = 0; i < l.n; ++i) {
             const std::size_t end = l.rowStart[i + 1];
-            for (std::size_t p = l.rowStart[i]; p + 1 < end; ++p) z[i] -= l.values[p] * z[l.cols[p]];
+            for (std::size_t p = l.rowStart[i]; p + 1 < end; ++p)
+                z[i] -= l.values[p] * z[l.cols[p]];
             z[i] /= l.values[end - 1];
         }
         for (std::size_t i = l.n; i-- > 0;) {
             const std::size_t end = l.rowStart[i + 1];
             z[i] /= l.values[end - 1];
-            for (std::size_t p = l.rowStart[i]; p + 1 < end; ++p) z[l.cols[p]] -= l.values[p] * z[i];
+            for (std::size_t p = l.rowStart[i]; p + 1 < end; ++p)
+                z[l.cols[p]] -= l.values[p] * z[i];
         }
     }
 };
@@ -150,7 +153,8 @@ SparseSpdSolver::Report SparseSpdSolver::direct(const Matrix& a, const std::vect
         const std::size_t first = i > bw ? i - bw : 0;
         for (std::size_t j = first; j <= i; ++j) {
             double s = at(i, j);
-            for (std::size_t k = std::max(first, j > bw ? j - bw : 0); k < j; ++k) s -= at(i, k) * at(j, k);
+            for (std::size_t k = std::max(first, j > bw ? j - bw : 0); k < j; ++k)
+                s -= at(i, k) * at(j, k);
             if (j < i) {
                 at(i, j) = s / at(j, j);
             } else {

@@ -8,7 +8,7 @@ namespace Durvex {
 // Solver for sparse symmetric positive definite systems A x = b, A in compressed rows holding
 // both triangles with sorted column indices.
 class SparseSpdSolver {
-public:
+  public:
     struct Matrix {
         std::size_t n = 0;
         std::vector<std::size_t> rowStart;  // n + 1 entries

@@ -17,7 +17,7 @@ const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 class AveragesTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void compute_data();
     void compute();
     void dykstraParsons_data();
@@ -34,39 +34,58 @@ void AveragesTest::compute_data() {
     QTest::addColumn<double>("expected");
     using S = Averages::Status;
     QTest::newRow("arithmetic") << "Power" << 1.0 << Values{1, 2, 3, 6} << Values{} << S::Ok << 3.0;
-    QTest::newRow("arithmetic weighted") << "Power" << 1.0 << Values{1, 3} << Values{3, 1} << S::Ok << 1.5;
-    QTest::newRow("arithmetic negative") << "Power" << 1.0 << Values{-1, 3} << Values{} << S::Ok << 1.0;
+    QTest::newRow("arithmetic weighted")
+        << "Power" << 1.0 << Values{1, 3} << Values{3, 1} << S::Ok << 1.5;
+    QTest::newRow("arithmetic negative")
+        << "Power" << 1.0 << Values{-1, 3} << Values{} << S::Ok << 1.0;
     QTest::newRow("harmonic") << "Power" << -1.0 << Values{1, 4} << Values{} << S::Ok << 1.6;
     QTest::newRow("geometric") << "Power" << 0.0 << Values{1, 4} << Values{} << S::Ok << 2.0;
-    QTest::newRow("geometric weighted") << "Power" << 0.0 << Values{1, 4} << Values{1, 3} << S::Ok
-                                        << std::pow(4.0, 0.75);
+    QTest::newRow("geometric weighted")
+        << "Power" << 0.0 << Values{1, 4} << Values{1, 3} << S::Ok << std::pow(4.0, 0.75);
     QTest::newRow("power 0.5") << "Power" << 0.5 << Values{1, 4} << Values{} << S::Ok << 2.25;
     QTest::newRow("power 0.5 zero") << "Power" << 0.5 << Values{0, 4} << Values{} << S::Ok << 1.0;
-    QTest::newRow("harmonic zero refused") << "Power" << -1.0 << Values{0, 4} << Values{} << S::InvalidValue << NaN;
-    QTest::newRow("geometric negative refused") << "Power" << 0.0 << Values{-1, 4} << Values{} << S::InvalidValue << NaN;
-    QTest::newRow("power 0.5 negative refused") << "Power" << 0.5 << Values{-1, 4} << Values{} << S::InvalidValue << NaN;
-    QTest::newRow("no data skipped") << "Power" << 1.0 << Values{NaN, 2, 4} << Values{} << S::Ok << 3.0;
+    QTest::newRow("harmonic zero refused")
+        << "Power" << -1.0 << Values{0, 4} << Values{} << S::InvalidValue << NaN;
+    QTest::newRow("geometric negative refused")
+        << "Power" << 0.0 << Values{-1, 4} << Values{} << S::InvalidValue << NaN;
+    QTest::newRow("power 0.5 negative refused")
+        << "Power" << 0.5 << Values{-1, 4} << Values{} << S::InvalidValue << NaN;
+    QTest::newRow("no data skipped")
+        << "Power" << 1.0 << Values{NaN, 2, 4} << Values{} << S::Ok << 3.0;
     QTest::newRow("bad weights skip cells") << "Power" << 1.0 << Values{1, 100, 200, 300, 3}
                                             << Values{1, 0, -1, NaN, 1} << S::Ok << 2.0;
-    QTest::newRow("skipped refused value is harmless") << "Power" << -1.0 << Values{0, 2} << Values{0, 1} << S::Ok << 2.0;
-    QTest::newRow("weights size mismatch") << "Power" << 1.0 << Values{1, 2} << Values{1} << S::InvalidValue << NaN;
+    QTest::newRow("skipped refused value is harmless")
+        << "Power" << -1.0 << Values{0, 2} << Values{0, 1} << S::Ok << 2.0;
+    QTest::newRow("weights size mismatch")
+        << "Power" << 1.0 << Values{1, 2} << Values{1} << S::InvalidValue << NaN;
     QTest::newRow("empty") << "Power" << 1.0 << Values{} << Values{} << S::NoValue << NaN;
-    QTest::newRow("all no data") << "Max" << 1.0 << Values{NaN, NaN} << Values{} << S::NoValue << NaN;
-    QTest::newRow("min ignores weights") << "Min" << 1.0 << Values{5, 2, 7} << Values{9, 1, 1} << S::Ok << 2.0;
+    QTest::newRow("all no data") << "Max" << 1.0 << Values{NaN, NaN} << Values{} << S::NoValue
+                                 << NaN;
+    QTest::newRow("min ignores weights")
+        << "Min" << 1.0 << Values{5, 2, 7} << Values{9, 1, 1} << S::Ok << 2.0;
     QTest::newRow("max") << "Max" << 1.0 << Values{5, -2, 7} << Values{} << S::Ok << 7.0;
     QTest::newRow("sum") << "Sum" << 1.0 << Values{1, 2, 3} << Values{} << S::Ok << 6.0;
-    QTest::newRow("sum weighted") << "Sum" << 1.0 << Values{1, 2, 3} << Values{2, 1, 1} << S::Ok << 7.0;
+    QTest::newRow("sum weighted") << "Sum" << 1.0 << Values{1, 2, 3} << Values{2, 1, 1} << S::Ok
+                                  << 7.0;
     QTest::newRow("number") << "Number" << 1.0 << Values{1, NaN, 3} << Values{} << S::Ok << 2.0;
     QTest::newRow("median odd") << "Median" << 1.0 << Values{3, 1, 2} << Values{} << S::Ok << 2.0;
-    QTest::newRow("median even") << "Median" << 1.0 << Values{4, 1, 3, 2} << Values{} << S::Ok << 2.5;
+    QTest::newRow("median even") << "Median" << 1.0 << Values{4, 1, 3, 2} << Values{} << S::Ok
+                                 << 2.5;
     // Positions 1.5/4 and 3.5/4: 0.5 lies a quarter of the way from 1 to 2.
-    QTest::newRow("median weighted") << "Median" << 1.0 << Values{2, 1} << Values{1, 3} << S::Ok << 1.25;
-    QTest::newRow("median equal weights") << "Median" << 1.0 << Values{4, 1, 3, 2} << Values{2, 2, 2, 2} << S::Ok << 2.5;
-    QTest::newRow("most probable tie to smallest") << "MostProbable" << 1.0 << Values{2, 3, 2, 1, 1} << Values{} << S::Ok << 1.0;
-    QTest::newRow("most probable count") << "MostProbable" << 1.0 << Values{1, 2, 2} << Values{} << S::Ok << 2.0;
-    QTest::newRow("most probable weighted") << "MostProbable" << 1.0 << Values{1, 2, 2} << Values{3, 1, 1} << S::Ok << 1.0;
-    QTest::newRow("most probable rounds codes") << "MostProbable" << 1.0 << Values{1.9, 2.1, 1.0} << Values{} << S::Ok << 2.0;
-    QTest::newRow("most probable negative codes") << "MostProbable" << 1.0 << Values{-1, -1, 0} << Values{} << S::Ok << -1.0;
+    QTest::newRow("median weighted")
+        << "Median" << 1.0 << Values{2, 1} << Values{1, 3} << S::Ok << 1.25;
+    QTest::newRow("median equal weights")
+        << "Median" << 1.0 << Values{4, 1, 3, 2} << Values{2, 2, 2, 2} << S::Ok << 2.5;
+    QTest::newRow("most probable tie to smallest")
+        << "MostProbable" << 1.0 << Values{2, 3, 2, 1, 1} << Values{} << S::Ok << 1.0;
+    QTest::newRow("most probable count")
+        << "MostProbable" << 1.0 << Values{1, 2, 2} << Values{} << S::Ok << 2.0;
+    QTest::newRow("most probable weighted")
+        << "MostProbable" << 1.0 << Values{1, 2, 2} << Values{3, 1, 1} << S::Ok << 1.0;
+    QTest::newRow("most probable rounds codes")
+        << "MostProbable" << 1.0 << Values{1.9, 2.1, 1.0} << Values{} << S::Ok << 2.0;
+    QTest::newRow("most probable negative codes")
+        << "MostProbable" << 1.0 << Values{-1, -1, 0} << Values{} << S::Ok << -1.0;
 }
 
 void AveragesTest::compute() {
@@ -81,7 +100,8 @@ void AveragesTest::compute() {
     const Averages::Result r = Averages::compute(*m, values, weights);
     QCOMPARE(r.status, status);
     if (status == Averages::Status::Ok)
-        QVERIFY2(std::fabs(r.value - expected) < 1e-12, qPrintable(QString::number(r.value, 'g', 17)));
+        QVERIFY2(std::fabs(r.value - expected) < 1e-12,
+                 qPrintable(QString::number(r.value, 'g', 17)));
     else
         QVERIFY(std::isnan(r.value));
 }
@@ -100,8 +120,8 @@ void AveragesTest::dykstraParsons_data() {
                               << (3.5 - (1.0 + (0.159 - 0.0625) / 0.125)) / 3.5;
     // Log-normal with sigma = ln 2: quantiles at the positions hit exactly 0.5 and 0.159 when the
     // sample is placed on them; V = 1 - exp(-sigma) = 0.5.
-    QTest::newRow("log-normal one sigma") << Values{1.0, 2.0, 2.0, 4.0} << Values{0.318, 0.182, 0.182, 0.318}
-                                          << 0.5;
+    QTest::newRow("log-normal one sigma")
+        << Values{1.0, 2.0, 2.0, 4.0} << Values{0.318, 0.182, 0.182, 0.318} << 0.5;
     QTest::newRow("homogeneous") << Values{5, 5, 5} << Values{} << 0.0;
     QTest::newRow("single value") << Values{5} << Values{} << 0.0;
     QTest::newRow("median not positive") << Values{-2, 0, 1} << Values{} << 0.0;
@@ -120,7 +140,8 @@ void AveragesTest::methodNames() {
     QVERIFY(!AveragingMethod::fromName("Mean").has_value());
     const auto dp = AveragingMethod::fromName("DykstraParsonCoeff");
     QVERIFY(dp && dp->kind() == AveragingMethod::Kind::DykstraParsonCoeff);
-    QCOMPARE(AveragingMethod::name(AveragingMethod::Kind::MostProbable), std::string_view("MostProbable"));
+    QCOMPARE(AveragingMethod::name(AveragingMethod::Kind::MostProbable),
+             std::string_view("MostProbable"));
     QVERIFY(AveragingMethod(AveragingMethod::Kind::Power, 1.0).acceptsNegativeValue());
     QVERIFY(!AveragingMethod(AveragingMethod::Kind::Power, -1.0).acceptsZeroValue());
     QVERIFY(!AveragingMethod(AveragingMethod::Kind::Power, 0.0).acceptsNegativeValue());

@@ -64,7 +64,7 @@ double bruteForceCost(const Means& x, const Ints& w, const Ints& strat, int n) {
 
 class FlowUnitGroupingTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void criteria_data();
     void criteria();
     void numberOfUnitsMatchesBruteForce();
@@ -81,52 +81,79 @@ void FlowUnitGroupingTest::criteria_data() {
     QTest::addColumn<Ints>("expected");
     using G = GuessMethod;
     const Means m{10, 11, 30, 31, 12, 12};
-    QTest::newRow("n units 3") << m << Ints{} << Ints{} << Ints{} << G::NumberOfFlowUnits << 3.0 << Ints{1, 1, 2, 2, 3, 3};
-    QTest::newRow("n units 2") << m << Ints{} << Ints{} << Ints{} << G::NumberOfFlowUnits << 2.0 << Ints{1, 1, 2, 2, 2, 2};
-    QTest::newRow("n units rounded") << m << Ints{} << Ints{} << Ints{} << G::NumberOfFlowUnits << 2.6 << Ints{1, 1, 2, 2, 3, 3};
-    QTest::newRow("n units above layer count") << m << Ints{} << Ints{} << Ints{} << G::NumberOfFlowUnits << 9.0 << Ints{1, 2, 3, 4, 5, 6};
-    QTest::newRow("deviation") << m << Ints{} << Ints{} << Ints{} << G::DeviationFromMean << 2.0 << Ints{1, 1, 2, 2, 3, 3};
-    QTest::newRow("deviation at threshold joins") << m << Ints{} << Ints{} << Ints{} << G::DeviationFromMean << 1.0 << Ints{1, 1, 2, 2, 3, 3};
-    QTest::newRow("deviation below") << m << Ints{} << Ints{} << Ints{} << G::DeviationFromMean << 0.4 << Ints{1, 2, 3, 4, 5, 5};
+    QTest::newRow("n units 3") << m << Ints{} << Ints{} << Ints{} << G::NumberOfFlowUnits << 3.0
+                               << Ints{1, 1, 2, 2, 3, 3};
+    QTest::newRow("n units 2") << m << Ints{} << Ints{} << Ints{} << G::NumberOfFlowUnits << 2.0
+                               << Ints{1, 1, 2, 2, 2, 2};
+    QTest::newRow("n units rounded")
+        << m << Ints{} << Ints{} << Ints{} << G::NumberOfFlowUnits << 2.6 << Ints{1, 1, 2, 2, 3, 3};
+    QTest::newRow("n units above layer count")
+        << m << Ints{} << Ints{} << Ints{} << G::NumberOfFlowUnits << 9.0 << Ints{1, 2, 3, 4, 5, 6};
+    QTest::newRow("deviation") << m << Ints{} << Ints{} << Ints{} << G::DeviationFromMean << 2.0
+                               << Ints{1, 1, 2, 2, 3, 3};
+    QTest::newRow("deviation at threshold joins")
+        << m << Ints{} << Ints{} << Ints{} << G::DeviationFromMean << 1.0 << Ints{1, 1, 2, 2, 3, 3};
+    QTest::newRow("deviation below")
+        << m << Ints{} << Ints{} << Ints{} << G::DeviationFromMean << 0.4 << Ints{1, 2, 3, 4, 5, 5};
     // 20 joins 10 (deviation 10), the count-weighted unit mean becomes 12.5, so 23 is 10.5 away.
-    QTest::newRow("deviation count weighted") << Means{10, 20, 23} << Ints{3, 1, 1} << Ints{} << Ints{}
-                                              << G::DeviationFromMean << 10.0 << Ints{1, 1, 2};
-    QTest::newRow("deviation %") << m << Ints{} << Ints{} << Ints{} << G::DeviationFromMeanPercent << 10.0 << Ints{1, 1, 2, 2, 3, 3};
-    QTest::newRow("deviation % strict") << m << Ints{} << Ints{} << Ints{} << G::DeviationFromMeanPercent << 9.9 << Ints{1, 2, 3, 3, 4, 4};
-    QTest::newRow("deviation % zero mean") << Means{0, 0, 1} << Ints{} << Ints{} << Ints{} << G::DeviationFromMeanPercent << 50.0 << Ints{1, 1, 2};
+    QTest::newRow("deviation count weighted")
+        << Means{10, 20, 23} << Ints{3, 1, 1} << Ints{} << Ints{} << G::DeviationFromMean << 10.0
+        << Ints{1, 1, 2};
+    QTest::newRow("deviation %") << m << Ints{} << Ints{} << Ints{} << G::DeviationFromMeanPercent
+                                 << 10.0 << Ints{1, 1, 2, 2, 3, 3};
+    QTest::newRow("deviation % strict")
+        << m << Ints{} << Ints{} << Ints{} << G::DeviationFromMeanPercent << 9.9
+        << Ints{1, 2, 3, 3, 4, 4};
+    QTest::newRow("deviation % zero mean") << Means{0, 0, 1} << Ints{} << Ints{} << Ints{}
+                                           << G::DeviationFromMeanPercent << 50.0 << Ints{1, 1, 2};
     // Against the previous layer: 10 -> 11 -> 12.1 -> 13.3 each about +10 %, so a chain forms.
-    QTest::newRow("difference % chains") << Means{10, 11, 12.1, 13.3, 30} << Ints{} << Ints{} << Ints{}
-                                         << G::MaximumDifferencePercent << 10.0 << Ints{1, 1, 1, 1, 2};
-    QTest::newRow("difference %") << m << Ints{} << Ints{} << Ints{} << G::MaximumDifferencePercent << 5.0 << Ints{1, 2, 3, 3, 4, 4};
-    QTest::newRow("maximum threshold") << m << Ints{} << Ints{} << Ints{} << G::MaximumThreshold << 20.0 << Ints{1, 1, 2, 3, 4, 4};
-    QTest::newRow("maximum threshold strict") << m << Ints{} << Ints{} << Ints{} << G::MaximumThreshold << 11.0 << Ints{1, 2, 3, 4, 5, 6};
-    QTest::newRow("minimum threshold") << m << Ints{} << Ints{} << Ints{} << G::MinimumThreshold << 20.0 << Ints{1, 2, 3, 3, 4, 5};
-    QTest::newRow("empty layer joins unit above") << Means{10, NaN, 11, 30} << Ints{} << Ints{} << Ints{}
-                                                  << G::DeviationFromMean << 2.0 << Ints{1, 1, 1, 2};
-    QTest::newRow("empty top layer joins first unit") << Means{NaN, 10, 30} << Ints{} << Ints{} << Ints{}
-                                                      << G::DeviationFromMean << 2.0 << Ints{1, 1, 2};
-    QTest::newRow("empty layer inside threshold run") << Means{10, NaN, 11, 30} << Ints{} << Ints{} << Ints{}
-                                                      << G::MaximumThreshold << 20.0 << Ints{1, 1, 1, 2};
+    QTest::newRow("difference % chains")
+        << Means{10, 11, 12.1, 13.3, 30} << Ints{} << Ints{} << Ints{}
+        << G::MaximumDifferencePercent << 10.0 << Ints{1, 1, 1, 1, 2};
+    QTest::newRow("difference %") << m << Ints{} << Ints{} << Ints{} << G::MaximumDifferencePercent
+                                  << 5.0 << Ints{1, 2, 3, 3, 4, 4};
+    QTest::newRow("maximum threshold")
+        << m << Ints{} << Ints{} << Ints{} << G::MaximumThreshold << 20.0 << Ints{1, 1, 2, 3, 4, 4};
+    QTest::newRow("maximum threshold strict")
+        << m << Ints{} << Ints{} << Ints{} << G::MaximumThreshold << 11.0 << Ints{1, 2, 3, 4, 5, 6};
+    QTest::newRow("minimum threshold")
+        << m << Ints{} << Ints{} << Ints{} << G::MinimumThreshold << 20.0 << Ints{1, 2, 3, 3, 4, 5};
+    QTest::newRow("empty layer joins unit above")
+        << Means{10, NaN, 11, 30} << Ints{} << Ints{} << Ints{} << G::DeviationFromMean << 2.0
+        << Ints{1, 1, 1, 2};
+    QTest::newRow("empty top layer joins first unit")
+        << Means{NaN, 10, 30} << Ints{} << Ints{} << Ints{} << G::DeviationFromMean << 2.0
+        << Ints{1, 1, 2};
+    QTest::newRow("empty layer inside threshold run")
+        << Means{10, NaN, 11, 30} << Ints{} << Ints{} << Ints{} << G::MaximumThreshold << 20.0
+        << Ints{1, 1, 1, 2};
     QTest::newRow("empty layer in n units") << Means{10, NaN, 30, 31} << Ints{} << Ints{} << Ints{}
                                             << G::NumberOfFlowUnits << 2.0 << Ints{1, 1, 2, 2};
-    QTest::newRow("strat boundary splits") << Means{10, 10, 10, 10} << Ints{} << Ints{} << Ints{0, 0, 1, 1}
-                                           << G::DeviationFromMean << 100.0 << Ints{1, 1, 2, 2};
-    QTest::newRow("strat boundary raises n") << Means{10, 10, 10, 10} << Ints{} << Ints{} << Ints{0, 0, 1, 1}
-                                             << G::NumberOfFlowUnits << 1.0 << Ints{1, 1, 2, 2};
+    QTest::newRow("strat boundary splits")
+        << Means{10, 10, 10, 10} << Ints{} << Ints{} << Ints{0, 0, 1, 1} << G::DeviationFromMean
+        << 100.0 << Ints{1, 1, 2, 2};
+    QTest::newRow("strat boundary raises n")
+        << Means{10, 10, 10, 10} << Ints{} << Ints{} << Ints{0, 0, 1, 1} << G::NumberOfFlowUnits
+        << 1.0 << Ints{1, 1, 2, 2};
     // The boundary coincides with the free optimum's first cut.
-    QTest::newRow("strat boundary in n units") << m << Ints{} << Ints{} << Ints{0, 0, 1, 1, 1, 1}
-                                               << G::NumberOfFlowUnits << 3.0 << Ints{1, 1, 2, 2, 3, 3};
-    QTest::newRow("strat boundary forces cut in n units") << m << Ints{} << Ints{} << Ints{0, 0, 0, 1, 1, 1}
-                                                          << G::NumberOfFlowUnits << 2.0 << Ints{1, 1, 1, 2, 2, 2};
-    QTest::newRow("strat unit without value") << Means{10, NaN, NaN, 10} << Ints{} << Ints{} << Ints{0, 1, 1, 2}
-                                              << G::DeviationFromMean << 100.0 << Ints{1, 2, 2, 3};
+    QTest::newRow("strat boundary in n units")
+        << m << Ints{} << Ints{} << Ints{0, 0, 1, 1, 1, 1} << G::NumberOfFlowUnits << 3.0
+        << Ints{1, 1, 2, 2, 3, 3};
+    QTest::newRow("strat boundary forces cut in n units")
+        << m << Ints{} << Ints{} << Ints{0, 0, 0, 1, 1, 1} << G::NumberOfFlowUnits << 2.0
+        << Ints{1, 1, 1, 2, 2, 2};
+    QTest::newRow("strat unit without value")
+        << Means{10, NaN, NaN, 10} << Ints{} << Ints{} << Ints{0, 1, 1, 2} << G::DeviationFromMean
+        << 100.0 << Ints{1, 2, 2, 3};
     // Current units {10, 30} (mean 20), {12}, {13}: atoms are never split.
-    QTest::newRow("current units are atoms") << Means{10, 30, 12, 13} << Ints{} << Ints{1, 1, 2, 3} << Ints{}
-                                             << G::DeviationFromMean << 2.0 << Ints{1, 1, 2, 2};
-    QTest::newRow("current units n") << Means{10, 30, 12, 13} << Ints{} << Ints{1, 1, 2, 3} << Ints{}
-                                     << G::NumberOfFlowUnits << 2.0 << Ints{1, 1, 2, 2};
-    QTest::newRow("current unit split at strat boundary") << Means{10, 30, 12} << Ints{} << Ints{1, 1, 1} << Ints{0, 1, 1}
-                                                          << G::DeviationFromMean << 100.0 << Ints{1, 2, 2};
+    QTest::newRow("current units are atoms")
+        << Means{10, 30, 12, 13} << Ints{} << Ints{1, 1, 2, 3} << Ints{} << G::DeviationFromMean
+        << 2.0 << Ints{1, 1, 2, 2};
+    QTest::newRow("current units n") << Means{10, 30, 12, 13} << Ints{} << Ints{1, 1, 2, 3}
+                                     << Ints{} << G::NumberOfFlowUnits << 2.0 << Ints{1, 1, 2, 2};
+    QTest::newRow("current unit split at strat boundary")
+        << Means{10, 30, 12} << Ints{} << Ints{1, 1, 1} << Ints{0, 1, 1} << G::DeviationFromMean
+        << 100.0 << Ints{1, 2, 2};
 }
 
 void FlowUnitGroupingTest::criteria() {
@@ -139,7 +166,8 @@ void FlowUnitGroupingTest::criteria() {
     QFETCH(Ints, expected);
     const auto layers = layersOf(means, counts);
     Ints units;
-    QVERIFY(FlowUnitGrouping::compute_units_from_threshold(threshold, method, layers, current, strat, units));
+    QVERIFY(FlowUnitGrouping::compute_units_from_threshold(threshold, method, layers, current,
+                                                           strat, units));
     QCOMPARE(units, expected);
 }
 
@@ -157,8 +185,8 @@ void FlowUnitGroupingTest::numberOfUnitsMatchesBruteForce() {
         const int segments = strat.back() + 1;
         for (int n = segments; n <= m; ++n) {
             Ints units;
-            QVERIFY(FlowUnitGrouping::compute_units_from_threshold(n, GuessMethod::NumberOfFlowUnits,
-                                                                   layersOf(x, w), {}, strat, units));
+            QVERIFY(FlowUnitGrouping::compute_units_from_threshold(
+                n, GuessMethod::NumberOfFlowUnits, layersOf(x, w), {}, strat, units));
             QCOMPARE(units.back(), n);
             for (int l = 1; l < m; ++l) {
                 QVERIFY(units[l] == units[l - 1] || units[l] == units[l - 1] + 1);
@@ -174,11 +202,15 @@ void FlowUnitGroupingTest::numberOfUnitsMatchesBruteForce() {
 void FlowUnitGroupingTest::refusals() {
     const auto layers = layersOf({1, 2, 3});
     Ints units{9};
-    QVERIFY(!FlowUnitGrouping::compute_units_from_threshold(0.0, GuessMethod::NumberOfFlowUnits, layers, {}, {}, units));
+    QVERIFY(!FlowUnitGrouping::compute_units_from_threshold(0.0, GuessMethod::NumberOfFlowUnits,
+                                                            layers, {}, {}, units));
     QVERIFY(units.empty());
-    QVERIFY(!FlowUnitGrouping::compute_units_from_threshold(1.0, GuessMethod::DeviationFromMean, layers, Ints{1, 1}, {}, units));
-    QVERIFY(!FlowUnitGrouping::compute_units_from_threshold(1.0, static_cast<GuessMethod>(6), layers, {}, {}, units));
-    QVERIFY(!FlowUnitGrouping::compute_units_from_threshold(NaN, GuessMethod::DeviationFromMean, layers, {}, {}, units));
+    QVERIFY(!FlowUnitGrouping::compute_units_from_threshold(1.0, GuessMethod::DeviationFromMean,
+                                                            layers, Ints{1, 1}, {}, units));
+    QVERIFY(!FlowUnitGrouping::compute_units_from_threshold(1.0, static_cast<GuessMethod>(6),
+                                                            layers, {}, {}, units));
+    QVERIFY(!FlowUnitGrouping::compute_units_from_threshold(NaN, GuessMethod::DeviationFromMean,
+                                                            layers, {}, {}, units));
 }
 
 int runFlowUnitGroupingTest(int argc, char** argv) {

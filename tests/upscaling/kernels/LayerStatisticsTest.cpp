@@ -11,7 +11,9 @@ using namespace Durvex;
 namespace {
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
-bool near(double a, double b) { return std::fabs(a - b) < 1e-9 * std::max(1.0, std::fabs(b)); }
+bool near(double a, double b) {
+    return std::fabs(a - b) < 1e-9 * std::max(1.0, std::fabs(b));
+}
 
 // Three layers of two cells, layers 0 and 1 in unit 1, layer 2 in unit 2.
 struct Fixture {
@@ -23,7 +25,7 @@ struct Fixture {
 
 class LayerStatisticsTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void unitMeanOverCells();
     void volumeWeighted();
     void emptyLayerDoesNotPoisonUnit();

@@ -62,11 +62,16 @@ bool near(const Triple& a, const Triple& b, double tol) {
     return true;
 }
 
-QString text(const Triple& t) { return QString("(%1, %2, %3)").arg(t[0], 0, 'g', 15).arg(t[1], 0, 'g', 15).arg(t[2], 0, 'g', 15); }
+QString text(const Triple& t) {
+    return QString("(%1, %2, %3)")
+        .arg(t[0], 0, 'g', 15)
+        .arg(t[1], 0, 'g', 15)
+        .arg(t[2], 0, 'g', 15);
+}
 
-PressureSolver::Options options(PressureSolver::Boundary bc, PressureSolver::Method m,
-                                SparseSpdSolver::Preconditioner pre =
-                                    SparseSpdSolver::Preconditioner::IncompleteCholesky) {
+PressureSolver::Options options(
+    PressureSolver::Boundary bc, PressureSolver::Method m,
+    SparseSpdSolver::Preconditioner pre = SparseSpdSolver::Preconditioner::IncompleteCholesky) {
     PressureSolver::Options o;
     o.boundary = bc;
     o.method = m;
@@ -79,7 +84,7 @@ PressureSolver::Options options(PressureSolver::Boundary bc, PressureSolver::Met
 
 class PermeabilityTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void exactBlocks_data();
     void exactBlocks();
     void flowBasedBetweenBounds_data();
@@ -103,7 +108,9 @@ void PermeabilityTest::exactBlocks_data() {
 void PermeabilityTest::exactBlocks() {
     QFETCH(int, fixture);
     QFETCH(Triple, expected);
-    Block b = fixture == 0 ? layered() : fixture == 1 ? wall() : Block{3, 2, 2, std::vector<double>(12, 3.5), {0.5}, {}, {}};
+    Block b = fixture == 0   ? layered()
+              : fixture == 1 ? wall()
+                             : Block{3, 2, 2, std::vector<double>(12, 3.5), {0.5}, {}, {}};
     const PermeabilityBlock v = b.view();
     const auto ah = PermeabilityAverages::arithmeticHarmonic(v);
     const auto ha = PermeabilityAverages::harmonicArithmetic(v);
@@ -116,8 +123,9 @@ void PermeabilityTest::exactBlocks() {
     QVERIFY(near(*sym, expected, 1e-12));
     using B = PressureSolver::Boundary;
     using M = PressureSolver::Method;
-    for (const auto& o : {options(B::Sealed, M::Direct), options(B::Sealed, M::ConjugateGradient),
-                          options(B::Sealed, M::ConjugateGradient, SparseSpdSolver::Preconditioner::Jacobi)}) {
+    for (const auto& o :
+         {options(B::Sealed, M::Direct), options(B::Sealed, M::ConjugateGradient),
+          options(B::Sealed, M::ConjugateGradient, SparseSpdSolver::Preconditioner::Jacobi)}) {
         const PressureSolver::Result r = PressureSolver::effectivePermeability(v, o);
         QVERIFY(r.valid && r.converged);
         QVERIFY2(near(r.k, expected, 1e-9), qPrintable(text(r.k)));
@@ -140,7 +148,8 @@ void PermeabilityTest::flowBasedBetweenBounds() {
     using B = PressureSolver::Boundary;
     using M = PressureSolver::Method;
     const auto exact = PressureSolver::effectivePermeability(v, options(B::Sealed, M::Direct));
-    const auto cg = PressureSolver::effectivePermeability(v, options(B::Sealed, M::ConjugateGradient));
+    const auto cg =
+        PressureSolver::effectivePermeability(v, options(B::Sealed, M::ConjugateGradient));
     const auto jacobi = PressureSolver::effectivePermeability(
         v, options(B::Sealed, M::ConjugateGradient, SparseSpdSolver::Preconditioner::Jacobi));
     QVERIFY(exact.converged && cg.converged && jacobi.converged);
@@ -148,7 +157,11 @@ void PermeabilityTest::flowBasedBetweenBounds() {
     QVERIFY(near(jacobi.k, exact.k, 1e-9));
     for (int a = 0; a < (fixture == 0 ? 2 : 3); ++a) {
         QVERIFY2(cp->lower[a] <= exact.k[a] + 1e-12 && exact.k[a] <= cp->upper[a] + 1e-12,
-                 qPrintable(QString("axis %1: %2 not in [%3, %4]").arg(a).arg(exact.k[a]).arg(cp->lower[a]).arg(cp->upper[a])));
+                 qPrintable(QString("axis %1: %2 not in [%3, %4]")
+                                .arg(a)
+                                .arg(exact.k[a])
+                                .arg(cp->lower[a])
+                                .arg(cp->upper[a])));
     }
     if (fixture == 0) {
         // Bounds 1.6 and 2.5; the pattern is symmetric under exchanging I and J.
@@ -164,7 +177,8 @@ void PermeabilityTest::linearSidesAlongLayers() {
     const auto r = PressureSolver::effectivePermeability(
         b.view(), options(PressureSolver::Boundary::Linear, PressureSolver::Method::Direct));
     QVERIFY(r.valid && r.converged);
-    QVERIFY2(std::fabs(r.k[0] - along) < 1e-9 && std::fabs(r.k[1] - along) < 1e-9, qPrintable(text(r.k)));
+    QVERIFY2(std::fabs(r.k[0] - along) < 1e-9 && std::fabs(r.k[1] - along) < 1e-9,
+             qPrintable(text(r.k)));
     // Across them, side faces feed the low layers: more than the harmonic mean.
     QVERIFY(r.k[2] > 4.0 / 1.21);
 }

@@ -1,11 +1,17 @@
 #include "Durvex_upscaling_init.h"
 
+#include "UpscalerFactories.h"
+
 namespace Durvex {
 
 int Durvex_upscaling_init::count_ = 0;
 
-void Durvex_upscaling_init::initialize() { ++count_; }
+void Durvex_upscaling_init::initialize() {
+    if (count_++ == 0) UpscalerFactories::register_all();
+}
 
-void Durvex_upscaling_init::terminate() { --count_; }
+void Durvex_upscaling_init::terminate() {
+    if (--count_ == 0) UpscalerFactories::unregister_all();
+}
 
 }  // namespace Durvex

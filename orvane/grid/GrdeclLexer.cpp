@@ -41,10 +41,7 @@ const char* parse(const char* p, const char* e, int& v) {
 
 void GrdeclLexer::skip_blank() {
     for (;;) {
-        while (p_ < end_ && is_blank(*p_)) {
-            if (*p_ == '\n') ++line_;
-            ++p_;
-        }
+        while (p_ < end_ && is_blank(*p_)) line_ += *p_++ == '\n';
         if (p_ + 1 < end_ && p_[0] == '-' && p_[1] == '-') {
             skip_line();
             continue;

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "GrdeclKeywords.h"
 
@@ -41,19 +45,44 @@ bool parse_whole(std::string_view text, double& v) {
     return r.ec == std::errc{} && r.ptr == e && std::isfinite(v);
 }
 
-bool read_text_file(const fs::path& path, std::string& text) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const auto size = in.tellg();
-    if (size < 0) return false;
-    in.seekg(0);
-    text.resize(size_t(size));
-    in.read(text.data(), size);
-    return bool(in) || in.eof();
-}
+// The whole file, mapped into memory: decks of a million cells are 100 MB and more, and
+// mapping spares copying them.
+class MappedFile {
+public:
+    explicit MappedFile(const fs::path& path) {
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec)) return;
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0) return;
+        struct stat st;
+        if (::fstat(fd, &st) == 0) {
+            size_ = size_t(st.st_size);
+            if (size_ == 0) {
+                ok_ = true;
+            } else {
+                void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+                if (p != MAP_FAILED) {
+                    data_ = static_cast<const char*>(p);
+                    ok_ = true;
+                }
+            }
+        }
+        ::close(fd);
+    }
+    ~MappedFile() {
+        if (data_) ::munmap(const_cast<char*>(data_), size_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    bool ok() const { return ok_; }
+    std::string_view text() const { return data_ ? std::string_view(data_, size_) : std::string_view(); }
+
+private:
+    const char* data_ = nullptr;
+    size_t size_ = 0;
+    bool ok_ = false;
+};
 
 std::string in_quotes(std::string_view s) { return "'" + std::string(s.substr(0, 40)) + "'"; }
 
@@ -65,13 +94,14 @@ std::string GrdeclReader::Error::text() const {
 
 bool GrdeclReader::read_file(const std::string& path, GrdeclDeck& deck) {
     error_ = {};
-    std::string text;
-    if (!read_text_file(path, text)) {
+    const MappedFile file(path);
+    if (!file.ok()) {
         error_ = {path, 0, "cannot read the file"};
         return false;
     }
-    include_stack_ = {fs::weakly_canonical(fs::path(path))};
-    return read(text, deck, path, fs::path(path).parent_path());
+    std::error_code ec;
+    include_stack_ = {fs::weakly_canonical(fs::path(path), ec)};
+    return read(file.text(), deck, path, fs::path(path).parent_path());
 }
 
 bool GrdeclReader::read_buffer(std::string_view text, GrdeclDeck& deck, const std::string& name,
@@ -204,11 +234,10 @@ bool GrdeclReader::include(GrdeclLexer& lex, int line, const fs::path& dir) {
     if (include_stack_.size() >= max_include_depth)
         return fail(line, "INCLUDE nested more than " + std::to_string(max_include_depth) +
                               " levels deep");
-    std::string text;
-    if (!read_text_file(path, text))
-        return fail(line, "cannot read the included file " + in_quotes(path.string()));
+    const MappedFile file(path);
+    if (!file.ok()) return fail(line, "cannot read the included file " + in_quotes(path.string()));
     include_stack_.push_back(canonical);
-    const bool ok = parse(text, path.string(), path.parent_path());
+    const bool ok = parse(file.text(), path.string(), path.parent_path());
     include_stack_.pop_back();
     return ok;
 }
@@ -375,21 +404,23 @@ GrdeclReader::Array GrdeclReader::array(const std::string& name, bool create) {
 template <class T>
 bool GrdeclReader::read_array(GrdeclLexer& lex, const std::string& name, int line,
                               std::vector<T>& dst, const Box& region) {
-    using Item = GrdeclLexer::Item;
     const size_t total = region.size();
-    // Values go to the cells of `region`, I fastest; a region covering whole rows of
-    // the array is a contiguous run.
+    // Values go to the cells of `region`, I fastest; the whole grid is one contiguous run.
     const size_t ni = size_t(deck_->ni), nij = ni * size_t(deck_->nj);
     const bool contiguous = region.i1 == 0 && region.j1 == 0 && region.k1 == 0 &&
                             total == dst.size();
     const size_t bi = size_t(region.i2 - region.i1 + 1), bij = bi * size_t(region.j2 - region.j1 + 1);
-    auto index = [&](size_t c) {
-        return contiguous ? c
-                          : (size_t(region.k1) + c / bij) * nij +
-                                (size_t(region.j1) + (c % bij) / bi) * ni + size_t(region.i1) +
-                                c % bi;
-    };
-    T* out = dst.data();
+    if (contiguous) return read_values(lex, name, line, dst.data(), total, [](size_t c) { return c; });
+    return read_values(lex, name, line, dst.data(), total, [&](size_t c) {
+        return (size_t(region.k1) + c / bij) * nij + (size_t(region.j1) + (c % bij) / bi) * ni +
+               size_t(region.i1) + c % bi;
+    });
+}
+
+template <class T, class Index>
+bool GrdeclReader::read_values(GrdeclLexer& lex, const std::string& name, int line, T* out,
+                               size_t total, Index index) {
+    using Item = GrdeclLexer::Item;
     size_t count = 0;
     auto too_many = [&] {
         return fail(lex.line(), name + " has more than " + std::to_string(total) + " values");
@@ -399,6 +430,10 @@ bool GrdeclReader::read_array(GrdeclLexer& lex, const std::string& name, int lin
         uint64_t repeat = 1;
         switch (lex.next_value(value, repeat)) {
             case Item::Value:
+                if (repeat == 1 && count < total) {
+                    out[index(count++)] = value;
+                    break;
+                }
                 if (repeat > total - count) return too_many();
                 for (uint64_t r = 0; r < repeat; ++r) out[index(count++)] = value;
                 break;

@@ -70,6 +70,9 @@ private:
     bool read_array(GrdeclLexer& lex, const std::string& name, int line, std::vector<T>& dst,
                     const Box& region);
     // One record up to "/"; `first_line` is the line it starts on.
+    template <class T, class Index>
+    bool read_values(GrdeclLexer& lex, const std::string& name, int line, T* out, size_t total,
+                     Index index);
     bool record(GrdeclLexer& lex, const std::string& keyword, int line, std::vector<Item>& items,
                 bool& empty, int& first_line);
     bool item_int(const std::vector<Item>& items, size_t index, int fallback, const std::string& what,

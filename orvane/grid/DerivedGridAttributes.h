@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "FaultBlockFinder.h"
+#include "SGrid.h"
+
+namespace Orvane {
+
+// What a grid made from another one (merged or subdivided) takes over besides its cell
+// arrays: display styles, stratigraphic units with their new layer counts, and fault-block
+// regions of its own geometry.
+class DerivedGridAttributes {
+  public:
+    // The grid's style attributes and colour map, except the painted sections ("*sections"),
+    // whose cell indices belong to the source grid.
+    static void copy_style(const Style& source, Style& target);
+
+    // Units (and the zonation) of `source` for `target`, whose layer k comes from source layer
+    // `source_k_of[k]`. With `measure`, each unit's cell thickness is the mean thickness of
+    // its new cells; otherwise the nominal thickness keeps the unit's total thickness.
+    static void carry_units(const SGrid& source, SGrid& target, const std::vector<int>& source_k_of,
+                            bool measure);
+
+    // "fault_block_1", "fault_block_2", ... for blocks 0, 1, ...
+    static std::string fault_block_name(int block);
+    // Adds one region per fault block of `blocks`, found on the target's geometry.
+    static void add_fault_block_regions(SGrid& target, const FaultBlockFinder& blocks);
+};
+
+}  // namespace Orvane

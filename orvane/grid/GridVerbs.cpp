@@ -1,0 +1,13 @@
+#include "GridVerbs.h"
+
+#include "CommandLib.h"
+#include "SGridMergeVerb.h"
+
+namespace Orvane {
+
+void register_grid_verbs() {
+    CommandLib* lib = CommandLib::instance();
+    lib->register_verb("sgrid_merge_multiple_sections", SGridMergeVerb::run);
+}
+
+}  // namespace Orvane

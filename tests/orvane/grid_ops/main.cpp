@@ -1,0 +1,15 @@
+#include <QCoreApplication>
+#include <QTest>
+
+#include "TestSGridMerge.h"
+
+// One executable for the folder; each class is a test case of its own.
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int failed = 0;
+    {
+        TestSGridMerge t;
+        failed += QTest::qExec(&t, argc, argv);
+    }
+    return failed;
+}

@@ -56,15 +56,18 @@ void DerivedGridAttributes::carry_units(const SGrid& source, SGrid& target,
     target.set_activity_model(std::make_unique<SGridActivityModel>(std::move(units)));
 }
 
-std::string DerivedGridAttributes::fault_block_name(int block) {
-    return "fault_block_" + std::to_string(block + 1);
+std::vector<std::string> DerivedGridAttributes::fault_block_names(const FaultBlockFinder& blocks) {
+    std::vector<std::string> names;
+    for (int b = 0; b < blocks.block_count(); ++b)
+        names.push_back("fault_block_" + std::to_string(b + 1));
+    return names;
 }
 
 void DerivedGridAttributes::add_fault_block_regions(SGrid& target, const FaultBlockFinder& blocks) {
     const SGridGeometry& g = target.geometry();
     std::vector<Region*> regions;
-    for (int b = 0; b < blocks.block_count(); ++b)
-        regions.push_back(target.add_region(fault_block_name(b)));
+    for (const std::string& name : fault_block_names(blocks))
+        regions.push_back(target.add_region(name));
     // A name already taken by a copied property was reported by add_region; that block is left out.
     size_t cell = 0;
     for (int k = 0; k < g.nk(); ++k)

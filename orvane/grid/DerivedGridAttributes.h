@@ -22,8 +22,8 @@ class DerivedGridAttributes {
     static void carry_units(const SGrid& source, SGrid& target, const std::vector<int>& source_k_of,
                             bool measure);
 
-    // "fault_block_1", "fault_block_2", ... for blocks 0, 1, ...
-    static std::string fault_block_name(int block);
+    // "fault_block_1", "fault_block_2", ...: the region names of the blocks, in block order.
+    static std::vector<std::string> fault_block_names(const FaultBlockFinder& blocks);
     // Adds one region per fault block of `blocks`, found on the target's geometry.
     static void add_fault_block_regions(SGrid& target, const FaultBlockFinder& blocks);
 };

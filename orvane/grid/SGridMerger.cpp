@@ -212,12 +212,9 @@ std::unique_ptr<SGrid> SGridMerger::merge(const SGrid& source, const std::string
 
     // Fault blocks of the new geometry replace copied regions of the same name.
     std::optional<FaultBlockFinder> blocks;
-    std::vector<std::string> block_names;
-    if (request.fault_blocks) {
-        blocks.emplace(grid->geometry());
-        for (int b = 0; b < blocks->block_count(); ++b)
-            block_names.push_back(DerivedGridAttributes::fault_block_name(b));
-    }
+    if (request.fault_blocks) blocks.emplace(grid->geometry());
+    const std::vector<std::string> block_names =
+        blocks ? DerivedGridAttributes::fault_block_names(*blocks) : std::vector<std::string>{};
     if (!request.regions.empty()) merge_regions(source, *grid, request, coarse, block_names);
     if (blocks) DerivedGridAttributes::add_fault_block_regions(*grid, *blocks);
 

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "TestSGridMerge.h"
+#include "TestSGridSubdivide.h"
 
 // One executable for the folder; each class is a test case of its own.
 int main(int argc, char** argv) {
@@ -9,6 +10,10 @@ int main(int argc, char** argv) {
     int failed = 0;
     {
         TestSGridMerge t;
+        failed += QTest::qExec(&t, argc, argv);
+    }
+    {
+        TestSGridSubdivide t;
         failed += QTest::qExec(&t, argc, argv);
     }
     return failed;

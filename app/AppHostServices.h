@@ -1,0 +1,33 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+#include "HelpListener.h"
+#include "ProgressListener.h"
+#include "QtAnswerer.h"
+
+class QProgressDialog;
+class QStatusBar;
+
+namespace OrvaneApp {
+
+// What the host shows for the plug-in in the application: real question boxes and file
+// dialogs, help topics, progress reports.
+class AppHostServices : public Orvane::HelpListener, public Orvane::ProgressListener {
+public:
+    explicit AppHostServices(QStatusBar* status);
+    ~AppHostServices() override;
+
+    void show_topic(const std::string& topic) override;
+    void progress_started(const std::string& title, int steps) override;
+    bool progress_advanced(int step) override;
+    void progress_finished() override;
+
+private:
+    QPointer<QStatusBar> status_;
+    Orvane::QtAnswerer answerer_;
+    std::unique_ptr<QProgressDialog> progress_;
+};
+
+}  // namespace OrvaneApp

@@ -1,0 +1,98 @@
+#include "ObjectTree.h"
+
+#include <QHeaderView>
+
+#include "DarezerLib.h"
+#include "SGrid.h"
+
+namespace OrvaneApp {
+
+ObjectTree::ObjectTree(QWidget* parent) : QTreeWidget(parent) {
+    setColumnCount(2);
+    setHeaderLabels({tr("Object"), tr("Details")});
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    connect(this, &QTreeWidget::currentItemChanged, this, [this] {
+        const QString grid = selected_grid();
+        if (!grid.isEmpty()) emit gridSelected(grid);
+    });
+    Orvane::DarezerLib::instance()->add_observer(this);
+    rebuild();
+}
+
+ObjectTree::~ObjectTree() { Orvane::DarezerLib::instance()->remove_observer(this); }
+
+QString ObjectTree::selected_grid() const {
+    const QTreeWidgetItem* item = currentItem();
+    while (item && item->parent()) item = item->parent();
+    return item ? item->text(0) : QString();
+}
+
+void ObjectTree::select_grid(const QString& name) {
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (topLevelItem(i)->text(0) == name) setCurrentItem(topLevelItem(i));
+}
+
+void ObjectTree::rebuild() {
+    const QString current = selected_grid();
+    clear();
+    for (Orvane::GObj* object : Orvane::DarezerLib::instance()->objects()) {
+        auto* item = new QTreeWidgetItem(this, {QString::fromStdString(object->name())});
+        fill(item, object);
+    }
+    select_grid(current);
+}
+
+void ObjectTree::fill(QTreeWidgetItem* item, Orvane::GObj* object) {
+    qDeleteAll(item->takeChildren());
+    auto* grid = dynamic_cast<Orvane::SGrid*>(object);
+    if (!grid) {
+        item->setText(1, QString::fromStdString(object->type_name()));
+        return;
+    }
+    item->setText(1, tr("SGrid %1 x %2 x %3 = %4 cells")
+                         .arg(grid->cells(0))
+                         .arg(grid->cells(1))
+                         .arg(grid->cells(2))
+                         .arg(qulonglong(grid->cell_count())));
+    auto* props = new QTreeWidgetItem(item, {tr("Properties"), QString::number(grid->property_count())});
+    for (int p = 0; p < grid->property_count(); ++p)
+        new QTreeWidgetItem(props, {QString::fromStdString(grid->property(p)->name()),
+                                    QString::fromStdString(grid->property(p)->class_name())});
+    auto* regions = new QTreeWidgetItem(item, {tr("Regions"), QString::number(grid->region_count())});
+    for (int r = 0; r < grid->region_count(); ++r)
+        new QTreeWidgetItem(regions, {QString::fromStdString(grid->region(r)->name()),
+                                      tr("%1 cells").arg(qulonglong(grid->region(r)->size()))});
+    if (const Orvane::SGridActivityModel* model = grid->sgrid_activity_model()) {
+        auto* units = new QTreeWidgetItem(item, {tr("Stratigraphic units"),
+                                                 QString::number(model->number_of_layers())});
+        for (int u = 0; u < model->number_of_layers(); ++u) {
+            const Orvane::LayerInfo* l = model->layer(u);
+            new QTreeWidgetItem(units, {QString::fromStdString(l->rock_feature_name()),
+                                        tr("K %1-%2 (%3 layers)")
+                                            .arg(model->first_k(u) + 1)
+                                            .arg(model->first_k(u) + l->nb_k_cells())
+                                            .arg(l->nb_k_cells())});
+        }
+    }
+    const auto activities = grid->activities();
+    if (!activities.empty()) {
+        auto* list = new QTreeWidgetItem(item, {tr("Activities"), QString::number(activities.size())});
+        for (Orvane::SGridActivityData* a : activities) {
+            auto* entry = new QTreeWidgetItem(list, {QString::fromStdString(a->name()),
+                                                     QString::fromStdString(a->kind())});
+            new QTreeWidgetItem(entry, {QString(), QString::fromStdString(a->description())});
+        }
+        list->setExpanded(true);
+    }
+}
+
+void ObjectTree::object_added(Orvane::GObj*) { rebuild(); }
+void ObjectTree::object_removed(const std::string&) { rebuild(); }
+
+void ObjectTree::object_changed(Orvane::GObj* object) {
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (object && topLevelItem(i)->text(0) == QString::fromStdString(object->name()))
+            fill(topLevelItem(i), object);
+}
+
+}  // namespace OrvaneApp

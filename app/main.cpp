@@ -1,0 +1,87 @@
+// orvane: the host application. Loads the built-in sample model, shows its grids and opens the
+// plug-in's dialogs the way the host does.
+//
+//   orvane                         the application window (needs a display)
+//   orvane --screenshot FILE       renders the main window to a PNG, no display needed
+//   orvane --dialog KEY --screenshot FILE
+//                                  renders one dialog (keys: see the Upscaling menu) to a PNG
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+#include "DialogCatalogue.h"
+#include "GridVerbs.h"
+#include "Logger.h"
+#include "MainWindow.h"
+#include "ObjectTree.h"
+#include "SampleModel.h"
+#include "SGrid.h"
+
+namespace {
+
+bool has_display() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform) return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool screenshot = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--screenshot") screenshot = true;
+    if (screenshot && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!has_display()) {
+        std::fprintf(stderr,
+                     "orvane: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                     "  Run it on a desktop, or through a virtual display:\n"
+                     "    apt-get install xvfb && xvfb-run -a scripts/run.sh\n"
+                     "  or render the window to a picture without a display:\n"
+                     "    scripts/run.sh --screenshot orvane.png\n");
+        return 2;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("orvane");
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Orvane with the Durvex upscaling plug-in");
+    parser.addHelpOption();
+    QCommandLineOption shot("screenshot", "Render to a PNG file and quit.", "file");
+    QCommandLineOption dialog("dialog", "With --screenshot: render this dialog.", "key");
+    parser.addOption(shot);
+    parser.addOption(dialog);
+    parser.process(app);
+
+    Orvane::register_grid_verbs();
+    OrvaneApp::MainWindow window;
+    if (Orvane::SGrid* grid = OrvaneApp::build_sample_model()) {
+        Orvane::Logger::info("Sample model %1 loaded: %2 cells\n", grid->name(), grid->cell_count());
+        window.objects()->select_grid(QString::fromStdString(grid->name()));
+    }
+
+    if (parser.isSet(shot)) {
+        window.show();
+        QWidget* target = &window;
+        if (parser.isSet(dialog)) {
+            target = window.open_dialog(parser.value(dialog));
+            if (!target) {
+                std::fprintf(stderr, "orvane: no dialog \"%s\"\n", qPrintable(parser.value(dialog)));
+                return 1;
+            }
+        }
+        target->show();
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        if (!target->grab().save(parser.value(shot))) {
+            std::fprintf(stderr, "orvane: could not write %s\n", qPrintable(parser.value(shot)));
+            return 1;
+        }
+        return 0;
+    }
+    window.show();
+    return app.exec();
+}

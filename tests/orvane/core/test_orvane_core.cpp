@@ -1,0 +1,305 @@
+#include <QtTest>
+
+#include "CameraLib.h"
+#include "CommandLib.h"
+#include "CommandOptions.h"
+#include "CommandParser.h"
+#include "DarezerLib.h"
+#include "FactoryLib.h"
+#include "GObjObserver.h"
+#include "HostFixture.h"
+#include "Logger.h"
+#include "SGrid.h"
+#include "Style.h"
+#include "TestGrids.h"
+#include "Value.h"
+
+using namespace Orvane;
+using Durvex::Test::reset_host;
+
+namespace {
+
+// Counts what a value tells its observers.
+struct CountingObserver : ValueObserver {
+    int calls = 0;
+    void value_changed(Value*) override { ++calls; }
+};
+
+// Records what a grid tells its observers.
+struct RecordingGridObserver : GObjObserver {
+    int updates = 0, disconnects = 0;
+    void update(Component*) override { ++updates; }
+    void disconnect(Component* c) override {
+        ++disconnects;
+        GObjObserver::disconnect(c);
+    }
+};
+
+}  // namespace
+
+class TestOrvaneCore : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { reset_host(); }
+
+    void parser_accepts_data();
+    void parser_accepts();
+    void parser_refuses_data();
+    void parser_refuses();
+    void refused_text_changes_nothing();
+    void text_ends_at_first_nul();
+    void every_text_is_recorded();
+    void set_attribute_and_update_style();
+    void destroy_objects_checks_every_name_first();
+    void lookups_by_name_and_type();
+    void names_must_be_one_token_data();
+    void names_must_be_one_token();
+    void grid_sub_object_names();
+    void value_observers();
+    void deleted_grid_disconnects_observers();
+    void logger_placeholders();
+    void internal_error_keeps_source_and_line();
+    void options_check_keywords_and_forms();
+    void factory_paths();
+    void activity_layer_index();
+};
+
+void TestOrvaneCore::parser_accepts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("verb");
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("bare") << "orvane update all cameras" << "update all cameras" << "" << QStringList{};
+    QTest::newRow("on object") << "orvane on Style G update" << "update" << "Style G" << QStringList{};
+    QTest::newRow("quoted value with blanks and ;")
+        << "orvane on Style G set attribute *sections value \" 3 1 0 0;2\""
+        << "set attribute" << "Style G" << QStringList{"*sections", "value", " 3 1 0 0;2"};
+    QTest::newRow("extra blanks") << "  orvane   destroy objects  a   b " << "destroy objects" << ""
+                                  << QStringList{"a", "b"};
+}
+
+void TestOrvaneCore::parser_accepts() {
+    QFETCH(QString, text);
+    QFETCH(QString, verb);
+    QFETCH(QString, object);
+    QFETCH(QStringList, args);
+    CommandParser parser([](const std::string& v) { return CommandLib::instance()->has_verb(v); });
+    std::vector<Command> commands;
+    std::string error;
+    QVERIFY2(parser.parse(text.toStdString(), commands, error), error.c_str());
+    QCOMPARE(commands.size(), size_t(1));
+    QCOMPARE(QString::fromStdString(commands[0].verb), verb);
+    const QString on = commands[0].object_type.empty()
+                           ? QString()
+                           : QString::fromStdString(commands[0].object_type + " " + commands[0].object_name);
+    QCOMPARE(on, object);
+    QStringList got;
+    for (const auto& a : commands[0].args) got << QString::fromStdString(a);
+    QCOMPARE(got, args);
+}
+
+void TestOrvaneCore::parser_refuses_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("unknown verb") << "orvane frobnicate x 1" << "unknown command";
+    QTest::newRow("no orvane") << "update all cameras" << "starts with";
+    QTest::newRow("unterminated quote") << "orvane on Style G set attribute a value \"x" << "unterminated";
+    QTest::newRow("quote inside word") << "orvane destroy objects a\"b" << "double quote";
+    QTest::newRow("on without name") << "orvane on Style" << "\"on\"";
+    QTest::newRow("second command bad") << "orvane update all cameras;orvane nothing" << "unknown";
+    QTest::newRow("empty") << "  ;  " << "no command";
+}
+
+void TestOrvaneCore::parser_refuses() {
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    CommandParser parser([](const std::string& v) { return CommandLib::instance()->has_verb(v); });
+    std::vector<Command> commands;
+    std::string error;
+    QVERIFY(!parser.parse(text.toStdString(), commands, error));
+    QVERIFY2(QString::fromStdString(error).contains(problem), error.c_str());
+    QVERIFY(commands.empty());
+}
+
+void TestOrvaneCore::refused_text_changes_nothing() {
+    Durvex::Test::make_grid("G", 2, 2, 2);
+    const int redraws = CameraLib::instance()->redraw_count();
+    // The first command is valid, the second unknown: neither runs.
+    QVERIFY(!CommandExecuterAction::execute(
+        std::string("orvane on Style G set attribute k value v;orvane update all cameras;orvane bogus")));
+    std::string value;
+    QVERIFY(!DarezerLib::instance()->find("G")->style()->find_attribute("k", value));
+    QCOMPARE(CameraLib::instance()->redraw_count(), redraws);
+    QCOMPARE(Durvex::Test::messages_at(MessageLevel::Error).size(), size_t(1));
+}
+
+void TestOrvaneCore::text_ends_at_first_nul() {
+    Durvex::Test::make_grid("G", 2, 2, 2);
+    std::ostringstream s;
+    s << "orvane on Style G set attribute k value v" << std::ends << "orvane bogus";
+    QVERIFY(CommandExecuterAction::execute(s));
+    QCOMPARE(DarezerLib::instance()->find("G")->style()->attribute("k"), std::string("v"));
+    QCOMPARE(Durvex::Test::commands().back(), std::string("orvane on Style G set attribute k value v"));
+}
+
+void TestOrvaneCore::every_text_is_recorded() {
+    CommandExecuterAction::execute(std::string("orvane update all cameras"));
+    CommandExecuterAction::execute(std::string("orvane bogus"));
+    QCOMPARE(Durvex::Test::commands(),
+             (std::vector<std::string>{"orvane update all cameras", "orvane bogus"}));
+}
+
+void TestOrvaneCore::set_attribute_and_update_style() {
+    Durvex::Test::make_grid("G", 2, 2, 2);
+    struct Watcher : StyleObserver {
+        int n = 0;
+        void style_updated(Style*) override { ++n; }
+    } watcher;
+    Style* style = DarezerLib::instance()->find("G")->style();
+    style->add_observer(&watcher);
+    const int redraws = CameraLib::instance()->redraw_count();
+    QVERIFY(CommandExecuterAction::execute(std::string(
+        "orvane on Style G set attribute *sections value \" 3 1 0 0 2 0 0 3 0 0\";"
+        "orvane on Style G update ;orvane update all cameras")));
+    QCOMPARE(style->attribute("*sections"), std::string(" 3 1 0 0 2 0 0 3 0 0"));
+    QCOMPARE(watcher.n, 1);
+    QCOMPARE(CameraLib::instance()->redraw_count(), redraws + 1);
+    style->remove_observer(&watcher);
+}
+
+void TestOrvaneCore::destroy_objects_checks_every_name_first() {
+    Durvex::Test::make_grid("A", 1, 1, 1);
+    Durvex::Test::make_grid("B", 1, 1, 1);
+    QVERIFY(!CommandExecuterAction::execute(std::string("orvane destroy objects A missing")));
+    QVERIFY(DarezerLib::instance()->exists("A"));
+    QVERIFY(CommandExecuterAction::execute(std::string("orvane destroy objects A B")));
+    QVERIFY(DarezerLib::instance()->names().empty());
+}
+
+void TestOrvaneCore::lookups_by_name_and_type() {
+    SGrid* grid = Durvex::Test::make_grid("G", 2, 3, 4);
+    QCOMPARE(DarezerLib::instance()->find("G"), static_cast<GObj*>(grid));
+    QCOMPARE(DarezerLib::instance()->find("G", "SGrid"), static_cast<GObj*>(grid));
+    QVERIFY(!DarezerLib::instance()->find("G", "Surface"));
+    QVERIFY(!DarezerLib::instance()->find("H"));
+    QCOMPARE(DarezerLib::instance()->find_sgrid("G"), grid);
+    QCOMPARE(grid->cube()->nu(), 3);
+    QCOMPARE(grid->cube()->nw(), 5);
+    QVERIFY(!Durvex::Test::make_grid("G", 1, 1, 1));  // names are unique
+    QCOMPARE(DarezerLib::instance()->names().size(), size_t(1));
+}
+
+void TestOrvaneCore::names_must_be_one_token_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("blank") << "a b";
+    QTest::newRow("semicolon") << "a;b";
+    QTest::newRow("quote") << "a\"b";
+    QTest::newRow("tab") << "a\tb";
+    QTest::newRow("empty") << "";
+}
+
+void TestOrvaneCore::names_must_be_one_token() {
+    QFETCH(QString, name);
+    QVERIFY(!Durvex::Test::make_grid(name.toStdString(), 1, 1, 1));
+    QVERIFY(DarezerLib::instance()->names().empty());
+    QCOMPARE(Durvex::Test::messages_at(MessageLevel::Error).size(), size_t(1));
+}
+
+void TestOrvaneCore::grid_sub_object_names() {
+    SGrid* grid = Durvex::Test::make_grid("G", 2, 2, 2);
+    Durvex::Test::add_linear_property(grid, "poro", "porosity", 0, 0, 1, 0);
+    Durvex::Test::add_layer_region(grid, "top", 0, 0);
+    QCOMPARE(grid->names("properties"), std::vector<std::string>{"poro"});
+    QCOMPARE(grid->names("regions"), std::vector<std::string>{"top"});
+    QCOMPARE(grid->names("regions_plus"), (std::vector<std::string>{"everywhere", "top"}));
+    QVERIFY(!grid->add_property("poro", "porosity"));
+    QVERIFY(!grid->add_region("top"));
+    QCOMPARE(grid->find_region("top")->size(), size_t(4));
+}
+
+void TestOrvaneCore::value_observers() {
+    auto* value = new IntValue(1);
+    value->ref();
+    CountingObserver a, b;
+    value->add_observer(&a);
+    value->add_observer(&b);
+    value->set(1);  // unchanged: nobody is told
+    value->set(2);
+    value->remove_observer(&b);
+    value->set(3);
+    QCOMPARE(a.calls, 2);
+    QCOMPARE(b.calls, 1);
+    value->remove_observer(&a);
+    value->unref();
+}
+
+void TestOrvaneCore::deleted_grid_disconnects_observers() {
+    SGrid* grid = Durvex::Test::make_grid("G", 1, 1, 1);
+    RecordingGridObserver observer;
+    observer.connect(grid);
+    grid->changed();
+    QCOMPARE(observer.updates, 1);
+    DarezerLib::instance()->remove("G");
+    QCOMPARE(observer.disconnects, 1);
+    QVERIFY(!observer.observed());
+}
+
+void TestOrvaneCore::logger_placeholders() {
+    QCOMPARE(Logger::fill("Section Editor %1 from %2 to %3\n", 1, 4, 8),
+             std::string("Section Editor 1 from 4 to 8\n"));
+    QCOMPARE(Logger::fill("%2-%1", "a", "b"), std::string("b-a"));
+    QCOMPARE(Logger::fill("%1%", 50), std::string("50%"));
+    QCOMPARE(Logger::fill("%1 %10", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10), std::string("1 10"));
+    QCOMPARE(Logger::fill("%3", 1), std::string("%3"));  // no such argument: left as written
+    Logger::fatal("Please provide %1\n", "a name");
+    QCOMPARE(Durvex::Test::messages_at(MessageLevel::Fatal),
+             std::vector<std::string>{"Please provide a name\n"});
+}
+
+void TestOrvaneCore::internal_error_keeps_source_and_line() {
+    Orvane_assert_internal_error("xmsgresize", 624, "Pointer is nil: %1\n", "gridSelector_");
+    const Message& m = Durvex::Test::messages().back();
+    QCOMPARE(int(m.level), int(MessageLevel::Internal));
+    QCOMPARE(m.text, std::string("Pointer is nil: gridSelector_\n"));
+    QCOMPARE(m.source, std::string("xmsgresize"));
+    QCOMPARE(m.line, 624);
+}
+
+void TestOrvaneCore::options_check_keywords_and_forms() {
+    CommandOptions options("verb", {"name", "count", "flag", "list"});
+    QVERIFY(options.parse({"name", "G", "count", "3", "flag", "1", "list", "0+2+-1"}));
+    int count = 0;
+    bool flag = false;
+    std::vector<int> list;
+    QVERIFY(options.get_int("count", count, 0));
+    QVERIFY(options.get_bool("flag", flag, false));
+    QVERIFY(options.get_int_list("list", list));
+    QCOMPARE(count, 3);
+    QVERIFY(flag);
+    QCOMPARE(list, (std::vector<int>{0, 2, -1}));
+
+    CommandOptions unknown("verb", {"name"});
+    QVERIFY(!unknown.parse({"other", "x"}));
+    CommandOptions dangling("verb", {"name"});
+    QVERIFY(!dangling.parse({"name"}));
+    CommandOptions bad("verb", {"count", "flag"});
+    QVERIFY(bad.parse({"count", "3x", "flag", "2"}));
+    QVERIFY(!bad.get_int("count", count, 0));
+    QVERIFY(!bad.get_bool("flag", flag, false));
+}
+
+void TestOrvaneCore::factory_paths() {
+    QCOMPARE(PathName::basename("Domain/porosity/Power"), std::string("Power"));
+    QCOMPARE(NamingService::path("Domain", "porosity"), std::string("Domain/porosity"));
+}
+
+void TestOrvaneCore::activity_layer_index() {
+    SGridActivityModel model({LayerInfo("A", 10), LayerInfo("B", 10)});
+    QCOMPARE(model.layer_index(9), 0);
+    QCOMPARE(model.layer_index(10), 1);
+    QCOMPARE(model.layer_index(20), -1);
+    QCOMPARE(model.first_k(1), 10);
+}
+
+QTEST_GUILESS_MAIN(TestOrvaneCore)
+#include "test_orvane_core.moc"

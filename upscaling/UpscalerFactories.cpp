@@ -32,8 +32,9 @@ Entry entry() {
 std::vector<std::pair<std::string, std::vector<Entry>>> catalogue() {
     return {
         {"upgridder",
-         {entry<PowerUpscalerType>(), entry<MedianUpscalerType>(), entry<MinUpscalerType>(),
-          entry<MaxUpscalerType>()}},
+         {entry<PowerUpscalerType>(), entry<MaxUpscalerType>(), entry<MinUpscalerType>(),
+          entry<MedianUpscalerType>(), entry<SumUpscalerType>(), entry<NumberUpscalerType>(),
+          entry<MostProbableUpscalerType>(), entry<DykstraParsonCoeffUpscalerType>()}},
         {PorosityUpscalerType::type(),
          {entry<PowerUpscalerType>(), entry<MinUpscalerType>(), entry<MaxUpscalerType>(),
           entry<MedianUpscalerType>(), entry<SumUpscalerType>()}},

@@ -85,15 +85,25 @@ double relativeExcess(double x, double ref) {
     return 100.0 * std::fabs(x - ref) / std::fabs(ref);
 }
 
-// Optimal split of one stratigraphic unit's valued atoms (xs, ws) into k = 1..kmax groups:
-// cost[k] and, for each k, the starts of groups 2..k (indices into xs).
+// Split of one stratigraphic unit's valued atoms (xs, ws) into k = 1..kmax groups: cost[k] and,
+// for each k, the starts of groups 2..k (indices into xs).
 struct SegmentPartition {
     std::vector<double> cost;                   // index k
     std::vector<std::vector<std::size_t>> arg;  // arg[k][j]: start of the last group of D[k][j]
 };
 
+// How partitionSegment fills a row D[k][.] from D[k-1][.].
+// - Bounded: exact for every state whose optimal cost is at most `bound`; candidates costing more
+//   are dropped, so the other states get a cost above their optimum (or infinity). With the cost
+//   of any feasible partition as the bound, the optimum and its partition are exact, and the
+//   scans stay short because the cost of a last group soon exceeds the bound.
+// - Monotone: divide and conquer on the start of the last group, which is exact when that start
+//   never moves up as j grows. This does not hold for every sequence of means, so it only serves
+//   to find the cost of a good feasible partition: the bound of the exact pass.
+enum class RowRule { Bounded, Monotone };
+
 SegmentPartition partitionSegment(const std::vector<double>& xs, const std::vector<double>& ws,
-                                  std::size_t kmax) {
+                                  std::size_t kmax, RowRule rule, double bound) {
     const std::size_t m = xs.size();
     double totalW = 0.0, totalWX = 0.0;
     for (std::size_t i = 0; i < m; ++i) {
@@ -121,23 +131,48 @@ SegmentPartition partitionSegment(const std::vector<double>& xs, const std::vect
     p.cost[1] = prev[m];
     for (std::size_t k = 2; k <= kmax; ++k) {
         std::fill(cur.begin(), cur.end(), kInf);
-        for (std::size_t j = k; j <= m; ++j) {
-            double best = kInf;
-            std::size_t bestI = j - 1;
-            // The last group's cost only grows as it extends upwards and the rest costs >= 0,
-            // so the scan stops once that cost alone reaches the best total.
-            for (std::size_t i = j - 1; i + 1 >= k; --i) {
-                const double c = cost(i, j);
-                if (c >= best) break;
-                const double total = prev[i] + c;
-                if (total < best) {
-                    best = total;
-                    bestI = i;
+        std::vector<std::size_t>& arg = p.arg[k];
+        if (rule == RowRule::Bounded) {
+            for (std::size_t j = k; j <= m; ++j) {
+                double best = kInf;
+                std::size_t bestI = j - 1;
+                // The last group's cost only grows as it extends upwards and the rest costs
+                // >= 0, so the scan stops once that cost alone exceeds the best total or the
+                // bound.
+                for (std::size_t i = j - 1; i + 1 >= k; --i) {
+                    const double c = cost(i, j);
+                    if (c >= best || c > bound) break;
+                    const double total = prev[i] + c;
+                    if (total < best) {
+                        best = total;
+                        bestI = i;
+                    }
+                    if (i == 0) break;
                 }
-                if (i == 0) break;
+                cur[j] = best;
+                arg[j] = bestI;
             }
-            cur[j] = best;
-            p.arg[k][j] = bestI;
+        } else {
+            // Rows j in [lo, hi] whose last group starts in [from, to].
+            std::function<void(std::size_t, std::size_t, std::size_t, std::size_t)> solve =
+                [&](std::size_t lo, std::size_t hi, std::size_t from, std::size_t to) {
+                    if (lo > hi) return;
+                    const std::size_t j = lo + (hi - lo) / 2;
+                    double best = kInf;
+                    std::size_t bestI = std::max(from, k - 1);
+                    for (std::size_t i = std::max(from, k - 1); i <= std::min(to, j - 1); ++i) {
+                        const double total = prev[i] + cost(i, j);
+                        if (total < best) {
+                            best = total;
+                            bestI = i;
+                        }
+                    }
+                    cur[j] = best;
+                    arg[j] = bestI;
+                    if (j > lo) solve(lo, j - 1, from, bestI);
+                    solve(j + 1, hi, bestI, to);
+                };
+            solve(k, m, k - 1, m - 1);
         }
         p.cost[k] = cur[m];
         std::swap(prev, cur);
@@ -162,34 +197,48 @@ std::vector<int> numberOfUnits(const std::vector<Atom>& atoms, std::size_t n) {
     }
     n = std::clamp(n, S, capacity);
 
-    // Per segment: optimal costs for 1..kmax groups; then the allocation of n over the segments.
+    // Per segment: costs for 1..kmax groups; then the allocation of n over the segments, first
+    // with the monotone rows (a feasible total), then exactly with that total as the bound.
     const std::size_t kmaxAll = n - (S - 1);
     std::vector<SegmentPartition> parts(S);
-    std::vector<std::vector<double>> G(S + 1, std::vector<double>(n + 1, kInf));
-    std::vector<std::vector<std::size_t>> choice(S + 1, std::vector<std::size_t>(n + 1, 0));
-    G[0][0] = 0.0;
-    for (std::size_t s = 0; s < S; ++s) {
-        std::vector<double> segCost{kInf, 0.0};  // a segment without value: one unit, no cost
-        if (!valued[s].empty()) {
-            std::vector<double> xs, ws;
-            for (std::size_t a : valued[s]) {
-                xs.push_back(atoms[a].x);
-                ws.push_back(atoms[a].w);
+    std::vector<std::vector<std::size_t>> choice;
+    auto allocate = [&](RowRule rule, double bound) {
+        std::vector<std::vector<double>> G(S + 1, std::vector<double>(n + 1, kInf));
+        choice.assign(S + 1, std::vector<std::size_t>(n + 1, 0));
+        G[0][0] = 0.0;
+        for (std::size_t s = 0; s < S; ++s) {
+            std::vector<double> segCost{kInf, 0.0};  // a segment without value: one unit, no cost
+            if (!valued[s].empty()) {
+                std::vector<double> xs, ws;
+                for (std::size_t a : valued[s]) {
+                    xs.push_back(atoms[a].x);
+                    ws.push_back(atoms[a].w);
+                }
+                parts[s] =
+                    partitionSegment(xs, ws, std::min(valued[s].size(), kmaxAll), rule, bound);
+                segCost = parts[s].cost;
             }
-            parts[s] = partitionSegment(xs, ws, std::min(valued[s].size(), kmaxAll));
-            segCost = parts[s].cost;
-        }
-        for (std::size_t t = 0; t <= n; ++t) {
-            if (G[s][t] == kInf) continue;
-            for (std::size_t k = 1; k < segCost.size() && t + k <= n; ++k) {
-                const double total = G[s][t] + segCost[k];
-                if (total < G[s + 1][t + k]) {
-                    G[s + 1][t + k] = total;
-                    choice[s + 1][t + k] = k;
+            for (std::size_t t = 0; t <= n; ++t) {
+                if (G[s][t] == kInf) continue;
+                for (std::size_t k = 1; k < segCost.size() && t + k <= n; ++k) {
+                    const double total = G[s][t] + segCost[k];
+                    if (total < G[s + 1][t + k]) {
+                        G[s + 1][t + k] = total;
+                        choice[s + 1][t + k] = k;
+                    }
                 }
             }
         }
-    }
+        return G[S][n];
+    };
+    const double feasible = allocate(RowRule::Monotone, kInf);
+    double scale = 0.0;  // the sums of squares of the whole segments
+    for (std::size_t s = 0; s < S; ++s)
+        if (!valued[s].empty()) scale += parts[s].cost[1];
+    // Slack so that rounding in the group costs never drops the optimum; should it still, the
+    // unbounded pass decides.
+    const double bound = feasible * (1.0 + 1e-9) + 1e-9 * scale;
+    if (!(allocate(RowRule::Bounded, bound) <= bound)) allocate(RowRule::Bounded, kInf);
 
     std::vector<bool> startsGroup(atoms.size(), false);
     std::size_t t = n;

@@ -1,0 +1,5 @@
+#pragma once
+
+// Entry points of the library test classes, run one after the other by main().
+int runFlowUnitStatsManagerTest(int argc, char** argv);
+int runCatalogueTest(int argc, char** argv);

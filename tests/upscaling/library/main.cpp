@@ -1,0 +1,10 @@
+#include <QCoreApplication>
+
+#include "LibraryTests.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int failures = 0;
+    for (auto run : {runFlowUnitStatsManagerTest, runCatalogueTest}) failures += run(argc, argv);
+    return failures;
+}

@@ -13,11 +13,12 @@ constexpr std::array<std::string_view, 32> real_names = {
     "SGL",    "SGCR",   "SGU",    "SOWCR",  "SOGCR",  "SWATINIT", "PRESSURE", "SWAT",
     "SGAS",   "SOIL",   "RS",     "RV",     "TEMPI",  "THCONR",   "DEPTH",    "PCW"};
 
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 
 }  // namespace
 
 GrdeclKeywordType grdecl_keyword_type(std::string_view name) {
+    if (!is_grdecl_keyword_name(name)) return GrdeclKeywordType::Unknown;
     if (std::find(real_names.begin(), real_names.end(), name) != real_names.end())
         return GrdeclKeywordType::Real;
     // Region arrays: SATNUM, FIPNUM, EQLNUM, PVTNUM, MULTNUM, ... and named FIP regions.
@@ -28,9 +29,9 @@ GrdeclKeywordType grdecl_keyword_type(std::string_view name) {
 }
 
 bool is_grdecl_keyword_name(std::string_view name) {
-    if (name.empty() || name.size() > 8 || !is_letter(name[0])) return false;
+    if (name.empty() || name.size() > 8 || !is_upper(name[0])) return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return is_letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '+' || c == '-';
+        return is_upper(c) || (c >= '0' && c <= '9') || c == '_' || c == '+' || c == '-';
     });
 }
 

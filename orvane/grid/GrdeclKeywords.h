@@ -4,13 +4,14 @@
 
 namespace Orvane {
 
-// The cell keywords the GRDECL reader keeps, and the type of their values.
+// The cell keywords the GRDECL reader keeps, and the type of their values. Names are upper
+// case, as the reader makes them.
 enum class GrdeclKeywordType { Unknown, Real, Integer };
 
 GrdeclKeywordType grdecl_keyword_type(std::string_view name);
 
-// True when `name` can stand as a keyword in a deck: a letter, then letters, digits, '_', '+'
-// or '-', at most 8 characters.
+// True when `name` can stand as a keyword in a deck: an upper-case letter, then upper-case
+// letters, digits, '_', '+' or '-', at most 8 characters.
 bool is_grdecl_keyword_name(std::string_view name);
 
 }  // namespace Orvane

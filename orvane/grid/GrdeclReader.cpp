@@ -280,7 +280,8 @@ bool GrdeclReader::dimensions(GrdeclLexer& lex, const std::string& name, int lin
     }
     const double cells = double(n[0]) * double(n[1]) * double(n[2]);
     if (cells > double(max_cells_))
-        return fail(line, name + ": " + std::to_string(uint64_t(cells)) + " cells, more than the " +
+        return fail(line, name + ": " + std::to_string(n[0]) + " x " + std::to_string(n[1]) + " x " +
+                              std::to_string(n[2]) + " cells are more than the " +
                               std::to_string(max_cells_) + " this reader accepts");
     d.ni = n[0];
     d.nj = n[1];

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "GrdeclReader.h"
+#include "GrdeclWriter.h"
 
 using Orvane::GrdeclDeck;
 using Orvane::GrdeclReader;
@@ -307,17 +308,39 @@ void TestGrdeclReader::reads_spe10_model1() {
     QVERIFY(deck.warnings.empty());
 }
 
-void TestGrdeclReader::fuzz_findings_are_refused_cleanly_data() {
+void TestGrdeclReader::fuzz_findings_data() {
     QTest::addColumn<QByteArray>("text");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("NUL bytes") << QByteArray("SPECGRID\0 1 1 1 /", 17);
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("NUL bytes") << QByteArray("SPECGRID\0 1 1 1 /", 17) << false;
+    // A record item that is not a name was taken for a region keyword, which the writer then
+    // wrote as a keyword line that does not read back.
+    QTest::newRow("punctuation before a keyword name")
+        << QByteArray("DIMENS\n 1 2 1 /\nCOORD\n 36*0 /\nZCORN\n 16*1 /\nEQUALS\n(FIPNUM 4 /\n/\n")
+        << true;
+    QTest::newRow("cell count beyond 64 bits")
+        << QByteArray("SPECGRID\n 2000000000 2000000000 2000000000 /\n") << false;
 }
 
-void TestGrdeclReader::fuzz_findings_are_refused_cleanly() {
+// Inputs the fuzz target found faults with: each is refused with a message, or reads and
+// then writes a deck that reads back to the same values.
+void TestGrdeclReader::fuzz_findings() {
     QFETCH(QByteArray, text);
+    QFETCH(bool, reads);
     GrdeclReader reader;
-    reader.set_max_cells(100000);
+    reader.set_max_cells(20000);
     GrdeclDeck deck;
-    QVERIFY(!reader.read_buffer(std::string_view(text.constData(), size_t(text.size())), deck));
-    QVERIFY(!reader.error().message.empty());
+    QCOMPARE(reader.read_buffer(std::string_view(text.constData(), size_t(text.size())), deck), reads);
+    if (!reads) {
+        QVERIFY(!reader.error().message.empty());
+        return;
+    }
+    std::string written;
+    Orvane::GrdeclWriter writer;
+    QVERIFY2(writer.write_text(deck, written), writer.error().c_str());
+    GrdeclDeck back;
+    QVERIFY2(reader.read_buffer(written, back), reader.error().text().c_str());
+    QCOMPARE(back.int_keywords, deck.int_keywords);
+    QCOMPARE(back.real_keywords.size(), deck.real_keywords.size());
+    QCOMPARE(back.zcorn, deck.zcorn);
 }

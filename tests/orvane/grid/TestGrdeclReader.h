@@ -15,6 +15,6 @@ private slots:
     void operations_apply_to_boxes();
     void reads_spe9();
     void reads_spe10_model1();
-    void fuzz_findings_are_refused_cleanly_data();
-    void fuzz_findings_are_refused_cleanly();
+    void fuzz_findings_data();
+    void fuzz_findings();
 };

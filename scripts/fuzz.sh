@@ -1,0 +1,40 @@
+#!/bin/sh
+# Builds the libFuzzer targets with Debian's clang (address and undefined-behaviour sanitizers)
+# and runs each for a bounded time.
+#   scripts/fuzz.sh [seconds per target, default 60] [target ...]
+# Targets: fuzz_grdecl fuzz_zonation. Crashes are left in the build folder (FUZZ_BUILD_DIR,
+# default build-fuzz/) as crash-* files; turn each into a test in tests/orvane/grid.
+set -eu
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+SECONDS_EACH=${1:-60}
+[ $# -gt 0 ] && shift
+TARGETS=${*:-fuzz_grdecl fuzz_zonation}
+OUT=${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
+CXX=${FUZZ_CXX:-clang++}
+command -v "$CXX" >/dev/null || { echo "needs clang: apt-get install -y clang libclang-rt-14-dev" >&2; exit 2; }
+mkdir -p "$OUT"
+GRID="$ROOT/orvane/grid"
+FLAGS="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$GRID"
+
+status=0
+for target in $TARGETS; do
+    case $target in
+        fuzz_grdecl) sources="$GRID/GrdeclDeck.cpp $GRID/GrdeclKeywords.cpp $GRID/GrdeclLexer.cpp $GRID/GrdeclReader.cpp $GRID/GrdeclWriter.cpp"
+                     corpus=grdecl ;;
+        fuzz_zonation) sources="$GRID/ZonationReader.cpp"; corpus=zonation ;;
+        *) echo "unknown target $target" >&2; exit 2 ;;
+    esac
+    echo "== building $target"
+    # shellcheck disable=SC2086
+    "$CXX" $FLAGS "$ROOT/fuzz/$target.cpp" $sources -o "$OUT/$target"
+    # Work on a copy of the seeds, so that the tree gets no new files.
+    mkdir -p "$OUT/corpus-$corpus"
+    cp "$ROOT/fuzz/corpus/$corpus"/* "$OUT/corpus-$corpus/"
+    dict=""
+    [ -f "$ROOT/fuzz/$corpus.dict" ] && dict="-dict=$ROOT/fuzz/$corpus.dict"
+    echo "== running $target for $SECONDS_EACH s"
+    # shellcheck disable=SC2086
+    (cd "$OUT" && "./$target" "corpus-$corpus" $dict -max_total_time="$SECONDS_EACH" \
+        -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1) || status=1
+done
+exit $status

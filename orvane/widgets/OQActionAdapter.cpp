@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 
+#include "GraphicLib.h"
 #include "Tool.h"
 #include "ToolSetupAction.h"
 
@@ -14,7 +15,11 @@ OQActionAdapter::OQActionAdapter(QAbstractButton* button, ToolSetupAction* actio
     });
 }
 
-// The setup action goes before its tool: its destructor may reset the current tool.
-OQActionAdapter::~OQActionAdapter() { action_.reset(); }
+OQActionAdapter::~OQActionAdapter() {
+    // The setup action goes before its tool: its destructor may reset the current tool.
+    action_.reset();
+    if (tool_ && GraphicLib::instance()->current_tool() == tool_.get())
+        GraphicLib::instance()->reset_tool();
+}
 
 }  // namespace Orvane

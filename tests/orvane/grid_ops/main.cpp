@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include "TestGridFiles.h"
 #include "TestSGridMerge.h"
 #include "TestSGridSubdivide.h"
 
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
     }
     {
         TestSGridSubdivide t;
+        failed += QTest::qExec(&t, argc, argv);
+    }
+    {
+        TestGridFiles t;
         failed += QTest::qExec(&t, argc, argv);
     }
     return failed;

@@ -1,0 +1,24 @@
+#include "ZonationWriter.h"
+
+#include <fstream>
+
+namespace Orvane {
+
+std::string ZonationWriter::text(const std::vector<LayerInfo>& units) {
+    std::string out;
+    int k = 1;
+    for (const LayerInfo& unit : units) {
+        out += "'" + unit.rock_feature_name() + "' " + std::to_string(k) + " - " +
+               std::to_string(k + unit.nb_k_cells() - 1) + "\n";
+        k += unit.nb_k_cells();
+    }
+    return out;
+}
+
+bool ZonationWriter::write_file(const std::string& path, const std::vector<LayerInfo>& units) {
+    std::ofstream file(path, std::ios::binary);
+    file << text(units);
+    return bool(file.flush());
+}
+
+}  // namespace Orvane

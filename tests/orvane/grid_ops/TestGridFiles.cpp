@@ -1,0 +1,250 @@
+#include "TestGridFiles.h"
+
+#include <QFile>
+#include <QTest>
+
+#include "DarezerLib.h"
+#include "GridOpsFixture.h"
+#include "SGrid.h"
+#include "SGridBuilder.h"
+
+using namespace Orvane;
+namespace fx = GridOpsFixture;
+
+namespace {
+
+void write(const std::string& path, const char* text) {
+    QFile f(QString::fromStdString(path));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+QByteArray contents(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void compare_grids(const SGrid& a, const SGrid& b) {
+    QCOMPARE(a.geometry().coord(), b.geometry().coord());
+    QCOMPARE(a.geometry().zcorn(), b.geometry().zcorn());
+    QCOMPARE(a.actnum(), b.actnum());
+    QCOMPARE(a.names("properties"), b.names("properties"));
+    for (int p = 0; p < a.property_count(); ++p) {
+        QCOMPARE(a.property(p)->class_name(), b.property(p)->class_name());
+        QCOMPARE(a.property(p)->values(), b.property(p)->values());
+    }
+}
+
+}  // namespace
+
+void TestGridFiles::init() {
+    fx::reset();
+}
+
+void TestGridFiles::round_trip() {
+    SGrid* g = SGridBuilder(3, 2, 4)
+                   .cell_size(50, 60, 2.5)
+                   .fault(0, 1, 3.25)
+                   .unit("Upper", 1)
+                   .unit("Lower", 3)
+                   .add("g");
+    std::vector<unsigned char> actnum(g->cell_count(), 1);
+    actnum[5] = 0;
+    g->set_actnum(actnum);
+    GridProperty* poro = g->add_property("PORO", "porosity");
+    GridProperty* perm = g->add_property("PERMX", "permeability");
+    GridProperty* satnum = g->add_property("SATNUM", "indicator");
+    GridProperty* other = g->add_property("poro_smoothed", "porosity");
+    for (size_t c = 0; c < g->cell_count(); ++c) {
+        poro->values()[c] = 0.1f + 0.01f * float(c);
+        perm->values()[c] = c == 3 ? perm->no_data_value() : 100.0f / float(c + 1);
+        satnum->values()[c] = float(c % 3 + 1);
+        other->values()[c] = 1;
+    }
+    QVERIFY2(fx::run("orvane on SGrid g export_grdecl file \"" + path("g.GRDECL") +
+                     "\" zonation \"" + path("g.zon") + "\""),
+             fx::last_error().c_str());
+    QVERIFY(fx::last_error().empty());
+    QCOMPARE(contents(path("g.zon")), QByteArray("'Upper' 1 - 1\n'Lower' 2 - 4\n"));
+    QVERIFY2(fx::run("orvane import_grdecl name h file \"" + path("g.GRDECL") + "\" zonation \"" +
+                     path("g.zon") + "\""),
+             fx::last_error().c_str());
+    const SGrid* h = DarezerLib::instance()->find_sgrid("h");
+    QVERIFY(h);
+    g->remove_property("poro_smoothed");  // not a cell keyword: left out with a warning
+    compare_grids(*g, *h);
+    QCOMPARE(h->sgrid_activity_model()->number_of_layers(), 2);
+    QCOMPARE(h->sgrid_activity_model()->layer(1)->rock_feature_name(), std::string("Lower"));
+    QCOMPARE(h->sgrid_activity_model()->layer(1)->nb_k_cells(), 3);
+    // Import, export, import again gives the same grid and the same text.
+    QVERIFY(fx::run("orvane on SGrid h export_grdecl file \"" + path("h.GRDECL") + "\""));
+    QVERIFY(fx::run("orvane import_grdecl name h2 file \"" + path("h.GRDECL") + "\""));
+    compare_grids(*h, *DarezerLib::instance()->find_sgrid("h2"));
+    QCOMPARE(contents(path("h.GRDECL")), contents(path("g.GRDECL")));
+}
+
+void TestGridFiles::real_deck_merges_and_round_trips() {
+    const QByteArray data = qgetenv("DURVEX_SHARED_DATA");
+    const std::string folder =
+        (data.isEmpty() ? std::string("/work/shared/data") : data.toStdString()) + "/spe10model1/";
+    if (!QFile::exists(QString::fromStdString(folder + "SPE10MODEL1.GRDECL")))
+        QSKIP("the public decks are not here");
+    // The grid and its permeabilities, read in place.
+    const std::string deck = path("spe10.inc");
+    write(deck, ("INCLUDE\n'" + folder + "SPE10MODEL1.GRDECL' /\nINCLUDE\n'" + folder +
+                 "PERM_SPE10MODEL1.INC' /\n")
+                    .c_str());
+    QVERIFY2(fx::run("orvane import_grdecl name spe10 file \"" + deck + "\""),
+             fx::last_error().c_str());
+    const SGrid* g = DarezerLib::instance()->find_sgrid("spe10");
+    QCOMPARE(g->cells(0), 100);
+    QCOMPARE(g->cells(2), 20);
+    QVERIFY(g->find_property("PERMX"));
+    QCOMPARE(g->find_property("PERMX")->class_name(), std::string("permeability"));
+    QVERIFY(fx::run("orvane on SGrid spe10 export_grdecl file \"" + path("spe10.GRDECL") + "\""));
+    QCOMPARE(g->property_count(), 3);
+    QVERIFY(fx::run("orvane import_grdecl name back file \"" + path("spe10.GRDECL") + "\""));
+    compare_grids(*g, *DarezerLib::instance()->find_sgrid("back"));
+    QVERIFY2(
+        fx::run(
+            "orvane sgrid_merge_multiple_sections name coarse sgrid spe10 direction \"vertical\" "
+            "sections 0+9+10+19 copy_properties 1 property_sections 4+14 copy_fb_regions 1"),
+        fx::last_error().c_str());
+    const SGrid* coarse = DarezerLib::instance()->find_sgrid("coarse");
+    QCOMPARE(coarse->cells(2), 2);
+    QCOMPARE(coarse->find_property("PERMX")->values()[coarse->cell_index(7, 0, 1)],
+             g->find_property("PERMX")->values()[g->cell_index(7, 0, 14)]);
+    QCOMPARE(coarse->region_count(), 1);
+}
+
+void TestGridFiles::import_refusals_leave_the_model_unchanged_data() {
+    QTest::addColumn<QString>("deck");
+    QTest::addColumn<QString>("zonation");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("problem");
+    const QString good =
+        "SPECGRID\n1 1 2 1 F /\nCOORD\n0 0 0 0 0 10 1 0 0 1 0 10 0 1 0 0 1 10 1 1 0 1 1 10 /\n"
+        "ZCORN\n4*0 8*5 4*10 /\nPORO\n0.1 0.2 /\n";
+    QTest::newRow("missing file") << QString() << QString() << ""
+                                  << "nosuch.GRDECL";
+    QTest::newRow("malformed deck names file and line") << "SPECGRID\n1 1 2 1 F /\nCOORD\n0 0 x /\n"
+                                                        << QString() << ""
+                                                        << "deck.GRDECL:3";
+    QTest::newRow("no ZCORN") << "SPECGRID\n1 1 2 1 F /\nCOORD\n24*0 /\n"
+                              << QString() << ""
+                              << "no ZCORN";
+    QTest::newRow("zonation too short") << good << "'A' 1 - 1\n"
+                                        << ""
+                                        << "zon.txt";
+    QTest::newRow("malformed zonation") << good << "'A' one\n"
+                                        << ""
+                                        << "zon.txt:1";
+    QTest::newRow("name in use") << good << QString() << "name g"
+                                 << "already exists";
+    QTest::newRow("bad flag") << good << QString() << "units 2"
+                              << "0 or 1";
+}
+
+void TestGridFiles::import_refusals_leave_the_model_unchanged() {
+    QFETCH(QString, deck);
+    QFETCH(QString, zonation);
+    QFETCH(QString, options);
+    QFETCH(QString, problem);
+    fx::sample("g");
+    std::string line =
+        "orvane import_grdecl " +
+        (options.startsWith("name") ? options.toStdString() : "name h " + options.toStdString());
+    if (deck.isNull()) {
+        line += " file \"" + path("nosuch.GRDECL") + "\"";
+    } else {
+        write(path("deck.GRDECL"), deck.toUtf8().constData());
+        line += " file \"" + path("deck.GRDECL") + "\"";
+    }
+    if (!zonation.isNull()) {
+        write(path("zon.txt"), zonation.toUtf8().constData());
+        line += " zonation \"" + path("zon.txt") + "\"";
+    }
+    const std::vector<std::string> names = fx::registry_names();
+    QVERIFY(!fx::run(line));
+    QVERIFY2(QString::fromStdString(fx::last_error()).contains(problem), fx::last_error().c_str());
+    QCOMPARE(fx::registry_names(), names);
+}
+
+void TestGridFiles::export_refusals() {
+    SGridBuilder(2, 2, 2).add("g");
+    QVERIFY(!fx::run("orvane on SGrid nosuch export_grdecl file \"" + path("x") + "\""));
+    QVERIFY(QString::fromStdString(fx::last_error()).contains("no SGrid named nosuch"));
+    QVERIFY(!fx::run("orvane on SGrid g export_grdecl file \"" + path("no/such/dir/x") + "\""));
+    QVERIFY(!fx::run("orvane on SGrid g export_grdecl file \"" + path("x") + "\" zonation \"" +
+                     path("z") + "\""));
+    QVERIFY(QString::fromStdString(fx::last_error()).contains("has no stratigraphic units"));
+    QVERIFY(!QFile::exists(QString::fromStdString(path("x"))));
+}
+
+void TestGridFiles::fill_layering_data() {
+    QTest::addColumn<QString>("zonation");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("layers");
+    QTest::newRow("one unit") << QString() << "orvane on SGrid g sgrid_fill_layering_info"
+                              << QStringList{"g_unit"} << QList<int>{4};
+    QTest::newRow("zones, as the flow-unit dialog writes it")
+        << "'Top' 1 - 1\n'Rest' 3\n"
+        << "orvane SGrid g sgrid_fill_layering_info \n"
+        << QStringList{"Top", "Rest"} << QList<int>{1, 3};
+}
+
+void TestGridFiles::fill_layering() {
+    QFETCH(QString, zonation);
+    QFETCH(QString, line);
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, layers);
+    SGridBuilder(2, 2, 4).cell_size(10, 10, 2).add("src");
+    std::string import = "orvane import_grdecl name g units 0 file \"" + path("g.GRDECL") + "\"";
+    QVERIFY(fx::run("orvane on SGrid src export_grdecl file \"" + path("g.GRDECL") + "\""));
+    if (!zonation.isNull()) {
+        write(path("z.txt"), zonation.toUtf8().constData());
+        import += " zonation \"" + path("z.txt") + "\"";
+    }
+    QVERIFY2(fx::run(import), fx::last_error().c_str());
+    SGrid* g = DarezerLib::instance()->find_sgrid("g");
+    QVERIFY(!g->sgrid_activity_model());
+    QVERIFY2(fx::run(line.toStdString()), fx::last_error().c_str());
+    const SGridActivityModel* model = g->sgrid_activity_model();
+    QVERIFY(model);
+    QCOMPARE(model->number_of_layers(), int(names.size()));
+    for (int u = 0; u < names.size(); ++u) {
+        QCOMPARE(QString::fromStdString(model->layer(u)->rock_feature_name()), names[u]);
+        QCOMPARE(model->layer(u)->nb_k_cells(), layers[u]);
+        QCOMPARE(model->layer(u)->cell_thickness(), 2.0);
+    }
+}
+
+void TestGridFiles::fill_layering_refusals_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("already has units") << "orvane on SGrid units sgrid_fill_layering_info"
+                                       << "already has stratigraphic units";
+    QTest::newRow("zonation does not cover the layers")
+        << "orvane on SGrid zoned sgrid_fill_layering_info"
+        << "covers 2 of its 4 layers";
+    QTest::newRow("no grid") << "orvane SGrid nosuch sgrid_fill_layering_info"
+                             << "no SGrid named nosuch";
+    QTest::newRow("not on a grid") << "orvane sgrid_fill_layering_info"
+                                   << "needs \"on SGrid NAME\"";
+    QTest::newRow("an option") << "orvane on SGrid zoned sgrid_fill_layering_info units 1"
+                               << "unknown option";
+}
+
+void TestGridFiles::fill_layering_refusals() {
+    QFETCH(QString, line);
+    QFETCH(QString, problem);
+    SGridBuilder(2, 2, 4).unit("U", 4).add("units");
+    SGridBuilder(2, 2, 4).add("zoned")->set_zonation({LayerInfo("Z", 2)});
+    QVERIFY(!fx::run(line.toStdString()));
+    QVERIFY2(QString::fromStdString(fx::last_error()).contains(problem), fx::last_error().c_str());
+    QVERIFY(!DarezerLib::instance()->find_sgrid("zoned")->sgrid_activity_model());
+    QCOMPARE(
+        DarezerLib::instance()->find_sgrid("units")->sgrid_activity_model()->layer(0)->nb_k_cells(),
+        4);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+#include <QTemporaryDir>
+
+class TestGridFiles : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void round_trip();
+    void real_deck_merges_and_round_trips();
+    void import_refusals_leave_the_model_unchanged_data();
+    void import_refusals_leave_the_model_unchanged();
+    void export_refusals();
+    void fill_layering_data();
+    void fill_layering();
+    void fill_layering_refusals_data();
+    void fill_layering_refusals();
+
+  private:
+    std::string path(const char* name) const { return dir_.filePath(name).toStdString(); }
+    QTemporaryDir dir_;
+};

@@ -17,7 +17,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double round_to(double v, double step) { return std::round(v / step) * step; }
+double round_to(double v, double step) {
+    return std::round(v / step) * step;
+}
 
 Orvane::GrdeclDeck make_deck(int ni, int nj, int nk) {
     Orvane::GrdeclDeck d;
@@ -35,7 +37,9 @@ Orvane::GrdeclDeck make_deck(int ni, int nj, int nk) {
             }
     // Layer tops with a little relief, so that ZCORN has few runs, like a real model.
     auto top = [&](int i, int j, int k) {
-        return round_to(2000.0 + 3.0 * k + 5.0 * std::sin(0.1 * i) * std::cos(0.07 * j) + 0.3 * k * u(rng), 0.001);
+        return round_to(
+            2000.0 + 3.0 * k + 5.0 * std::sin(0.1 * i) * std::cos(0.07 * j) + 0.3 * k * u(rng),
+            0.001);
     };
     d.zcorn.resize(8 * d.cell_count());
     for (int k = 0; k < nk; ++k)
@@ -45,7 +49,8 @@ Orvane::GrdeclDeck make_deck(int ni, int nj, int nk) {
                     for (int i = 0; i < ni; ++i)
                         for (int ic = 0; ic < 2; ++ic) {
                             const size_t index = size_t(k * 2 + half) * size_t(4 * ni * nj) +
-                                                 size_t(j * 2 + jc) * size_t(2 * ni) + size_t(i * 2 + ic);
+                                                 size_t(j * 2 + jc) * size_t(2 * ni) +
+                                                 size_t(i * 2 + ic);
                             d.zcorn[index] = top(i + ic, j + jc, k + half);
                         }
     const size_t n = d.cell_count();
@@ -137,7 +142,8 @@ int main() {
     const int runs = 3;
     const double t_plain = best_seconds(runs, [&] { checksum += parse_plain(plain, reals); });
     const double t_buffer = best_seconds(runs, [&] { ok = reader.read_buffer(text, back) && ok; });
-    const double t_file = best_seconds(runs, [&] { ok = reader.read_file(path.string(), back) && ok; });
+    const double t_file =
+        best_seconds(runs, [&] { ok = reader.read_file(path.string(), back) && ok; });
     std::filesystem::remove(path);
     if (!ok || back.zcorn != deck.zcorn) {
         std::fprintf(stderr, "read failed: %s\n", reader.error().text().c_str());
@@ -147,6 +153,7 @@ int main() {
                 deck.ni, deck.nj, deck.nk, deck.cell_count(), double(text.size()) / 1e6, checksum);
     std::printf("  from_chars alone : %8.3f s\n", t_plain);
     std::printf("  read_buffer      : %8.3f s   ratio %.2f\n", t_buffer, t_buffer / t_plain);
-    std::printf("  read_file        : %8.3f s   ratio %.2f   (target <= 2)\n", t_file, t_file / t_plain);
+    std::printf("  read_file        : %8.3f s   ratio %.2f   (target <= 2)\n", t_file,
+                t_file / t_plain);
     return 0;
 }

@@ -34,9 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!writer.write_text(deck, written)) return 0;  // e.g. infinite values from MULTIPLY
     Orvane::GrdeclDeck back;
     if (!reader.read_buffer(written, back)) std::abort();
-    if (back.ni != deck.ni || back.nj != deck.nj || back.nk != deck.nk || !same(back.coord, deck.coord) ||
-        !same(back.zcorn, deck.zcorn) || back.actnum != deck.actnum ||
-        back.int_keywords != deck.int_keywords || back.real_keywords.size() != deck.real_keywords.size())
+    if (back.ni != deck.ni || back.nj != deck.nj || back.nk != deck.nk ||
+        !same(back.coord, deck.coord) || !same(back.zcorn, deck.zcorn) ||
+        back.actnum != deck.actnum || back.int_keywords != deck.int_keywords ||
+        back.real_keywords.size() != deck.real_keywords.size())
         std::abort();
     for (size_t i = 0; i < deck.real_keywords.size(); ++i)
         if (back.real_keywords[i].first != deck.real_keywords[i].first ||

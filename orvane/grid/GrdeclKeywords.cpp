@@ -8,12 +8,14 @@ namespace Orvane {
 namespace {
 
 constexpr std::array<std::string_view, 32> real_names = {
-    "PORO",   "PERMX",  "PERMY",  "PERMZ",  "NTG",    "PORV",     "MULTX",    "MULTY",
-    "MULTZ",  "MULTX-", "MULTY-", "MULTZ-", "MULTPV", "SWL",      "SWCR",     "SWU",
-    "SGL",    "SGCR",   "SGU",    "SOWCR",  "SOGCR",  "SWATINIT", "PRESSURE", "SWAT",
-    "SGAS",   "SOIL",   "RS",     "RV",     "TEMPI",  "THCONR",   "DEPTH",    "PCW"};
+    "PORO",  "PERMX",  "PERMY",  "PERMZ",  "NTG",    "PORV",     "MULTX",    "MULTY",
+    "MULTZ", "MULTX-", "MULTY-", "MULTZ-", "MULTPV", "SWL",      "SWCR",     "SWU",
+    "SGL",   "SGCR",   "SGU",    "SOWCR",  "SOGCR",  "SWATINIT", "PRESSURE", "SWAT",
+    "SGAS",  "SOIL",   "RS",     "RV",     "TEMPI",  "THCONR",   "DEPTH",    "PCW"};
 
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
+bool is_upper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
 
 }  // namespace
 

@@ -8,8 +8,12 @@ namespace Orvane {
 
 namespace {
 
-bool is_blank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_blank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+bool is_letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // from_chars does not take a leading '+', which decks sometimes carry.
 const char* skip_plus(const char* p, const char* e) {

@@ -9,7 +9,7 @@ namespace Orvane {
 // ("N*value", "N*") and the "/" terminator. "--" starts a comment to the end of the line; the
 // rest of a line after "/" is ignored too, as simulators do. Counts lines for messages.
 class GrdeclLexer {
-public:
+  public:
     enum class Kind { End, Slash, Word, Quoted, Value, Unterminated };
     struct Token {
         Kind kind = Kind::End;
@@ -20,7 +20,8 @@ public:
     // One item of a numeric array.
     enum class Item { Value, Default, Slash, End, Word, Malformed };
 
-    explicit GrdeclLexer(std::string_view text) : begin_(text.data()), p_(begin_), end_(begin_ + text.size()) {}
+    explicit GrdeclLexer(std::string_view text)
+        : begin_(text.data()), p_(begin_), end_(begin_ + text.size()) {}
 
     Token next();
     // Reads one array item into `value`, with its repeat count (1 without "N*"). On
@@ -33,7 +34,7 @@ public:
     // Drops the rest of the current line (simulators ignore what follows a keyword name).
     void skip_line();
 
-private:
+  private:
     void skip_blank();
     bool is_delimiter(const char* q) const;
     const char* token_end(const char* q) const;

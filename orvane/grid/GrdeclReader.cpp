@@ -1,15 +1,15 @@
 #include "GrdeclReader.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "GrdeclKeywords.h"
 
@@ -31,7 +31,7 @@ std::string upper(std::string_view s) {
 }
 
 bool is_section_keyword(const std::string& name) {
-    static const std::set<std::string> names = {"RUNSPEC", "GRID",     "EDIT",   "PROPS",
+    static const std::set<std::string> names = {"RUNSPEC", "GRID",     "EDIT",    "PROPS",
                                                 "REGIONS", "SOLUTION", "SUMMARY", "SCHEDULE",
                                                 "NOECHO",  "ECHO",     "INIT"};
     return names.count(name) != 0;
@@ -48,7 +48,7 @@ bool parse_whole(std::string_view text, double& v) {
 // The whole file, mapped into memory: decks of a million cells are 100 MB and more, and
 // mapping spares copying them.
 class MappedFile {
-public:
+  public:
     explicit MappedFile(const fs::path& path) {
         std::error_code ec;
         if (!fs::is_regular_file(path, ec)) return;
@@ -76,15 +76,19 @@ public:
     MappedFile& operator=(const MappedFile&) = delete;
 
     bool ok() const { return ok_; }
-    std::string_view text() const { return data_ ? std::string_view(data_, size_) : std::string_view(); }
+    std::string_view text() const {
+        return data_ ? std::string_view(data_, size_) : std::string_view();
+    }
 
-private:
+  private:
     const char* data_ = nullptr;
     size_t size_ = 0;
     bool ok_ = false;
 };
 
-std::string in_quotes(std::string_view s) { return "'" + std::string(s.substr(0, 40)) + "'"; }
+std::string in_quotes(std::string_view s) {
+    return "'" + std::string(s.substr(0, 40)) + "'";
+}
 
 }  // namespace
 
@@ -223,8 +227,7 @@ bool GrdeclReader::include(GrdeclLexer& lex, int line, const fs::path& dir) {
     bool empty = false;
     int first_line = line;
     if (!record(lex, "INCLUDE", line, items, empty, first_line)) return false;
-    if (items.size() != 1 || items[0].is_default)
-        return fail(line, "INCLUDE needs one file name");
+    if (items.size() != 1 || items[0].is_default) return fail(line, "INCLUDE needs one file name");
     fs::path path(std::string(items[0].text));
     if (path.is_relative()) path = dir / path;
     std::error_code ec;
@@ -232,8 +235,8 @@ bool GrdeclReader::include(GrdeclLexer& lex, int line, const fs::path& dir) {
     if (std::find(include_stack_.begin(), include_stack_.end(), canonical) != include_stack_.end())
         return fail(line, "INCLUDE of " + in_quotes(items[0].text) + " includes itself");
     if (include_stack_.size() >= max_include_depth)
-        return fail(line, "INCLUDE nested more than " + std::to_string(max_include_depth) +
-                              " levels deep");
+        return fail(
+            line, "INCLUDE nested more than " + std::to_string(max_include_depth) + " levels deep");
     const MappedFile file(path);
     if (!file.ok()) return fail(line, "cannot read the included file " + in_quotes(path.string()));
     include_stack_.push_back(canonical);
@@ -280,8 +283,8 @@ bool GrdeclReader::dimensions(GrdeclLexer& lex, const std::string& name, int lin
     }
     const double cells = double(n[0]) * double(n[1]) * double(n[2]);
     if (cells > double(max_cells_))
-        return fail(line, name + ": " + std::to_string(n[0]) + " x " + std::to_string(n[1]) + " x " +
-                              std::to_string(n[2]) + " cells are more than the " +
+        return fail(line, name + ": " + std::to_string(n[0]) + " x " + std::to_string(n[1]) +
+                              " x " + std::to_string(n[2]) + " cells are more than the " +
                               std::to_string(max_cells_) + " this reader accepts");
     d.ni = n[0];
     d.nj = n[1];
@@ -339,8 +342,7 @@ bool GrdeclReader::operation_record(const std::string& op, const std::vector<Ite
     };
     if (op == "COPY") {
         const std::string source = upper(items[0].text);
-        if (!array(source, false))
-            return fail(line, "COPY: " + source + " is not defined");
+        if (!array(source, false)) return fail(line, "COPY: " + source + " is not defined");
         const Array dst = array(target, true);
         const Array src = array(source, false);  // after creating the target, which may move it
         if (bool(src.real) != bool(dst.real))
@@ -363,14 +365,24 @@ bool GrdeclReader::operation_record(const std::string& op, const std::vector<Ite
                               " is not one");
     const int iv = a.ints ? int(value) : 0;
     if (op == "EQUALS") {
-        if (a.real) for_box([&](size_t c) { (*a.real)[c] = value; });
-        else for_box([&](size_t c) { (*a.ints)[c] = iv; });
+        if (a.real)
+            for_box([&](size_t c) { (*a.real)[c] = value; });
+        else
+            for_box([&](size_t c) { (*a.ints)[c] = iv; });
     } else if (op == "MULTIPLY") {
-        if (a.real) for_box([&](size_t c) { (*a.real)[c] *= value; });
-        else for_box([&](size_t c) { (*a.ints)[c] = int(std::clamp(double((*a.ints)[c]) * iv, -2.0e9, 2.0e9)); });
+        if (a.real)
+            for_box([&](size_t c) { (*a.real)[c] *= value; });
+        else
+            for_box([&](size_t c) {
+                (*a.ints)[c] = int(std::clamp(double((*a.ints)[c]) * iv, -2.0e9, 2.0e9));
+            });
     } else {
-        if (a.real) for_box([&](size_t c) { (*a.real)[c] += value; });
-        else for_box([&](size_t c) { (*a.ints)[c] = int(std::clamp(double((*a.ints)[c]) + iv, -2.0e9, 2.0e9)); });
+        if (a.real)
+            for_box([&](size_t c) { (*a.real)[c] += value; });
+        else
+            for_box([&](size_t c) {
+                (*a.ints)[c] = int(std::clamp(double((*a.ints)[c]) + iv, -2.0e9, 2.0e9));
+            });
     }
     return true;
 }
@@ -388,7 +400,8 @@ GrdeclReader::Array GrdeclReader::array(const std::string& name, bool create) {
             if (n == name) a.real = &v;
         if (!a.real && create) {
             d.real_keywords.emplace_back(
-                name, std::vector<double>(d.cell_count(), std::numeric_limits<double>::quiet_NaN()));
+                name,
+                std::vector<double>(d.cell_count(), std::numeric_limits<double>::quiet_NaN()));
             a.real = &d.real_keywords.back().second;
         }
     } else {
@@ -408,10 +421,12 @@ bool GrdeclReader::read_array(GrdeclLexer& lex, const std::string& name, int lin
     const size_t total = region.size();
     // Values go to the cells of `region`, I fastest; the whole grid is one contiguous run.
     const size_t ni = size_t(deck_->ni), nij = ni * size_t(deck_->nj);
-    const bool contiguous = region.i1 == 0 && region.j1 == 0 && region.k1 == 0 &&
-                            total == dst.size();
-    const size_t bi = size_t(region.i2 - region.i1 + 1), bij = bi * size_t(region.j2 - region.j1 + 1);
-    if (contiguous) return read_values(lex, name, line, dst.data(), total, [](size_t c) { return c; });
+    const bool contiguous =
+        region.i1 == 0 && region.j1 == 0 && region.k1 == 0 && total == dst.size();
+    const size_t bi = size_t(region.i2 - region.i1 + 1),
+                 bij = bi * size_t(region.j2 - region.j1 + 1);
+    if (contiguous)
+        return read_values(lex, name, line, dst.data(), total, [](size_t c) { return c; });
     return read_values(lex, name, line, dst.data(), total, [&](size_t c) {
         return (size_t(region.k1) + c / bij) * nij + (size_t(region.j1) + (c % bij) / bi) * ni +
                size_t(region.i1) + c % bi;
@@ -487,7 +502,8 @@ bool GrdeclReader::record(GrdeclLexer& lex, const std::string& keyword, int line
                 if (star != std::string_view::npos) {
                     auto r = std::from_chars(t.text.data(), t.text.data() + star, repeat);
                     if (r.ec != std::errc{} || r.ptr != t.text.data() + star || repeat < 1)
-                        return fail(t.line, keyword + ": malformed repeat count " + in_quotes(t.text));
+                        return fail(t.line,
+                                    keyword + ": malformed repeat count " + in_quotes(t.text));
                     value = t.text.substr(star + 1);
                 }
                 if (repeat > max_record_items - std::min(items.size(), max_record_items))
@@ -517,7 +533,8 @@ bool GrdeclReader::item_int(const std::vector<Item>& items, size_t index, int fa
 bool GrdeclReader::item_box(const std::vector<Item>& items, size_t first, const std::string& what,
                             int line, Box& out) {
     const Box current = box_set_ ? box_ : full_box();
-    const int fallback[6] = {current.i1, current.i2, current.j1, current.j2, current.k1, current.k2};
+    const int fallback[6] = {current.i1, current.i2, current.j1,
+                             current.j2, current.k1, current.k2};
     const int limit[6] = {deck_->ni, deck_->ni, deck_->nj, deck_->nj, deck_->nk, deck_->nk};
     int v[6];
     for (size_t i = 0; i < 6; ++i) {

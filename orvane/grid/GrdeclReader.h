@@ -14,14 +14,15 @@ namespace Orvane {
 
 // Reads Eclipse GRDECL text: SPECGRID or DIMENS, COORD, ZCORN, ACTNUM, the cell keywords of
 // grdecl_keyword_type(), INCLUDE, BOX / ENDBOX, and COPY, MULTIPLY, ADD, EQUALS. Other
-// keywords are skipped with one warning per name. A keyword's data runs to "/"; a skipped
-// keyword's data runs to the next word in the first column of a line, as keywords are written
-// there. "N*" leaves the cells as they were (see GrdeclDeck for a first definition).
+// keywords are skipped with one warning per name. The rest of a keyword's line is ignored, as
+// simulators do. A keyword's data runs to "/"; a skipped keyword's data runs to the next word
+// in the first column of a line, as keywords are written there. "N*" leaves the cells as they
+// were (see GrdeclDeck for a first definition).
 //
 // Never throws: on failure the methods return false, leave `deck` untouched and error() names
 // the file and the line.
 class GrdeclReader {
-public:
+  public:
     struct Error {
         std::string file;
         int line = 0;
@@ -38,10 +39,12 @@ public:
     // Grids with more cells are refused before anything is allocated for them.
     void set_max_cells(uint64_t max_cells) { max_cells_ = max_cells; }
 
-private:
+  private:
     struct Box {
         int i1 = 0, i2 = -1, j1 = 0, j2 = -1, k1 = 0, k2 = -1;  // 0-based, inclusive
-        size_t size() const { return size_t(i2 - i1 + 1) * size_t(j2 - j1 + 1) * size_t(k2 - k1 + 1); }
+        size_t size() const {
+            return size_t(i2 - i1 + 1) * size_t(j2 - j1 + 1) * size_t(k2 - k1 + 1);
+        }
     };
     struct Item {
         std::string_view text;
@@ -75,8 +78,8 @@ private:
                      Index index);
     bool record(GrdeclLexer& lex, const std::string& keyword, int line, std::vector<Item>& items,
                 bool& empty, int& first_line);
-    bool item_int(const std::vector<Item>& items, size_t index, int fallback, const std::string& what,
-                  int line, int& out);
+    bool item_int(const std::vector<Item>& items, size_t index, int fallback,
+                  const std::string& what, int line, int& out);
     bool item_box(const std::vector<Item>& items, size_t first, const std::string& what, int line,
                   Box& out);
     bool need_dimensions(const std::string& name, int line);

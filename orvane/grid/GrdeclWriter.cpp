@@ -13,8 +13,12 @@ namespace {
 
 constexpr int items_per_line = 8;
 
-bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
-bool same(int a, int b) { return a == b; }
+bool same(double a, double b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+bool same(int a, int b) {
+    return a == b;
+}
 
 void append_number(std::string& out, double v) {
     char buf[32];
@@ -58,7 +62,8 @@ void append_keyword(std::string& out, const std::string& name, const std::vector
 bool GrdeclWriter::check(const GrdeclDeck& d) {
     error_.clear();
     const size_t cells = d.cell_count();
-    if (d.ni < 1 || d.nj < 1 || d.nk < 1) error_ = "the grid has no cells";
+    if (d.ni < 1 || d.nj < 1 || d.nk < 1)
+        error_ = "the grid has no cells";
     else if (d.coord.size() != size_t(d.ni + 1) * size_t(d.nj + 1) * 6)
         error_ = "COORD has " + std::to_string(d.coord.size()) + " values, " +
                  std::to_string(size_t(d.ni + 1) * size_t(d.nj + 1) * 6) + " expected";
@@ -85,7 +90,8 @@ bool GrdeclWriter::check(const GrdeclDeck& d) {
         if (!names.insert(name).second && error_.empty()) error_ = name + " is given twice";
     }
     for (const auto& [name, v] : d.int_keywords) {
-        if (name == "ACTNUM" && error_.empty()) error_ = "ACTNUM is the deck's activity, not a keyword";
+        if (name == "ACTNUM" && error_.empty())
+            error_ = "ACTNUM is the deck's activity, not a keyword";
         check_keyword(name, v.size(), GrdeclKeywordType::Integer);
         if (!names.insert(name).second && error_.empty()) error_ = name + " is given twice";
     }

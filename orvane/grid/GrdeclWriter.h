@@ -9,14 +9,14 @@ namespace Orvane {
 // Writes a deck as GRDECL text that GrdeclReader reads back to the same values: runs of equal
 // values as "N*value", NaN (a value never set) as "N*", doubles in their shortest exact form.
 class GrdeclWriter {
-public:
+  public:
     // False, with error() set, when the deck is inconsistent (array sizes, keyword names the
     // reader would not read back) or the file cannot be written; nothing is written then.
     bool write_file(const std::string& path, const GrdeclDeck& deck);
     bool write_text(const GrdeclDeck& deck, std::string& text);
     const std::string& error() const { return error_; }
 
-private:
+  private:
     bool check(const GrdeclDeck& deck);
 
     std::string error_;

@@ -8,7 +8,9 @@ namespace Orvane {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
 
 void skip_blank(std::string_view& s) {
     while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
@@ -88,14 +90,14 @@ bool ZonationReader::read_buffer(std::string_view text, std::vector<Zone>& out,
             zone.first_k = first - 1;
             zone.count = last - first + 1;
         } else {
-            if (first < 1)
-                return fail(name, line_number, "a unit holds at least one layer");
+            if (first < 1) return fail(name, line_number, "a unit holds at least one layer");
             zone.first_k = zones.empty() ? 0 : zones.back().first_k + zones.back().count;
             zone.count = first;
         }
         skip_blank(line);
         if (!line.empty())
-            return fail(name, line_number, "unexpected '" + std::string(line) + "' after the layers");
+            return fail(name, line_number,
+                        "unexpected '" + std::string(line) + "' after the layers");
         zones.push_back(std::move(zone));
     }
     out = std::move(zones);
@@ -116,8 +118,8 @@ bool ZonationReader::check(const std::vector<Zone>& zones, int nk, std::string& 
         }
         next = (long long)z.first_k + z.count;
         if (next > nk) {
-            message = "unit '" + z.name + "' goes past the " + std::to_string(nk) +
-                      " layers of the grid";
+            message =
+                "unit '" + z.name + "' goes past the " + std::to_string(nk) + " layers of the grid";
             return false;
         }
     }

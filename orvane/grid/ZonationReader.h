@@ -11,7 +11,7 @@ namespace Orvane {
 //   'NAME' N           N layers following the previous unit (from layer 1 for the first)
 // with "--" comments and blank lines. Never throws: on failure error() names file and line.
 class ZonationReader {
-public:
+  public:
     struct Zone {
         std::string name;
         int first_k = 0;  // 0-based
@@ -29,7 +29,7 @@ public:
     // otherwise `message` says where they do not.
     static bool check(const std::vector<Zone>& zones, int nk, std::string& message);
 
-private:
+  private:
     bool fail(const std::string& file, int line, const std::string& message);
 
     std::string error_;

@@ -51,19 +51,22 @@ void TestGrdeclReader::reads_values_data() {
     QTest::addColumn<QString>("data");  // after a 2 x 2 x 1 grid
     QTest::addColumn<std::vector<double>>("poro");
 
-    QTest::newRow("plain") << "PORO\n0.1 0.2 0.3 0.4 /\n" << std::vector<double>{0.1, 0.2, 0.3, 0.4};
-    QTest::newRow("repeat counts") << "PORO\n 3*0.25 1 /" << std::vector<double>{0.25, 0.25, 0.25, 1};
+    QTest::newRow("plain") << "PORO\n0.1 0.2 0.3 0.4 /\n"
+                           << std::vector<double>{0.1, 0.2, 0.3, 0.4};
+    QTest::newRow("repeat counts")
+        << "PORO\n 3*0.25 1 /" << std::vector<double>{0.25, 0.25, 0.25, 1};
     QTest::newRow("slash against a value") << "PORO\n4*0.5/" << std::vector<double>(4, 0.5);
     QTest::newRow("comments")
         << "-- porosity\nPORO -- per cell\n 0.1 0.2 -- 9 9 9\n 0.3 0.4 / 7 7 ignored after slash\n"
         << std::vector<double>{0.1, 0.2, 0.3, 0.4};
     QTest::newRow("number forms") << "PORO\n +1 2e-1 .5 -3.25E+1 /"
                                   << std::vector<double>{1, 0.2, 0.5, -32.5};
-    QTest::newRow("defaults are unset") << "PORO\n 2* 0.3 0.4 /"
-                                        << std::vector<double>{unset, unset, 0.3, 0.4};
+    QTest::newRow("defaults are unset")
+        << "PORO\n 2* 0.3 0.4 /" << std::vector<double>{unset, unset, 0.3, 0.4};
     QTest::newRow("defaults keep an earlier value")
         << "PORO\n 4*0.1 /\nPORO\n 0.2 2* 0.4 /" << std::vector<double>{0.2, 0.1, 0.1, 0.4};
-    QTest::newRow("lower case keyword, CRLF") << "poro\r\n 4*0.3\r\n/\r\n" << std::vector<double>(4, 0.3);
+    QTest::newRow("lower case keyword, CRLF") << "poro\r\n 4*0.3\r\n/\r\n"
+                                              << std::vector<double>(4, 0.3);
     QTest::newRow("BOX") << "EQUALS\nPORO 0 /\n/\nBOX\n 2 2 1 2 1 1 /\nPORO\n 0.7 0.8 /\nENDBOX\n"
                          << std::vector<double>{0, 0.7, 0, 0.8};
 }
@@ -91,28 +94,45 @@ void TestGrdeclReader::errors_name_file_and_line_data() {
     QTest::addColumn<QString>("message");
 
     const QString g = QString::fromStdString(geometry(2, 2, 1));  // lines 1-6
-    QTest::newRow("malformed number") << g + "PORO\n0.1 0.2\n0.3x 0.4 /" << 9 << "malformed number '0.3x'";
-    QTest::newRow("malformed integer") << g + "SATNUM\n1 2 3.5 4 /" << 8 << "malformed integer '3.5'";
-    QTest::newRow("too few values") << g + "PORO\n0.1 0.2 0.3 /" << 7 << "PORO has 3 values, 4 expected";
-    QTest::newRow("too many values") << g + "PORO\n0.1 0.2 0.3\n0.4 0.5 /" << 9 << "PORO has more than 4 values";
+    QTest::newRow("malformed number")
+        << g + "PORO\n0.1 0.2\n0.3x 0.4 /" << 9 << "malformed number '0.3x'";
+    QTest::newRow("malformed integer")
+        << g + "SATNUM\n1 2 3.5 4 /" << 8 << "malformed integer '3.5'";
+    QTest::newRow("too few values")
+        << g + "PORO\n0.1 0.2 0.3 /" << 7 << "PORO has 3 values, 4 expected";
+    QTest::newRow("too many values")
+        << g + "PORO\n0.1 0.2 0.3\n0.4 0.5 /" << 9 << "PORO has more than 4 values";
     QTest::newRow("repeat too long") << g + "PORO\n5*0.1 /" << 8 << "more than 4 values";
     QTest::newRow("zero repeat") << g + "PORO\n0*0.1 4*0.1 /" << 8 << "malformed number '0*0.1'";
-    QTest::newRow("wrong COORD count") << "SPECGRID\n2 2 1 /\nCOORD\n53*0 /" << 3 << "COORD has 53 values, 54 expected";
+    QTest::newRow("wrong COORD count")
+        << "SPECGRID\n2 2 1 /\nCOORD\n53*0 /" << 3 << "COORD has 53 values, 54 expected";
     QTest::newRow("no dimensions") << "PORO\n 4*0.1 /" << 1 << "before SPECGRID or DIMENS";
-    QTest::newRow("unterminated at end") << g + "\nPORO\n 4*0.1\n" << 8 << "PORO is not terminated by '/'";
-    QTest::newRow("unterminated before a keyword") << g + "PORO\n 4*0.1\nPERMX\n 4*1 /" << 7 << "before 'PERMX' at line 9";
-    QTest::newRow("dimensions disagree") << "DIMENS\n 2 2 1 /\nSPECGRID\n 2 3 1 1 F /" << 3 << "does not match";
-    QTest::newRow("dimension not a number") << "SPECGRID\n 2 two 1 /" << 1 << "malformed integer 'two'";
-    QTest::newRow("data outside a keyword") << g + "\n 0.1 0.2 /" << 8 << "unexpected '0.1' where a keyword is expected";
-    QTest::newRow("unterminated quote") << g + "INCLUDE\n 'props.inc /\n" << 8 << "unterminated quoted string";
+    QTest::newRow("unterminated at end") << g + "\nPORO\n 4*0.1\n"
+                                         << 8 << "PORO is not terminated by '/'";
+    QTest::newRow("unterminated before a keyword")
+        << g + "PORO\n 4*0.1\nPERMX\n 4*1 /" << 7 << "before 'PERMX' at line 9";
+    QTest::newRow("dimensions disagree")
+        << "DIMENS\n 2 2 1 /\nSPECGRID\n 2 3 1 1 F /" << 3 << "does not match";
+    QTest::newRow("dimension not a number")
+        << "SPECGRID\n 2 two 1 /" << 1 << "malformed integer 'two'";
+    QTest::newRow("data outside a keyword")
+        << g + "\n 0.1 0.2 /" << 8 << "unexpected '0.1' where a keyword is expected";
+    QTest::newRow("unterminated quote") << g + "INCLUDE\n 'props.inc /\n"
+                                        << 8 << "unterminated quoted string";
     QTest::newRow("no ZCORN") << "SPECGRID\n 1 1 1 /\nCOORD\n 24*0 /" << 0 << "no ZCORN";
     QTest::newRow("no dimensions at all") << "PORO -- nothing\n" << 1 << "before SPECGRID";
-    QTest::newRow("MULTIPLY undefined") << g + "MULTIPLY\n PERMZ 0.01 /\n/" << 8 << "PERMZ is not defined";
-    QTest::newRow("box outside the grid") << g + "EQUALS\n PORO 0.2 1 3 1 1 1 1 /\n/" << 8 << "box limit 3 outside the grid";
-    QTest::newRow("box in the wrong order") << g + "EQUALS\n PORO 0.2 2 1 1 1 1 1 /\n/" << 8 << "wrong order";
-    QTest::newRow("integer keyword, real value") << g + "EQUALS\n SATNUM 1.5 /\n/" << 8 << "holds integers";
-    QTest::newRow("COPY of mixed types") << g + "PORO\n4*0.1/\nCOPY\n PORO SATNUM /\n/" << 10 << "same type";
-    QTest::newRow("operation unterminated") << g + "PORO\n4*0.1/\nCOPY\n PORO PERMX /\n" << 9 << "COPY is not terminated";
+    QTest::newRow("MULTIPLY undefined")
+        << g + "MULTIPLY\n PERMZ 0.01 /\n/" << 8 << "PERMZ is not defined";
+    QTest::newRow("box outside the grid")
+        << g + "EQUALS\n PORO 0.2 1 3 1 1 1 1 /\n/" << 8 << "box limit 3 outside the grid";
+    QTest::newRow("box in the wrong order")
+        << g + "EQUALS\n PORO 0.2 2 1 1 1 1 1 /\n/" << 8 << "wrong order";
+    QTest::newRow("integer keyword, real value")
+        << g + "EQUALS\n SATNUM 1.5 /\n/" << 8 << "holds integers";
+    QTest::newRow("COPY of mixed types")
+        << g + "PORO\n4*0.1/\nCOPY\n PORO SATNUM /\n/" << 10 << "same type";
+    QTest::newRow("operation unterminated") << g + "PORO\n4*0.1/\nCOPY\n PORO PERMX /\n"
+                                            << 9 << "COPY is not terminated";
     QTest::newRow("radial grid") << "SPECGRID\n 2 2 1 1 T /" << 1 << "radial";
     QTest::newRow("too many cells") << "SPECGRID\n 100000 100000 100000 /" << 1 << "more than the";
 }
@@ -144,7 +164,8 @@ void TestGrdeclReader::unknown_keywords_are_warned_once() {
     GrdeclDeck deck;
     QVERIFY2(reader.read_buffer(text, deck, "full.data"), reader.error().text().c_str());
     QCOMPARE(deck.real_keyword("PORO")->at(1), 0.2);  // and nothing after END is read
-    std::vector<std::string> expected = {"TITLE", "OIL", "WATER", "MAPAXES", "PVTW", "PVTO", "WELSPECS"};
+    std::vector<std::string> expected = {"TITLE", "OIL",  "WATER",   "MAPAXES",
+                                         "PVTW",  "PVTO", "WELSPECS"};
     QCOMPARE(deck.warnings.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
         QVERIFY2(deck.warnings[i].find("unknown keyword " + expected[i]) != std::string::npos,
@@ -224,7 +245,8 @@ void TestGrdeclReader::operations_apply_to_boxes() {
     QCOMPARE(*deck.real_keyword("PERMY"), (std::vector<double>{10, 2, 30, 4, 50, 6, 70, 8}));
     const auto& permz = *deck.real_keyword("PERMZ");
     QVERIFY(std::isnan(permz[0]) && std::isnan(permz[3]));  // outside the copied layer
-    QCOMPARE(std::vector<double>(permz.begin() + 4, permz.end()), (std::vector<double>{2.5, 3, 3.5, 4}));
+    QCOMPARE(std::vector<double>(permz.begin() + 4, permz.end()),
+             (std::vector<double>{2.5, 3, 3.5, 4}));
     QCOMPARE(*deck.int_keyword("SATNUM"), (std::vector<int>{6, 3, 3, 3, 7, 7, 7, 7}));
     QCOMPARE(*deck.int_keyword("FIPNUM"), std::vector<int>(8, 2));
     QCOMPARE(deck.actnum, (std::vector<int>{1, 0, 1, 1, 1, 1, 1, 1}));
@@ -270,9 +292,10 @@ void TestGrdeclReader::reads_spe9() {
 
     // The simulator keywords are skipped, each named once.
     for (const char* name : {"TITLE", "PVTW", "PVTO", "SWOF", "WELSPECS", "COMPDAT", "TSTEP"}) {
-        const auto n = std::count_if(deck.warnings.begin(), deck.warnings.end(), [&](const std::string& w) {
-            return w.ends_with(std::string("unknown keyword ") + name);
-        });
+        const auto n =
+            std::count_if(deck.warnings.begin(), deck.warnings.end(), [&](const std::string& w) {
+                return w.ends_with(std::string("unknown keyword ") + name);
+            });
         QVERIFY2(n == 1, name);
     }
 }
@@ -330,7 +353,8 @@ void TestGrdeclReader::fuzz_findings() {
     GrdeclReader reader;
     reader.set_max_cells(20000);
     GrdeclDeck deck;
-    QCOMPARE(reader.read_buffer(std::string_view(text.constData(), size_t(text.size())), deck), reads);
+    QCOMPARE(reader.read_buffer(std::string_view(text.constData(), size_t(text.size())), deck),
+             reads);
     if (!reads) {
         QVERIFY(!reader.error().message.empty());
         return;

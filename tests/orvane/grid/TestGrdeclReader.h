@@ -4,7 +4,7 @@
 
 class TestGrdeclReader : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void reads_values_data();
     void reads_values();
     void errors_name_file_and_line_data();

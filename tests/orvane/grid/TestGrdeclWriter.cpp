@@ -39,7 +39,8 @@ GrdeclDeck sample_deck() {
     poro[6] = 5e-324;
     poro[7] = 1.7976931348623157e308;
     d.real_keywords = {{"PORO", poro}, {"PERMX", std::vector<double>(12, 123.456)}};
-    d.int_keywords = {{"SATNUM", {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, -5}}, {"FACIES", std::vector<int>(12, 0)}};
+    d.int_keywords = {{"SATNUM", {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, -5}},
+                      {"FACIES", std::vector<int>(12, 0)}};
     return d;
 }
 
@@ -85,7 +86,8 @@ void TestGrdeclWriter::round_trip_keeps_every_value() {
 
 void TestGrdeclWriter::round_trip_of_spe9() {
     const QByteArray root = qgetenv("DURVEX_SHARED_DATA");
-    const std::string path = QDir(QString::fromLocal8Bit(root)).filePath("spe9/SPE9_CP.DATA").toStdString();
+    const std::string path =
+        QDir(QString::fromLocal8Bit(root)).filePath("spe9/SPE9_CP.DATA").toStdString();
     if (root.isEmpty() || !QFile::exists(QString::fromStdString(path))) QSKIP("no spe9 deck");
     GrdeclReader reader;
     GrdeclDeck deck;
@@ -121,15 +123,28 @@ void TestGrdeclWriter::refuses_decks_that_would_not_read_back_data() {
     QTest::addColumn<Change>("change");
     QTest::addColumn<QString>("message");
     QTest::newRow("no cells") << Change([](GrdeclDeck& d) { d.nk = 0; }) << "no cells";
-    QTest::newRow("short ZCORN") << Change([](GrdeclDeck& d) { d.zcorn.pop_back(); }) << "ZCORN has 95 values, 96 expected";
-    QTest::newRow("NaN in COORD") << Change([](GrdeclDeck& d) { d.coord[4] = NAN; }) << "COORD holds a value that is not finite";
-    QTest::newRow("short ACTNUM") << Change([](GrdeclDeck& d) { d.actnum.resize(11); }) << "ACTNUM has 11";
-    QTest::newRow("unknown name") << Change([](GrdeclDeck& d) { d.real_keywords[0].first = "MY PROP"; }) << "'MY PROP' would not read back";
-    QTest::newRow("integer name for reals") << Change([](GrdeclDeck& d) { d.real_keywords[0].first = "SATNUM"; }) << "'SATNUM' would not read back as real";
-    QTest::newRow("twice") << Change([](GrdeclDeck& d) { d.real_keywords[1].first = "PORO"; }) << "PORO is given twice";
-    QTest::newRow("infinite") << Change([](GrdeclDeck& d) { d.real_keywords[1].second[2] = INFINITY; }) << "infinite";
-    QTest::newRow("ACTNUM as keyword") << Change([](GrdeclDeck& d) { d.int_keywords[1].first = "ACTNUM"; }) << "ACTNUM";
-    QTest::newRow("short keyword") << Change([](GrdeclDeck& d) { d.int_keywords[0].second.push_back(1); }) << "SATNUM has 13 values";
+    QTest::newRow("short ZCORN") << Change([](GrdeclDeck& d) { d.zcorn.pop_back(); })
+                                 << "ZCORN has 95 values, 96 expected";
+    QTest::newRow("NaN in COORD") << Change([](GrdeclDeck& d) { d.coord[4] = NAN; })
+                                  << "COORD holds a value that is not finite";
+    QTest::newRow("short ACTNUM") << Change([](GrdeclDeck& d) { d.actnum.resize(11); })
+                                  << "ACTNUM has 11";
+    QTest::newRow("unknown name") << Change([](GrdeclDeck& d) {
+        d.real_keywords[0].first = "MY PROP";
+    }) << "'MY PROP' would not read back";
+    QTest::newRow("integer name for reals")
+        << Change([](GrdeclDeck& d) { d.real_keywords[0].first = "SATNUM"; })
+        << "'SATNUM' would not read back as real";
+    QTest::newRow("twice") << Change([](GrdeclDeck& d) { d.real_keywords[1].first = "PORO"; })
+                           << "PORO is given twice";
+    QTest::newRow("infinite") << Change([](GrdeclDeck& d) {
+        d.real_keywords[1].second[2] = INFINITY;
+    }) << "infinite";
+    QTest::newRow("ACTNUM as keyword")
+        << Change([](GrdeclDeck& d) { d.int_keywords[1].first = "ACTNUM"; }) << "ACTNUM";
+    QTest::newRow("short keyword")
+        << Change([](GrdeclDeck& d) { d.int_keywords[0].second.push_back(1); })
+        << "SATNUM has 13 values";
 }
 
 void TestGrdeclWriter::refuses_decks_that_would_not_read_back() {
@@ -141,6 +156,7 @@ void TestGrdeclWriter::refuses_decks_that_would_not_read_back() {
     const QString path = dir.filePath("refused.grdecl");
     GrdeclWriter writer;
     QVERIFY(!writer.write_file(path.toStdString(), deck));
-    QVERIFY2(writer.error().find(message.toStdString()) != std::string::npos, writer.error().c_str());
+    QVERIFY2(writer.error().find(message.toStdString()) != std::string::npos,
+             writer.error().c_str());
     QVERIFY(!QFile::exists(path));
 }

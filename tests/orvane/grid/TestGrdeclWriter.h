@@ -4,7 +4,7 @@
 
 class TestGrdeclWriter : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void round_trip_keeps_every_value();
     void round_trip_of_spe9();
     void writes_runs_as_repeat_counts();

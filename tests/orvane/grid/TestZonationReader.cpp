@@ -24,7 +24,9 @@ void TestZonationReader::reads_units() {
     ZonationReader reader;
     Zones zones;
     QVERIFY2(reader.read_file(path, zones), reader.error().c_str());
-    QCOMPARE(zones, (Zones{{"Upper Shale", 0, 3}, {"Reservoir", 3, 7}, {"Lower", 10, 2}, {"Base", 12, 1}}));
+    QCOMPARE(
+        zones,
+        (Zones{{"Upper Shale", 0, 3}, {"Reservoir", 3, 7}, {"Lower", 10, 2}, {"Base", 12, 1}}));
     std::string message;
     QVERIFY(ZonationReader::check(zones, 13, message));
 
@@ -55,8 +57,10 @@ void TestZonationReader::errors_name_file_and_line() {
     Zones zones;
     QVERIFY(!reader.read_buffer(text.toStdString(), zones, "z.lyr"));
     QCOMPARE(reader.error_line(), line);
-    QVERIFY2(reader.error().starts_with("z.lyr:" + std::to_string(line) + ": "), reader.error().c_str());
-    QVERIFY2(reader.error().find(message.toStdString()) != std::string::npos, reader.error().c_str());
+    QVERIFY2(reader.error().starts_with("z.lyr:" + std::to_string(line) + ": "),
+             reader.error().c_str());
+    QVERIFY2(reader.error().find(message.toStdString()) != std::string::npos,
+             reader.error().c_str());
 }
 
 void TestZonationReader::check_data() {
@@ -64,9 +68,11 @@ void TestZonationReader::check_data() {
     QTest::addColumn<int>("nk");
     QTest::addColumn<QString>("message");  // empty: the zones fit
     QTest::newRow("exact") << Zones{{"A", 0, 2}, {"B", 2, 3}} << 5 << "";
-    QTest::newRow("gap") << Zones{{"A", 0, 2}, {"B", 3, 2}} << 5 << "layers 3 - 3 belong to no unit";
+    QTest::newRow("gap") << Zones{{"A", 0, 2}, {"B", 3, 2}} << 5
+                         << "layers 3 - 3 belong to no unit";
     QTest::newRow("overlap") << Zones{{"A", 0, 3}, {"B", 2, 3}} << 5 << "'B' overlaps";
-    QTest::newRow("too deep") << Zones{{"A", 0, 3}, {"B", 3, 3}} << 5 << "'B' goes past the 5 layers";
+    QTest::newRow("too deep") << Zones{{"A", 0, 3}, {"B", 3, 3}} << 5
+                              << "'B' goes past the 5 layers";
     QTest::newRow("short") << Zones{{"A", 0, 3}} << 5 << "layers 4 - 5 belong to no unit";
     QTest::newRow("starts late") << Zones{{"A", 1, 4}} << 5 << "layers 1 - 1";
     QTest::newRow("none") << Zones{} << 2 << "layers 1 - 2";

@@ -4,7 +4,7 @@
 
 class TestZonationReader : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void reads_units();
     void errors_name_file_and_line_data();
     void errors_name_file_and_line();

@@ -39,9 +39,10 @@ class AxisGather {
         return size_t(target_dim(0)) * size_t(target_dim(1)) * size_t(target_dim(2));
     }
 
+    // Fills `target`, reusing its storage when it already has the right size.
     template <class T>
-    std::vector<T> apply(const std::vector<T>& source) const {
-        std::vector<T> target(target_cells());
+    void apply(const std::vector<T>& source, std::vector<T>& target) const {
+        target.resize(target_cells());
         const size_t ni = size_t(dims_[0]), nj = size_t(dims_[1]);
         const size_t ti = size_t(target_dim(0)), tj = size_t(target_dim(1));
         const size_t tk = size_t(target_dim(2));
@@ -58,7 +59,6 @@ class AxisGather {
                     std::copy(src, src + ni, dst);
             }
         }
-        return target;
     }
 
   private:

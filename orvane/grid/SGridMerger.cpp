@@ -167,7 +167,7 @@ std::unique_ptr<SGrid> SGridMerger::merge(const SGrid& source, const std::string
     int new_dims[3] = {dims[0], dims[1], dims[2]};
     new_dims[axis] = map.coarse_count();
     SGridGeometry geometry(new_dims[0], new_dims[1], new_dims[2]);
-    geometry.zcorn() = AxisGather(corner_dims, axis, std::move(corner_source)).apply(g.zcorn());
+    AxisGather(corner_dims, axis, std::move(corner_source)).apply(g.zcorn(), geometry.zcorn());
     if (axis == 2) {
         geometry.coord() = g.coord();
     } else {
@@ -205,7 +205,7 @@ std::unique_ptr<SGrid> SGridMerger::merge(const SGrid& source, const std::string
             const GridProperty* from = source.find_property(pname);
             GridProperty* to = grid->add_property(pname, from->class_name());
             to->set_no_data_value(from->no_data_value());
-            to->values() = gather.apply(from->values());
+            gather.apply(from->values(), to->values());
             if (request.copy_style) DerivedGridAttributes::copy_style(*from->style(), *to->style());
         }
     }

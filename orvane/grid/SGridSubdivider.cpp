@@ -59,9 +59,20 @@ void subdivide_k(const SGridGeometry& g, const AxisCellMap& map,
         const double* top = &g.zcorn()[2 * size_t(k) * plane];
         const double* bottom = top + plane;
         const SGridSubdivider::Split& split = split_of[size_t(k)];
+        const bool uniform = split.layering == LayerInfo::Proportional || r.percent_thickness;
         for (int s = 0; s <= split.extra; ++s) {
             double* new_top = &out.zcorn()[2 * size_t(map.begin(k) + s) * plane];
             double* new_bottom = new_top + plane;
+            if (uniform) {
+                // The bounds do not depend on the cell's length: one fraction for the plane.
+                const double f0 = bound_fraction(split, s, 1.0, r.percent_thickness);
+                const double f1 = bound_fraction(split, s + 1, 1.0, r.percent_thickness);
+                for (size_t p = 0; p < plane; ++p) {
+                    new_top[p] = lerp(top[p], bottom[p], f0);
+                    new_bottom[p] = lerp(top[p], bottom[p], f1);
+                }
+                continue;
+            }
             for (size_t p = 0; p < plane; ++p) {
                 const double length = std::abs(bottom[p] - top[p]) * along[p];
                 new_top[p] =
@@ -180,12 +191,16 @@ std::unique_ptr<SGrid> SGridSubdivider::subdivide(const SGrid& source, const std
     std::vector<int> parent;
     for (int f = 0; f < map.fine_count(); ++f) parent.push_back(map.coarse_of(f));
     const AxisGather gather(dims, axis, parent);
-    if (!source.actnum().empty()) grid->set_actnum(gather.apply(source.actnum()));
+    if (!source.actnum().empty()) {
+        std::vector<unsigned char> actnum;
+        gather.apply(source.actnum(), actnum);
+        grid->set_actnum(std::move(actnum));
+    }
     for (const std::string& pname : request.properties) {
         const GridProperty* from = source.find_property(pname);
         GridProperty* to = grid->add_property(pname, from->class_name());
         to->set_no_data_value(from->no_data_value());
-        to->values() = gather.apply(from->values());
+        gather.apply(from->values(), to->values());
         if (request.copy_style) DerivedGridAttributes::copy_style(*from->style(), *to->style());
     }
     std::optional<FaultBlockFinder> blocks;
@@ -195,7 +210,7 @@ std::unique_ptr<SGrid> SGridSubdivider::subdivide(const SGrid& source, const std
         blocks ? DerivedGridAttributes::fault_block_names(*blocks) : std::vector<std::string>{};
     for (const std::string& rname : request.regions)
         if (std::find(block_names.begin(), block_names.end(), rname) == block_names.end())
-            grid->add_region(rname)->cells() = gather.apply(source.find_region(rname)->cells());
+            gather.apply(source.find_region(rname)->cells(), grid->add_region(rname)->cells());
     if (blocks) DerivedGridAttributes::add_fault_block_regions(*grid, *blocks);
 
     std::vector<int> source_k_of;

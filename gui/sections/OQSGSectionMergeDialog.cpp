@@ -1,0 +1,212 @@
+#include "OQSGSectionMergeDialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <sstream>
+
+#include "CommandLib.h"
+#include "Durvex_gui_init.h"
+#include "Logger.h"
+#include "OQDoubleLineEdit.h"
+#include "OQGObjSelector.h"
+#include "OQSGMergeAxisEditorMngr.h"
+#include "OQSGSectionMergeEditor.h"
+#include "OQSGridCellSectionSelectToolAction.h"
+#include "PlusList.h"
+#include "SGrid.h"
+#include "XMHelpManager.h"
+#include "XMQShell.h"
+
+namespace Durvex {
+
+OQSGSectionMergeDialog::OQSGSectionMergeDialog() : OQSGSectionDialog(false) {}
+
+OQSGSectionMergeDialog::~OQSGSectionMergeDialog() { delete manager_; }
+
+Orvane::XMShell* OQSGSectionMergeDialog::build_shell() {
+    return build_window(new QWidget(), tr("Merge SGrid Sections"),
+                        tr("Create new SGrid by merging cell sections of existing SGrid"),
+                        "SgridMergeSectionShell");
+}
+
+bool OQSGSectionMergeDialog::build_box(QWidget* parent, QVBoxLayout* layout) {
+    auto* definition = new QGroupBox(tr("Stratigraphic Grid Definition"), parent);
+    auto* definition_layout = new QVBoxLayout(definition);
+    auto* frame = new QFrame(definition);
+    definition_layout->addWidget(frame);
+    auto* frame_layout = new QVBoxLayout(frame);
+    frame_layout->setContentsMargins(4, 4, 4, 4);
+
+    build_name_row(frame, frame_layout);
+    frame_layout->addWidget(build_selector(frame));
+    axis_box_ = build_axis_row(frame, frame_layout);
+    connect(axis_box_, &QComboBox::textActivated, this, &OQSGSectionMergeDialog::on_axis_change);
+
+    copy_properties_check_ = add_check_row(frame, frame_layout, tr("Copy properties"),
+                                           tr("Properties will be copied to the new Grid"), false);
+    copy_properties_check_->setObjectName("copy_properties");
+    copy_regions_check_ = add_check_row(frame, frame_layout, tr("Copy regions"),
+                                        tr("Regions will be copied to the new Grid"), true);
+    copy_regions_check_->setObjectName("copy_regions");
+    connect(copy_regions_check_, &QCheckBox::toggled, this, &OQSGSectionMergeDialog::set_region);
+
+    region_mode_frame_ = new QFrame(frame);
+    region_mode_frame_->setFrameShape(QFrame::NoFrame);
+    auto* modes = new QGridLayout(region_mode_frame_);
+    modes->setContentsMargins(0, 0, 0, 0);
+    region_mode_group_ = new QButtonGroup(region_mode_frame_);
+    region_mode_group_->setExclusive(true);
+    number_percentile_ = new Orvane::OQDoubleLineEdit(region_mode_frame_, 50.0);
+    number_percentile_->setObjectName("number_percentile");
+    volume_percentile_ = new Orvane::OQDoubleLineEdit(region_mode_frame_, 50.0);
+    volume_percentile_->setObjectName("volume_percentile");
+    const struct {
+        QString text, tip;
+        QWidget* field;
+    } rows[3] = {
+        {tr("from all original cells"),
+         tr("If any of the original cells is in a region, then the upscaled cell is in that "
+            "region."),
+         new QLabel(region_mode_frame_)},
+        {tr("from original cell number percentile"),
+         tr("If the user defined percentile of the original cells is in a region, then the "
+            "upscaled cell is in that region."),
+         number_percentile_},
+        {tr("from original cell volume percentile"),
+         tr("If the user defined percentile of the original cell volume is in the region, then "
+            "the upscaled cell is in that region."),
+         volume_percentile_},
+    };
+    for (int id = 0; id < 3; ++id) {
+        auto* radio = new QRadioButton(rows[id].text, region_mode_frame_);
+        radio->setObjectName(QString("region_mode_%1").arg(id));
+        radio->setToolTip(rows[id].tip);
+        region_mode_group_->addButton(radio, id);
+        modes->addWidget(radio, id, 0);
+        modes->addWidget(rows[id].field, id, 1);
+    }
+    connect(region_mode_group_, &QButtonGroup::idReleased, this,
+            &OQSGSectionMergeDialog::set_region_mode);
+    region_mode_group_->button(1)->setChecked(true);
+    set_region_mode(1);
+    frame_layout->addWidget(region_mode_frame_);
+    layout->addWidget(definition);
+
+    build_graphic_attributes(parent, layout);
+
+    auto* editor = new QGroupBox(tr("Section Editor"), parent);
+    auto* editor_layout = new QVBoxLayout(editor);
+    auto* editor_frame = new QFrame(editor);
+    editor_layout->addWidget(editor_frame);
+    auto* editor_frame_layout = new QVBoxLayout(editor_frame);
+    editor_frame_layout->setContentsMargins(4, 4, 4, 4);
+    manager_ = new OQSGMergeAxisEditorMngr(axis_box_->currentText(), this);
+    manager_->build_editor_axis(editor_frame, editor_frame_layout);
+    layout->addWidget(editor);
+    return true;
+}
+
+void OQSGSectionMergeDialog::on_help() {
+    Orvane::XMHelpManager::instance()->show(
+        std::string("help:user-doc/sgrid_new.html#OQSGSectionMerge") + ";winhelp:" + "Orvane");
+}
+
+void OQSGSectionMergeDialog::set_region(bool on) {
+    if (region_mode_frame_) region_mode_frame_->setEnabled(on);
+}
+
+void OQSGSectionMergeDialog::set_region_mode(int id) {
+    number_percentile_->setEnabled(id == 1);
+    volume_percentile_->setEnabled(id == 2);
+}
+
+void OQSGSectionMergeDialog::on_axis_change(const QString&) {
+    manager_->set_axis(axis_box_->currentText());
+    update_pick_axis();
+    update_axis_edt();
+    updatePaintedSections();
+}
+
+void OQSGSectionMergeDialog::update_pick_axis() {
+    const int axis = manager_->axis();
+    for (long i = 0; i < manager_->number_of_sections(); ++i) {
+        OQSGSectionMergeEditor* row = manager_->get_sections(i);
+        row->pick_from()->set_axis(axis);
+        row->pick_to()->set_axis(axis);
+        row->pick_prop()->set_axis(axis);
+    }
+}
+
+bool OQSGSectionMergeDialog::update_axis_edt() {
+    if (!sgrid_ || !sgrid_->cube() || !manager_) return false;
+    manager_->update_manual_frame(node_count(axis_box_->currentText()));
+    return true;
+}
+
+bool OQSGSectionMergeDialog::process() {
+    if (grid_selector_->currentText().isEmpty()) {
+        Orvane::Logger::fatal(
+            tr("Please provide a sgrid to based the computation on\n").toStdString());
+        return false;
+    }
+    if (new_name_edit_->text().isEmpty()) {
+        Orvane::Logger::fatal(tr("Please provide a new sgrid name\n").toStdString());
+        return false;
+    }
+    if (!check_name_token()) return false;
+    if (!manager_->check_intersections()) return false;
+
+    PlusList sections, property_sections;
+    for (long i = 0; i < manager_->number_of_sections(); ++i) {
+        const OQSGSectionMergeEditor* row = manager_->get_sections(i);
+        for (const auto& [first, last] : row->groups()) {
+            sections.add(first);
+            sections.add(last);
+            property_sections.add(row->ref_section() - 1);
+        }
+    }
+
+    std::ostringstream cmd;
+    cmd << "orvane sgrid_merge_multiple_sections name " << new_name_edit_->text().toStdString()
+        << " sgrid " << grid_selector_->currentText().toStdString() << " direction " << '"'
+        << manager_->get_axis_direction() << '"' << " sections " << sections.str()
+        << " copy_properties " << (copy_properties_check_->isChecked() ? 1 : 0)
+        << " property_sections " << property_sections.str() << " copy_regions "
+        << (copy_regions_check_->isChecked() ? 1 : 0);
+    if (copy_regions_check_->isChecked()) {
+        const int mode = region_mode_group_->checkedId();
+        cmd << " region_mode " << mode << " percentile ";
+        if (mode == 1)
+            cmd << number_percentile_->value();
+        else if (mode == 2)
+            cmd << volume_percentile_->value();
+        else
+            cmd << 0;
+    }
+    cmd << " copy_style " << "1" << std::ends;
+    Orvane::CommandExecuterAction::execute(cmd);
+    return true;
+}
+
+void OQSGSectionMergeDialog::updatePaintedSections() {
+    if (!paint_ || !manager_) return;
+    const int axis = manager_->axis();
+    std::ostringstream entries;
+    int count = 0;
+    for (long i = 0; i < manager_->number_of_sections(); ++i)
+        for (const auto& [first, last] : manager_->get_sections(i)->groups()) {
+            entries << " " << axis << " 1 " << first << " " << axis << " 1 " << last;
+            count += 2;
+        }
+    paint_sections(axis, entries.str(), count);
+}
+
+}  // namespace Durvex

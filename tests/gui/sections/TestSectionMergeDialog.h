@@ -1,0 +1,34 @@
+#pragma once
+#include <QObject>
+
+class TestSectionMergeDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void command_data();
+    void command();
+    void refusals_data();
+    void refusals();
+    void unit_groups_inside_units_pass();
+
+    void painting_and_unpainting();
+    void axis_change_repaints_and_refits();
+    void painting_without_grid_warns();
+    void ok_apply_cancel();
+
+    void row_from_and_to_push_each_other();
+    void row_step_and_reference_follow_section();
+    void row_update_max_and_set_min();
+    void rows_added_and_removed();
+    void rows_refit_to_grid_nodes();
+
+    void init_without_widgets_reports_internal_error();
+    void init_ignores_unknown_and_non_grid_names();
+    void common_check_messages();
+    void new_name_proposal();
+    void help_topic();
+    void advanced_area_restores_size();
+    void axis_labels_map_to_directions();
+};

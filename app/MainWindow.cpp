@@ -2,7 +2,6 @@
 
 #include <QDockWidget>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -13,6 +12,7 @@
 #include "CommandConsole.h"
 #include "CommandLib.h"
 #include "DialogCatalogue.h"
+#include "GridSliceView.h"
 #include "Logger.h"
 #include "MessageWindow.h"
 #include "ObjectTree.h"
@@ -29,9 +29,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     objects_ = new ObjectTree(split);
-    view_area_ = new QLabel(tr("Select a grid in the object list."), split);
-    static_cast<QLabel*>(view_area_)->setAlignment(Qt::AlignCenter);
+    view_ = new GridSliceView(split);
     split->setStretchFactor(1, 1);
+    split->setSizes({380, 900});
+    connect(objects_, &ObjectTree::gridSelected, this,
+            [this](const QString& name) { view_->set_grid(name.toStdString()); });
     setCentralWidget(split);
 
     auto* bottom = new QWidget(this);

@@ -2,6 +2,8 @@
 #include <QMainWindow>
 #include <memory>
 
+class GridSliceView;
+
 namespace OrvaneApp {
 
 class AppHostServices;
@@ -19,6 +21,7 @@ public:
 
     ObjectTree* objects() const { return objects_; }
     MessageWindow* messages() const { return messages_; }
+    GridSliceView* view() const { return view_; }
     // Opens the dialog of the catalogue entry `key` on the selected grid; its window or null.
     QWidget* open_dialog(const QString& key);
 
@@ -30,7 +33,7 @@ private:
     ObjectTree* objects_;
     MessageWindow* messages_;
     CommandConsole* console_;
-    QWidget* view_area_;
+    GridSliceView* view_;
     std::unique_ptr<AppHostServices> services_;
 };
 

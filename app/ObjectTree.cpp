@@ -38,6 +38,7 @@ void ObjectTree::rebuild() {
     for (Orvane::GObj* object : Orvane::DarezerLib::instance()->objects()) {
         auto* item = new QTreeWidgetItem(this, {QString::fromStdString(object->name())});
         fill(item, object);
+        item->setExpanded(true);
     }
     select_grid(current);
 }

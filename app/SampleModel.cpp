@@ -60,6 +60,7 @@ Orvane::SGrid* build_sample_model() {
     poro->style()->set_attribute("high_clip", "0.3");
     kh->style()->set_attribute("scale_function", "log");
     kv->style()->set_attribute("scale_function", "log");
+    grid->changed();
     return grid;
 }
 

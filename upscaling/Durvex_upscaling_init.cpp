@@ -1,5 +1,6 @@
 #include "Durvex_upscaling_init.h"
 
+#include "UpscaleVerbs.h"
 #include "UpscalerFactories.h"
 
 namespace Durvex {
@@ -7,7 +8,9 @@ namespace Durvex {
 int Durvex_upscaling_init::count_ = 0;
 
 void Durvex_upscaling_init::initialize() {
-    if (count_++ == 0) UpscalerFactories::register_all();
+    if (count_++ > 0) return;
+    UpscalerFactories::register_all();
+    UpscaleVerbs::register_all();
 }
 
 void Durvex_upscaling_init::terminate() {

@@ -88,7 +88,8 @@ AxisProblem buildProblem(const PermeabilityBlock& b, int flowAxis, PressureSolve
                     if (axis == flowAxis) {
                         if (low) pb.fixed.push_back({c, tb, 1.0, 0});
                         if (high) pb.fixed.push_back({c, tb, 0.0, 1});
-                    } else if (bc == PressureSolver::Boundary::Linear) {
+                    } else if (bc == PressureSolver::Boundary::Linear ||
+                               (bc == PressureSolver::Boundary::LinearLateral && axis != 2)) {
                         const double p = 1.0 - relative[c];
                         if (low) pb.fixed.push_back({c, tb, p, 2});
                         if (high) pb.fixed.push_back({c, tb, p, 2});

@@ -20,6 +20,8 @@ namespace Durvex {
 // - Linear: held at the linear pressure 1 - s / L of the inlet-outlet drop (s the position of the
 //   cell centre along a in its line, L the line's length); the open-sides condition of EFMixed and
 //   MixedPressureSolver. Only the diagonal terms are computed.
+// - LinearLateral: the faces normal to K sealed, the others linear (the "KConfined" condition:
+//   no flow through the top and base of the block, open lateral sides).
 // k_eff = Q L / (A dp), with Q the mean of the inlet and outlet fluxes, L the block's mean length
 // along a, A the total cross-section (sum of the lines' mean cross-sections) and dp = 1.
 // Cells cut off from every fixed-pressure face through cells of positive permeability take no
@@ -28,7 +30,7 @@ namespace Durvex {
 // across them, exactly.
 class PressureSolver {
   public:
-    enum class Boundary { Sealed, Linear };
+    enum class Boundary { Sealed, Linear, LinearLateral };
     enum class Method { ConjugateGradient, Direct };  // "Fast/Approximated", "Slow/Exact"
     struct Options {
         Boundary boundary = Boundary::Sealed;

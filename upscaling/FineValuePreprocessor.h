@@ -1,0 +1,39 @@
+#pragma once
+#include <optional>
+#include <vector>
+
+namespace Orvane {
+class SGrid;
+class GridProperty;
+}  // namespace Orvane
+
+namespace Durvex {
+
+class GridObjUpscaler;
+
+// Prepares the fine values of one property for averaging. With a replacement value given,
+// no-data, negative and zero values become that value. Otherwise a value the method accepts is
+// kept, and the others follow the property's kind:
+// - static (porosity, indicator): the cell is ignored;
+// - dynamic (permeability): a zero or negative value becomes `epsilon`; a no-data value becomes
+//   the mean of the face neighbours that hold a value (the cell is ignored when none does).
+// No-data is replaced first; the result then goes through the negative and zero rules.
+class FineValuePreprocessor {
+public:
+    static constexpr double epsilon = 1e-6;
+
+    struct Rules {
+        std::optional<double> zero_value, neg_value, ndv_value;
+        bool dynamic = false;
+        const GridObjUpscaler* upscaler = nullptr;  // whose accepts_* decide
+        float parameter = 1.0f;                     // the power, for accepts_*
+    };
+
+    // One value per fine cell (NaN: not used) for the cells where `selected` is set; `fallback`
+    // marks the cells that needed a substitute value or could not get one.
+    static void prepare(const Orvane::SGrid& grid, const Orvane::GridProperty& property,
+                        const std::vector<unsigned char>& selected, const Rules& rules,
+                        std::vector<double>& values, std::vector<unsigned char>& fallback);
+};
+
+}  // namespace Durvex

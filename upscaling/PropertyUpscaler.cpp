@@ -1,0 +1,191 @@
+#include "PropertyUpscaler.h"
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+#include "Averages.h"
+#include "CellLocator.h"
+#include "CoarseCellLattice.h"
+#include "FineValuePreprocessor.h"
+#include "Logger.h"
+#include "PermeabilityAverages.h"
+#include "SGrid.h"
+#include "SGridCellMapper.h"
+#include "UpscalerTypes.h"
+
+namespace Durvex {
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Runs body(cell) for every coarse cell on a few threads.
+template <class Body>
+void for_each_cell(size_t count, const Body& body) {
+    const unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t c; (c = next.fetch_add(1)) < count;) body(c);
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+}
+
+}  // namespace
+
+std::string PropertyUpscaler::problem_region_name(const std::string& coarse_property) {
+    return coarse_property + "_problems";
+}
+
+void PropertyUpscaler::compute(const UpscaleRequest& r, const CellMapping& mapping,
+                               const std::vector<std::vector<double>>& fine_values,
+                               const std::vector<unsigned char>& fallback, Output& out) {
+    const auto& fg = r.fine->geometry();
+    const auto& cg = r.coarse->geometry();
+    const size_t n = mapping.coarse_count();
+    out.values.assign(n, {kNaN, kNaN, kNaN});
+    out.problem.assign(n, 0);
+
+    // Per fine cell weight: volume times the weight properties (NaN where one has no value).
+    std::vector<double> weights;
+    if (r.weight_using_volume || !r.weight_properties.empty()) {
+        weights.assign(r.fine->cell_count(), 1.0);
+        for (int k = 0; k < fg.nk(); ++k)
+            for (int j = 0; j < fg.nj(); ++j)
+                for (int i = 0; i < fg.ni(); ++i) {
+                    const size_t f = fg.cell_index(i, j, k);
+                    double& w = weights[f];
+                    if (r.weight_using_volume) w *= fg.cell_volume(i, j, k);
+                    for (const Orvane::GridProperty* p : r.weight_properties)
+                        w *= p->has_value(f) ? double(p->values()[f]) : kNaN;
+                }
+    }
+    const std::optional<AveragingMethod> averaging = r.averaging();
+    const bool lattice = r.kind != UpscaleRequest::Kind::Scalar;
+    std::unique_ptr<CellLocator> locator;
+    if (lattice) locator = std::make_unique<CellLocator>(fg);
+    const PressureSolver::Options solver = r.solver_options();
+
+    for_each_cell(n, [&](size_t c) {
+        const std::span<const long> cells = mapping.cells_of(c);
+        bool problem = false;
+        for (long f : cells) problem = problem || fallback[size_t(f)];
+        std::array<double, 3>& value = out.values[c];
+        if (!lattice) {
+            std::vector<double> v, w;
+            for (size_t a = 0; a < fine_values.size(); ++a) {
+                if (a > 0 && r.fine_properties[a] == r.fine_properties[a - 1]) {
+                    value[a] = value[a - 1];
+                    continue;
+                }
+                v.clear();
+                w.clear();
+                for (long f : cells) {
+                    const double x = fine_values[a][size_t(f)];
+                    if (std::isnan(x)) continue;
+                    v.push_back(x);
+                    if (!weights.empty()) w.push_back(weights[size_t(f)]);
+                }
+                const Averages::Result res = Averages::compute(*averaging, v, w);
+                value[a] = res.ok() ? res.value : kNaN;
+            }
+        } else {
+            CoarseCellLattice l;
+            CoarseCellLattice::Fine fine{&fg, locator.get(), {}};
+            for (size_t a = 0; a < 3; ++a) fine.k[a] = fine_values[a];
+            if (l.build(fine, cg, long(c), cells, r.manual_sampling, r.sampling)) {
+                problem = problem || l.resampled_with_gaps();
+                const PermeabilityBlock block = l.block();
+                std::optional<PermeabilityAverages::Directional> d;
+                const std::string& m = r.method;
+                if (m == ArithmeticHarmonicUpscalerType::type())
+                    d = PermeabilityAverages::arithmeticHarmonic(block);
+                else if (m == HarmonicArithmeticUpscalerType::type())
+                    d = PermeabilityAverages::harmonicArithmetic(block);
+                else if (m == SymCardwellParsonUpscalerType::type())
+                    d = PermeabilityAverages::symCardwellParson(block);
+                else if (m == CardwellParsonUpscalerType::type()) {
+                    if (const auto b = PermeabilityAverages::cardwellParson(block)) {
+                        d.emplace();
+                        for (size_t a = 0; a < 3; ++a)
+                            (*d)[a] = 0.5 * (b->lower[a] + b->upper[a]);
+                    }
+                } else {
+                    const PressureSolver::Result res =
+                        PressureSolver::effectivePermeability(block, solver);
+                    if (res.valid) d = res.k;
+                    problem = problem || !res.converged;
+                }
+                if (d) value = *d;
+            }
+        }
+        for (size_t a = 0; a < fine_values.size(); ++a) problem = problem || std::isnan(value[a]);
+        out.problem[c] = problem && r.coarse_mask[c];
+    });
+}
+
+void PropertyUpscaler::write(const UpscaleRequest& r, const Output& out) {
+    Orvane::SGrid* grid = r.coarse;
+    for (size_t a = 0; a < r.coarse_names.size(); ++a) {
+        const std::string& name = r.coarse_names[a];
+        if (a > 0 && name == r.coarse_names[a - 1]) continue;
+        // Cells outside the coarse region keep what an older property of that name held.
+        std::vector<float> kept;
+        if (const Orvane::GridProperty* old = grid->find_property(name)) {
+            kept = old->values();
+            for (size_t c = 0; c < kept.size(); ++c)
+                if (!old->has_value(c)) kept[c] = Orvane::GridProperty::default_no_data_value;
+        }
+        grid->remove_property(name);
+        Orvane::GridProperty* p = grid->add_property(name, r.property_class);
+        const float ndv = p->no_data_value();
+        for (size_t c = 0; c < out.values.size(); ++c) {
+            const double v = out.values[c][a];
+            p->values()[c] = !r.coarse_mask[c] ? (kept.empty() ? ndv : kept[c])
+                             : std::isnan(v)   ? ndv
+                                               : float(v);
+        }
+    }
+    if (r.create_region_if_problems) {
+        const std::string name = problem_region_name(r.coarse_names.front());
+        grid->remove_region(name);
+        Orvane::Region* region = grid->add_region(name);
+        for (size_t c = 0; c < out.problem.size(); ++c) region->set(c, out.problem[c]);
+    }
+    grid->changed();
+}
+
+bool PropertyUpscaler::run(const UpscaleRequest& r) {
+    SGridCellMapper::Request m{r.fine, r.coarse, r.mapper, r.fine_mask, r.coarse_mask,
+                               r.fault_management};
+    CellMapping mapping;
+    std::string error;
+    if (!SGridCellMapper::map(m, mapping, error)) {
+        Orvane::Logger::error("upscale_%1: %2\n", r.property_class, error);
+        return false;
+    }
+    FineValuePreprocessor::Rules rules{r.zero_value, r.neg_value, r.ndv_value,
+                                       r.property_class == PermeabilityUpscalerType::type(),
+                                       r.upscaler.get(), float(r.power)};
+    std::vector<std::vector<double>> values(r.fine_properties.size());
+    std::vector<unsigned char> fallback(r.fine->cell_count(), 0), f;
+    for (size_t a = 0; a < values.size(); ++a) {
+        if (a > 0 && r.fine_properties[a] == r.fine_properties[a - 1]) {
+            values[a] = values[a - 1];
+            continue;
+        }
+        FineValuePreprocessor::prepare(*r.fine, *r.fine_properties[a], r.fine_mask, rules,
+                                       values[a], f);
+        for (size_t c = 0; c < f.size(); ++c) fallback[c] |= f[c];
+    }
+    Output out;
+    compute(r, mapping, values, fallback, out);
+    write(r, out);
+    return true;
+}
+
+}  // namespace Durvex

@@ -1,0 +1,40 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "CellMapping.h"
+#include "UpscaleRequest.h"
+
+namespace Durvex {
+
+// Computes the coarse properties of a checked request and writes them onto the coarse grid.
+// Everything is computed first; the properties (and the problem region) are then created or
+// replaced together, so a refusal leaves the coarse grid as it was. Coarse cells are computed
+// independently, on several threads; the result does not depend on their number.
+//
+// Coarse values: Scalar methods average the prepared fine values of the coarse cell, weighted by
+// cell volume and the product of the weight properties when asked. Directional and flow-based
+// methods work on the coarse cell's lattice (CoarseCellLattice). CardwellParson writes the
+// midpoint (lower + upper) / 2 of the two bounds, SymCardwellParson their geometric mean.
+// A coarse cell without a value gets the property's no-data value.
+class PropertyUpscaler {
+public:
+    // False, with an error, when the mapping fails.
+    static bool run(const UpscaleRequest& request);
+
+    // The problem region's name for a coarse property.
+    static std::string problem_region_name(const std::string& coarse_property);
+
+private:
+    struct Output {
+        std::vector<std::array<double, 3>> values;  // per coarse cell; NaN: no value
+        std::vector<unsigned char> problem;
+    };
+    static void compute(const UpscaleRequest& r, const CellMapping& mapping,
+                        const std::vector<std::vector<double>>& fine_values,
+                        const std::vector<unsigned char>& fallback, Output& out);
+    static void write(const UpscaleRequest& r, const Output& out);
+};
+
+}  // namespace Durvex

@@ -1,0 +1,184 @@
+#include "SGridCellMapper.h"
+
+#include "CellLocator.h"
+#include "FactoryLib.h"
+#include "FaultBlockFinder.h"
+#include "GridObjCellMapper.h"
+#include "SGrid.h"
+#include "SGridUpgriddingActivityData.h"
+#include "Strings.h"
+
+namespace Durvex {
+
+namespace {
+
+// Fine index -> coarse index along one axis from the merged runs (1-based, inclusive, groups
+// of `step`); cells outside every run stay alone.
+std::vector<int> axis_map(const std::vector<Orvane::GridCoarseningData::Modification>& mods,
+                          int fine_count) {
+    std::vector<int> group_start(size_t(fine_count), 1);  // 1: the cell starts a coarse cell
+    for (const auto& m : mods)
+        for (int f = m.from; f <= m.to && f <= fine_count; ++f)
+            group_start[size_t(f - 1)] = (f - m.from) % m.step == 0;
+    std::vector<int> coarse(size_t(fine_count), 0);
+    int c = -1;
+    for (int f = 0; f < fine_count; ++f) coarse[size_t(f)] = c += group_start[size_t(f)];
+    return coarse;
+}
+
+}  // namespace
+
+bool SGridCellMapper::is_mapper(const std::string& name) {
+    Orvane::COSNameList names;
+    GridObjCellMapper::mapper_list_names(names, {});
+    for (const std::string& path : names)
+        if (path == name || Orvane::PathName::basename(path) == name) return true;
+    return false;
+}
+
+void SGridCellMapper::geometric(const Request& r, std::vector<long>& coarse_of) {
+    const CellLocator locator(r.coarse->geometry());
+    const auto& g = r.fine->geometry();
+    for (int k = 0; k < g.nk(); ++k)
+        for (int j = 0; j < g.nj(); ++j)
+            for (int i = 0; i < g.ni(); ++i) {
+                const size_t f = g.cell_index(i, j, k);
+                if (r.fine_mask[f]) coarse_of[f] = locator.find(g.cell_center(i, j, k));
+            }
+}
+
+bool SGridCellMapper::parametric(const Request& r, std::vector<long>& coarse_of,
+                                 std::string& error) {
+    const auto& fg = r.fine->geometry();
+    const auto& cg = r.coarse->geometry();
+    std::vector<int> maps[3];
+    const int fine_n[3] = {fg.ni(), fg.nj(), fg.nk()}, coarse_n[3] = {cg.ni(), cg.nj(), cg.nk()};
+    const Orvane::SGridUpgriddingActivityData* record = nullptr;
+    for (const Orvane::SGridActivityData* a : r.coarse->activities())
+        if (auto* up = dynamic_cast<const Orvane::SGridUpgriddingActivityData*>(a))
+            if (up->source_name() == r.fine->name()) record = up;
+    const bool same = fine_n[0] == coarse_n[0] && fine_n[1] == coarse_n[1] &&
+                      fine_n[2] == coarse_n[2];
+    if (!record && !same) {
+        error = "the parametric mapper needs an upgridding record of " + r.fine->name() +
+                " on " + r.coarse->name() + ", and there is none";
+        return false;
+    }
+    for (int a = 0; a < 3; ++a) {
+        if (record) {
+            maps[a] = axis_map(record->data().get_modifications(a), fine_n[a]);
+        } else {
+            maps[a].resize(size_t(fine_n[a]));
+            for (int f = 0; f < fine_n[a]; ++f) maps[a][size_t(f)] = f;
+        }
+        if (maps[a].empty() || maps[a].back() + 1 != coarse_n[a]) {
+            error = "the upgridding record of " + r.fine->name() + " does not match the cells of " +
+                    r.coarse->name();
+            return false;
+        }
+    }
+    for (int k = 0; k < fg.nk(); ++k)
+        for (int j = 0; j < fg.nj(); ++j)
+            for (int i = 0; i < fg.ni(); ++i) {
+                const size_t f = fg.cell_index(i, j, k);
+                if (r.fine_mask[f])
+                    coarse_of[f] = long(cg.cell_index(maps[0][size_t(i)], maps[1][size_t(j)],
+                                                      maps[2][size_t(k)]));
+            }
+    return true;
+}
+
+bool SGridCellMapper::stratigraphic(const Request& r, bool k_constrained,
+                                    std::vector<long>& coarse_of, std::string& error) {
+    const Orvane::SGridActivityModel* fm = r.fine->sgrid_activity_model();
+    const Orvane::SGridActivityModel* cm = r.coarse->sgrid_activity_model();
+    if (!fm || !cm) {
+        error = "the mapper needs the stratigraphic model of both grids";
+        return false;
+    }
+    if (fm->number_of_layers() != cm->number_of_layers()) {
+        error = r.fine->name() + " and " + r.coarse->name() +
+                " do not have the same stratigraphic units";
+        return false;
+    }
+    geometric(r, coarse_of);
+    const auto& fg = r.fine->geometry();
+    const auto& cg = r.coarse->geometry();
+    const size_t columns = size_t(cg.ni()) * size_t(cg.nj());
+    for (int k = 0; k < fg.nk(); ++k) {
+        const int unit = fm->layer_index(k);
+        for (int j = 0; j < fg.nj(); ++j)
+            for (int i = 0; i < fg.ni(); ++i) {
+                long& c = coarse_of[fg.cell_index(i, j, k)];
+                if (c < 0) continue;
+                const int kc = int(size_t(c) / columns);
+                if (k_constrained) {
+                    if (unit < 0 || cm->layer_index(kc) != unit) c = -1;
+                    continue;
+                }
+                if (unit < 0) {
+                    c = -1;
+                    continue;
+                }
+                const int nf = fm->layer(unit)->nb_k_cells(), nc = cm->layer(unit)->nb_k_cells();
+                const int pos = k - fm->first_k(unit);
+                const int k_new = cm->first_k(unit) + int(long(pos) * nc / nf);
+                c = long(size_t(c) % columns + columns * size_t(k_new));
+            }
+    }
+    return true;
+}
+
+void SGridCellMapper::keep_fault_blocks(const Request& r, std::vector<long>& coarse_of) {
+    const auto& fg = r.fine->geometry();
+    const Orvane::FaultBlockFinder blocks(fg);
+    if (blocks.block_count() < 2) return;
+    const auto& cg = r.coarse->geometry();
+    const CellLocator fine_locator(fg);
+    std::vector<int> block_of_coarse(cg.cell_count(), -1);  // -1: centre in no fine cell
+    for (int k = 0; k < cg.nk(); ++k)
+        for (int j = 0; j < cg.nj(); ++j)
+            for (int i = 0; i < cg.ni(); ++i) {
+                const long f = fine_locator.find(cg.cell_center(i, j, k));
+                if (f >= 0)
+                    block_of_coarse[cg.cell_index(i, j, k)] =
+                        blocks.block(int(f % fg.ni()), int((f / fg.ni()) % fg.nj()));
+            }
+    for (size_t f = 0; f < coarse_of.size(); ++f) {
+        const long c = coarse_of[f];
+        if (c < 0 || block_of_coarse[size_t(c)] < 0) continue;
+        const int i = int(f % size_t(fg.ni())), j = int((f / size_t(fg.ni())) % size_t(fg.nj()));
+        if (blocks.block(i, j) != block_of_coarse[size_t(c)]) coarse_of[f] = -1;
+    }
+}
+
+bool SGridCellMapper::map(const Request& r, CellMapping& mapping, std::string& error) {
+    const std::string name = Orvane::PathName::basename(r.mapper);
+    std::vector<long> coarse_of(r.fine->cell_count(), -1);
+    if (name == "geometric")
+        geometric(r, coarse_of);
+    else if (name == "parametric") {
+        if (!parametric(r, coarse_of, error)) return false;
+    } else if (name == "stratigraphic" || name == "k-constrained geometric") {
+        if (!stratigraphic(r, name != "stratigraphic", coarse_of, error)) return false;
+    } else {
+        error = "unknown mapper \"" + r.mapper + "\"";
+        return false;
+    }
+    for (long& c : coarse_of)
+        if (c >= 0 && !r.coarse_mask[size_t(c)]) c = -1;
+    if (r.fault_management) keep_fault_blocks(r, coarse_of);
+
+    const size_t n = r.coarse->cell_count();
+    mapping.start.assign(n + 1, 0);
+    for (long c : coarse_of)
+        if (c >= 0) ++mapping.start[size_t(c) + 1];
+    for (size_t c = 0; c < n; ++c) mapping.start[c + 1] += mapping.start[c];
+    mapping.fine.assign(mapping.start[n], 0);
+    std::vector<size_t> next(mapping.start.begin(), mapping.start.end() - 1);
+    for (size_t f = 0; f < coarse_of.size(); ++f)
+        if (coarse_of[f] >= 0) mapping.fine[next[size_t(coarse_of[f])]++] = long(f);
+    return true;
+}
+
+}  // namespace Durvex

@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "CellMapping.h"
+
+namespace Orvane {
+class SGrid;
+}
+
+namespace Durvex {
+
+// Associates the cells of a fine grid with those of a coarse grid.
+// - geometric: a coarse cell receives the fine cells whose centre lies inside it.
+// - parametric: the I, J, K correspondence recorded by the upgridding activity on the coarse
+//   grid that names the fine grid as its source; the identity when both grids have the same
+//   cell counts.
+// - stratigraphic: the column of the coarse cell holding the fine cell's centre; the layer by
+//   stratigraphic unit and relative position in the unit (fine layer p of a unit of nf layers
+//   goes to coarse layer floor(p * nc / nf) of the same unit of nc layers).
+// - k-constrained geometric: geometric, keeping only fine cells of the coarse cell's
+//   stratigraphic unit.
+// Only the selected fine cells (`fine_mask`) and selected coarse cells (`coarse_mask`) take part.
+// With fault management, a coarse cell keeps only the fine cells of the fault block that holds
+// its centre (fine cells across a fault from it are not used).
+class SGridCellMapper {
+public:
+    struct Request {
+        const Orvane::SGrid* fine = nullptr;
+        const Orvane::SGrid* coarse = nullptr;
+        std::string mapper;  // the mapper's name or its path "family/name"
+        std::vector<unsigned char> fine_mask, coarse_mask;
+        bool fault_management = false;
+    };
+
+    // True when `name` (or its last path component) is a mapper of the library.
+    static bool is_mapper(const std::string& name);
+
+    // False, with `error` telling why (no upgridding record, no stratigraphic model, ...).
+    static bool map(const Request& request, CellMapping& mapping, std::string& error);
+
+private:
+    static bool parametric(const Request& r, std::vector<long>& coarse_of, std::string& error);
+    static bool stratigraphic(const Request& r, bool k_constrained, std::vector<long>& coarse_of,
+                              std::string& error);
+    static void geometric(const Request& r, std::vector<long>& coarse_of);
+    static void keep_fault_blocks(const Request& r, std::vector<long>& coarse_of);
+};
+
+}  // namespace Durvex

@@ -1,0 +1,57 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AveragingMethod.h"
+#include "Command.h"
+#include "GridObjUpscaler.h"
+#include "PressureSolver.h"
+
+namespace Orvane {
+class SGrid;
+class GridProperty;
+}  // namespace Orvane
+
+namespace Durvex {
+
+// One upscale_porosity, upscale_permeability or upscale_indicator command, read and checked in
+// full before anything is computed: grids, regions, properties, mapper, method and its options.
+struct UpscaleRequest {
+    enum class Kind { Scalar, Directional, FlowBased };
+    enum class Boundary { Confined, KConfined, Unconfined };
+
+    std::string property_class;  // "porosity", "permeability", "indicator"
+    Orvane::SGrid* fine = nullptr;
+    Orvane::SGrid* coarse = nullptr;
+    std::vector<unsigned char> fine_mask, coarse_mask;  // regions and active cells
+    // Fine inputs and coarse output names: one for porosity and indicator, I, J, K for
+    // permeability.
+    std::vector<const Orvane::GridProperty*> fine_properties;
+    std::vector<std::string> coarse_names;
+    std::string mapper;
+    std::string method;
+    Kind kind = Kind::Scalar;
+    std::unique_ptr<GridObjUpscaler> upscaler;
+    double power = 1.0;
+    bool weight_using_volume = false;
+    std::vector<const Orvane::GridProperty*> weight_properties;
+    std::array<int, 3> sampling{3, 3, 3};
+    bool manual_sampling = false;
+    Boundary boundary = Boundary::Confined;
+    bool exact = false;
+    std::optional<double> zero_value, neg_value, ndv_value;
+    bool create_region_if_problems = false;
+    bool fault_management = false;
+
+    // False, with an error naming the verb and the faulty option, object or value.
+    static bool read(const Orvane::Command& command, const std::string& property_class,
+                     UpscaleRequest& request);
+
+    std::optional<AveragingMethod> averaging() const;
+    PressureSolver::Options solver_options() const;
+};
+
+}  // namespace Durvex

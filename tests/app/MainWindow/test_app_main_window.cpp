@@ -1,0 +1,108 @@
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QtTest>
+
+#include "CommandConsole.h"
+#include "DarezerLib.h"
+#include "DialogCatalogue.h"
+#include "GridVerbs.h"
+#include "HostFixture.h"
+#include "Logger.h"
+#include "MainWindow.h"
+#include "MessageWindow.h"
+#include "ObjectTree.h"
+#include "SGrid.h"
+#include "SampleModel.h"
+
+using namespace OrvaneApp;
+
+class TestAppMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { Orvane::register_grid_verbs(); }
+    void init() { Durvex::Test::reset_host(); }
+
+    void sample_model_has_what_the_dialogs_need();
+    void object_list_follows_the_registry();
+    void message_window_shows_levels();
+    void console_runs_commands();
+    void menu_lists_every_dialog();
+    void screenshot_shows_objects_and_messages();
+};
+
+void TestAppMainWindow::sample_model_has_what_the_dialogs_need() {
+    Orvane::SGrid* grid = build_sample_model();
+    QVERIFY(grid);
+    QVERIFY(grid->cell_count() >= 1000);
+    QVERIFY(grid->sgrid_activity_model());
+    QCOMPARE(grid->sgrid_activity_model()->number_of_layers(), 3);
+    QCOMPARE(grid->sgrid_activity_model()->total_k_cells(), grid->cells(2));
+    QStringList classes;
+    for (int p = 0; p < grid->property_count(); ++p)
+        classes << QString::fromStdString(grid->property(p)->class_name());
+    for (const char* c : {"porosity", "permeability", "indicator"}) QVERIFY(classes.contains(c));
+    QCOMPARE(grid->region_count(), 2);
+    for (int r = 0; r < grid->region_count(); ++r) QVERIFY(grid->region(r)->size() > 0);
+}
+
+void TestAppMainWindow::object_list_follows_the_registry() {
+    MainWindow window;
+    build_sample_model();
+    QCOMPARE(window.objects()->topLevelItemCount(), 1);
+    QTreeWidgetItem* grid = window.objects()->topLevelItem(0);
+    QCOMPARE(grid->text(0), QString("Reservoir"));
+    QStringList sections;
+    for (int i = 0; i < grid->childCount(); ++i) sections << grid->child(i)->text(0);
+    QCOMPARE(sections, (QStringList{"Properties", "Regions", "Stratigraphic units"}));
+    window.objects()->select_grid("Reservoir");
+    QCOMPARE(window.objects()->selected_grid(), QString("Reservoir"));
+    Orvane::DarezerLib::instance()->remove("Reservoir");
+    QCOMPARE(window.objects()->topLevelItemCount(), 0);
+}
+
+void TestAppMainWindow::message_window_shows_levels() {
+    MainWindow window;
+    Orvane::Logger::fatal("Please provide %1\n", "a name");
+    const QString text = window.messages()->toPlainText();
+    QVERIFY2(text.contains("fatal: Please provide a name"), qPrintable(text));
+}
+
+void TestAppMainWindow::console_runs_commands() {
+    MainWindow window;
+    build_sample_model();
+    auto* console = window.findChild<CommandConsole*>();
+    QVERIFY(console);
+    console->line()->setText("orvane on Style Reservoir set attribute low_clip value 0.1");
+    QTest::keyClick(console->line(), Qt::Key_Return);
+    QCOMPARE(Orvane::DarezerLib::instance()->find("Reservoir")->style()->attribute("low_clip"),
+             std::string("0.1"));
+    QVERIFY(console->line()->text().isEmpty());
+    QTest::keyClick(console->line(), Qt::Key_Up);  // history
+    QCOMPARE(console->line()->text(), QString("orvane on Style Reservoir set attribute low_clip value 0.1"));
+}
+
+void TestAppMainWindow::menu_lists_every_dialog() {
+    MainWindow window;
+    QMenu* upscaling = nullptr;
+    for (QAction* a : window.menuBar()->actions())
+        if (a->text() == "&Upscaling") upscaling = a->menu();
+    QVERIFY(upscaling);
+    QStringList titles;
+    for (QAction* a : upscaling->actions()) titles << a->text();
+    QCOMPARE(titles.size(), 6);
+    for (const DialogEntry& e : dialog_catalogue()) QVERIFY(titles.contains(e.title));
+}
+
+void TestAppMainWindow::screenshot_shows_objects_and_messages() {
+    MainWindow window;
+    build_sample_model();
+    window.show();
+    QVERIFY(window.objects()->isVisible());
+    QVERIFY(window.messages()->isVisible());
+    const QImage shot = window.grab().toImage();
+    QVERIFY(!shot.isNull());
+    QVERIFY(shot.save("main_window.png"));
+}
+
+QTEST_MAIN(TestAppMainWindow)
+#include "test_app_main_window.moc"

@@ -294,6 +294,40 @@ private slots:
         QCOMPARE(coarse->find_property("facies")->class_name(), std::string("indicator"));
     }
 
+    // Fine 2 x 2 x 4 layers valued k in units of 2 + 2 layers; the coarse column of 1 x 1 x 2
+    // cells in units of 1 + 1 layers has its layer boundary moved down to depth 1003, so the
+    // centre of fine layer 2 (unit 2) lies in coarse layer 0 (unit 1).
+    void mapperCellSets_data() {
+        QTest::addColumn<QString>("mapper");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("bottom");
+        QTest::newRow("geometric") << "geometric" << 1.0 << 3.0;
+        QTest::newRow("stratigraphic") << "stratigraphic" << 0.5 << 2.5;
+        QTest::newRow("k-constrained geometric") << "k-constrained geometric" << 0.5 << 3.0;
+        QTest::newRow("path name") << "MetaSGridCellMapper/stratigraphic" << 0.5 << 2.5;
+    }
+    void mapperCellSets() {
+        QFETCH(QString, mapper);
+        QFETCH(double, top);
+        QFETCH(double, bottom);
+        Orvane::SGrid* fine = Test::make_grid("fine", 2, 2, 4, {{"A", 2}, {"B", 2}});
+        Test::add_linear_property(fine, "phi", "porosity", 0, 0, 1, 0);
+        auto grid = std::make_unique<Orvane::SGrid>(
+            "coarse", Orvane::SGridGeometry::box(1, 1, 2, 20.0, 20.0, 2.0, 1000.0));
+        for (int c = 0; c < 4; ++c) {
+            grid->geometry().zcorn()[grid->geometry().zcorn_index(0, 0, 0, c + 4)] = 1003;
+            grid->geometry().zcorn()[grid->geometry().zcorn_index(0, 0, 1, c)] = 1003;
+        }
+        grid->set_activity_model(std::make_unique<Orvane::SGridActivityModel>(
+            std::vector<Orvane::LayerInfo>{{"A", 1}, {"B", 1}}));
+        Orvane::SGrid* coarse = Orvane::DarezerLib::instance()->add(std::move(grid));
+        std::string cmd = porosity_command("Power", " power 1");
+        cmd.replace(cmd.find("\"geometric\""), 11, "\"" + mapper.toStdString() + "\"");
+        QVERIFY2(run(cmd), Test::message_dump().c_str());
+        QVERIFY(close(value(coarse, "porosity", 0, 0, 0), top));
+        QVERIFY(close(value(coarse, "porosity", 0, 0, 1), bottom));
+    }
+
     // Each refusal names the problem and leaves the coarse grid as it was.
     void refusals_data() {
         QTest::addColumn<QString>("from");

@@ -8,48 +8,27 @@
 #include "OQSGMergeAxisEditorMngr.h"
 #include "OQSGridCellSectionSelectToolAction.h"
 #include "OQSpinBoxObserver.h"
-#include "SectionRowWidgets.h"
+#include "SectionRowParts.h"
 #include "Value.h"
 
 namespace Durvex {
-
-namespace {
-
-Orvane::IntValue* new_value(int v) {
-    auto* value = new Orvane::IntValue(v);
-    value->ref();
-    return value;
-}
-
-OQSGridCellSectionSelectToolAction* new_pick(Orvane::IntValue* target, int axis) {
-    auto* action = new OQSGridCellSectionSelectToolAction(target, axis, true);
-    action->ref();
-    return action;
-}
-
-void release_pick(OQSGridCellSectionSelectToolAction* action) {
-    action->end_pick_mode_if_current();
-    action->unref();
-}
-
-}  // namespace
 
 OQSGSectionMergeEditor::OQSGSectionMergeEditor(OQSGMergeAxisEditorMngr* manager,
                                                bool has_reference)
     : has_reference_(has_reference),
       manager_(manager),
-      from_(new_value(1)),
-      to_(new_value(9999)),
-      step_(new_value(2)),
-      ref_(new_value(1)),
-      pick_from_(new_pick(from_, manager->axis())),
-      pick_to_(new_pick(to_, manager->axis())),
-      pick_prop_(new_pick(ref_, manager->axis())) {}
+      from_(new_row_value(1)),
+      to_(new_row_value(9999)),
+      step_(new_row_value(2)),
+      ref_(new_row_value(1)),
+      pick_from_(new_row_pick(from_, manager->axis())),
+      pick_to_(new_row_pick(to_, manager->axis())),
+      pick_prop_(new_row_pick(ref_, manager->axis())) {}
 
 OQSGSectionMergeEditor::~OQSGSectionMergeEditor() {
-    release_pick(pick_prop_);
-    release_pick(pick_to_);
-    release_pick(pick_from_);
+    release_row_pick(pick_prop_);
+    release_row_pick(pick_to_);
+    release_row_pick(pick_from_);
     ref_->unref();
     step_->unref();
     to_->unref();

@@ -1,4 +1,4 @@
-#include "SectionRowWidgets.h"
+#include "SectionRowParts.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -12,8 +12,27 @@
 #include "OQSGridCellSectionSelectToolAction.h"
 #include "SGridCellSectionSelectToolSetupAction.h"
 #include "SelectTool.h"
+#include "Value.h"
 
 namespace Durvex {
+
+Orvane::IntValue* new_row_value(int value) {
+    auto* v = new Orvane::IntValue(value);
+    v->ref();
+    return v;
+}
+
+OQSGridCellSectionSelectToolAction* new_row_pick(Orvane::IntValue* target, int axis) {
+    auto* action = new OQSGridCellSectionSelectToolAction(target, axis, true);
+    action->ref();
+    return action;
+}
+
+void release_row_pick(OQSGridCellSectionSelectToolAction* action) {
+    // The row goes now; its pick buttons (and their tools) only once the table lets them go.
+    action->end_pick_mode_if_current();
+    action->unref();
+}
 
 QWidget* make_pick_field(QSpinBox* box, OQSGridCellSectionSelectToolAction* action) {
     auto* field = new QWidget();

@@ -5,9 +5,20 @@ class QSpinBox;
 class QTableWidget;
 class QWidget;
 
+namespace Orvane {
+class IntValue;
+}
+
 namespace Durvex {
 
 class OQSGridCellSectionSelectToolAction;
+
+// A row's value, referenced by the row.
+Orvane::IntValue* new_row_value(int value);
+// A pick action writing into `target` along `axis`, ending the pick mode after one pick,
+// referenced by the row; released with release_row_pick, which also ends its pick mode.
+OQSGridCellSectionSelectToolAction* new_row_pick(Orvane::IntValue* target, int axis);
+void release_row_pick(OQSGridCellSectionSelectToolAction* action);
 
 // The index field of a section row: the spin box and, beside it, a button that puts the 3D
 // views into the pick mode of `action`.

@@ -3,6 +3,7 @@
 
 #include "TestCellSectionPick.h"
 #include "TestSectionMergeDialog.h"
+#include "TestSectionSubdivideDialog.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
     }
     {
         TestCellSectionPick t;
+        failures += QTest::qExec(&t, argc, argv);
+    }
+    {
+        TestSectionSubdivideDialog t;
         failures += QTest::qExec(&t, argc, argv);
     }
     return failures;

@@ -1,0 +1,175 @@
+#include "OQSGSectionSubdivideDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <sstream>
+
+#include "CommandLib.h"
+#include "Durvex_gui_init.h"
+#include "Logger.h"
+#include "OQGObjSelector.h"
+#include "OQSGSectionSubdivideEditor.h"
+#include "OQSGSubdivideAxisEditorMngr.h"
+#include "OQSGridCellSectionSelectToolAction.h"
+#include "PlusList.h"
+#include "SGrid.h"
+#include "Strings.h"
+#include "XMHelpManager.h"
+#include "XMQShell.h"
+
+namespace Durvex {
+
+OQSGSectionSubdivideDialog::OQSGSectionSubdivideDialog() : OQSGSectionDialog(false) {}
+
+OQSGSectionSubdivideDialog::~OQSGSectionSubdivideDialog() { delete manager_; }
+
+Orvane::XMShell* OQSGSectionSubdivideDialog::build_shell() {
+    return build_window(new QWidget(), tr("Subdivide SGrid Sections"),
+                        tr("Create new SGrid by subdividing cell sections of existing SGrid"),
+                        "SgridSubdivideSectionShell");
+}
+
+bool OQSGSectionSubdivideDialog::build_box(QWidget* parent, QVBoxLayout* layout) {
+    auto* definition = new QGroupBox(tr("Stratigraphic Grid Definition"), parent);
+    auto* definition_layout = new QVBoxLayout(definition);
+    auto* frame = new QFrame(definition);
+    definition_layout->addWidget(frame);
+    auto* frame_layout = new QVBoxLayout(frame);
+    frame_layout->setContentsMargins(4, 4, 4, 4);
+
+    build_name_row(frame, frame_layout);
+    frame_layout->addWidget(build_selector(frame));
+    axis_box_ = build_axis_row(frame, frame_layout);
+    connect(axis_box_, &QComboBox::textActivated, this,
+            &OQSGSectionSubdivideDialog::on_axis_change);
+    copy_properties_check_ = add_check_row(frame, frame_layout, tr("Copy properties"),
+                                           tr("Properties will be copied to the new Grid"), false);
+    copy_properties_check_->setObjectName("copy_properties");
+    copy_regions_check_ = add_check_row(frame, frame_layout, tr("Copy regions"),
+                                        tr("Regions will be copied to the new Grid"), false);
+    copy_regions_check_->setObjectName("copy_regions");
+    isochore_check_ =
+        add_check_row(frame, frame_layout, tr("Cell thickness as isochore"),
+                      tr("If on, the thickness will be computed vertically, else along fiber."),
+                      false);
+    isochore_check_->setObjectName("isochore");
+    layout->addWidget(definition);
+
+    build_graphic_attributes(parent, layout);
+
+    auto* editor = new QGroupBox(tr("Section Editor"), parent);
+    auto* editor_layout = new QVBoxLayout(editor);
+    auto* editor_frame = new QFrame(editor);
+    editor_layout->addWidget(editor_frame);
+    auto* editor_frame_layout = new QVBoxLayout(editor_frame);
+    editor_frame_layout->setContentsMargins(4, 4, 4, 4);
+    manager_ = new OQSGSubdivideAxisEditorMngr(axis_box_->currentText(), this);
+    manager_->build_editor_axis(editor_frame, editor_frame_layout);
+    layout->addWidget(editor);
+    return true;
+}
+
+void OQSGSectionSubdivideDialog::on_help() {
+    Orvane::XMHelpManager::instance()->show(
+        std::string("help:user-doc/sgrid_new.html#OQSGSectionSubdivide") + ";winhelp:" +
+        "Orvane");
+}
+
+void OQSGSectionSubdivideDialog::on_axis_change(const QString&) {
+    manager_->set_axis(axis_box_->currentText());
+    update_pick_axis();
+    update_axis_edt();
+    updatePaintedSections();
+}
+
+void OQSGSectionSubdivideDialog::update_pick_axis() {
+    const int axis = manager_->axis();
+    for (long i = 0; i < manager_->number_of_sections(); ++i) {
+        OQSGSectionSubdivideEditor* row = manager_->get_sections(i);
+        row->pick_from()->set_axis(axis);
+        row->pick_to()->set_axis(axis);
+    }
+}
+
+bool OQSGSectionSubdivideDialog::update_axis_edt() {
+    if (!manager_) return false;
+    manager_->update_axis();
+    if (!sgrid_ || !sgrid_->cube()) return false;
+    manager_->update_manual_frame(node_count(axis_box_->currentText()));
+    return true;
+}
+
+bool OQSGSectionSubdivideDialog::check_thickness_tokens() const {
+    for (long i = 0; i < manager_->number_of_sections(); ++i) {
+        const std::string text = manager_->get_sections(i)->thickness().toStdString();
+        std::string problem = Orvane::token_problem(text);
+        if (problem.empty() && text.find('+') != std::string::npos)
+            problem = "contains a \"+\"";
+        if (problem.empty()) continue;
+        Orvane::Logger::fatal(
+            tr("Section Editor %1: the thickness \"%2\" %3: please type a single number\n")
+                .toStdString(),
+            i + 1, text, problem);
+        return false;
+    }
+    return true;
+}
+
+bool OQSGSectionSubdivideDialog::process() {
+    if (grid_selector_->currentText().isEmpty()) {
+        Orvane::Logger::fatal(
+            tr("Please provide a sgrid to based the computation on\n").toStdString());
+        return false;
+    }
+    if (new_name_edit_->text().isEmpty()) {
+        Orvane::Logger::fatal(tr("Please provide a new sgrid name\n").toStdString());
+        return false;
+    }
+    if (!check_name_token()) return false;
+    if (!manager_->check_intersections()) return false;
+    if (!check_thickness_tokens()) return false;
+
+    PlusList sections;
+    for (long i = 0; i < manager_->number_of_sections(); ++i) {
+        const OQSGSectionSubdivideEditor* row = manager_->get_sections(i);
+        const std::string keyword = row->strati_type().toStdString();
+        const std::string thickness = row->thickness().toStdString();
+        for (int c = row->from_section() - 1; c <= row->to_section() - 1; ++c) {
+            sections.add(c);
+            sections.add(row->amount_section());
+            sections.add(keyword);
+            sections.add(thickness);
+        }
+    }
+
+    std::ostringstream cmd;
+    cmd << "orvane sgrid_subdivide_multiple_sections name "
+        << new_name_edit_->text().toStdString() << " sgrid "
+        << grid_selector_->currentText().toStdString() << " direction " << '"'
+        << manager_->get_axis_direction() << '"' << " sections " << sections.str()
+        << " copy_properties " << (copy_properties_check_->isChecked() ? 1 : 0)
+        << " copy_regions " << (copy_regions_check_->isChecked() ? 1 : 0) << " copy_style "
+        << "1" << " vertical_cell_thickness " << (isochore_check_->isChecked() ? 1 : 0)
+        << std::ends;
+    Orvane::CommandExecuterAction::execute(cmd);
+    return true;
+}
+
+void OQSGSectionSubdivideDialog::updatePaintedSections() {
+    if (!paint_ || !manager_) return;
+    const int axis = manager_->axis();
+    std::ostringstream entries;
+    int count = 0;
+    for (long i = 0; i < manager_->number_of_sections(); ++i) {
+        const OQSGSectionSubdivideEditor* row = manager_->get_sections(i);
+        for (int c = row->from_section() - 1; c <= row->to_section() - 1; ++c, ++count)
+            entries << " " << axis << " 1 " << c << " ";
+    }
+    paint_sections(axis, entries.str(), count);
+}
+
+}  // namespace Durvex

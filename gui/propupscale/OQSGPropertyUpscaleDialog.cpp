@@ -52,7 +52,9 @@ const char* const page_topics[] = {
 };
 
 // The tri-state middle position counts as on.
-bool is_on(const QCheckBox* check) { return check->checkState() != Qt::Unchecked; }
+bool is_on(const QCheckBox* check) {
+    return check->checkState() != Qt::Unchecked;
+}
 
 QWidget* new_row(QWidget* parent, QBoxLayout* layout) {
     auto* row = new QWidget(parent);
@@ -69,8 +71,7 @@ QLabel* new_label(QWidget* parent, const QString& text, const QString& tip = {})
 }
 
 // A titled group of exclusive radio buttons, ids in insertion order, laid out in `columns`.
-QGroupBox* new_radio_group(QWidget* parent, const QString& title, int columns,
-                           QButtonGroup*& group,
+QGroupBox* new_radio_group(QWidget* parent, const QString& title, int columns, QButtonGroup*& group,
                            const std::vector<std::pair<QString, QString>>& buttons) {
     auto* box = new QGroupBox(title, parent);
     auto* grid = new QGridLayout(box);
@@ -144,13 +145,10 @@ QWizardPage* OQSGPropertyUpscaleDialog::add_wizard_page(const char* title, QVBox
     return page;
 }
 
-void OQSGPropertyUpscaleDialog::build_grid_rows(QWidget* page, QVBoxLayout* layout,
-                                                const QString& title, const QString& tip,
-                                                Orvane::StringValue* value,
-                                                Orvane::OQGObjSelector*& selector,
-                                                QCheckBox*& check,
-                                                Orvane::OQMultiComboBox*& regions,
-                                                SGridObserver*& observer) {
+void OQSGPropertyUpscaleDialog::build_grid_rows(
+    QWidget* page, QVBoxLayout* layout, const QString& title, const QString& tip,
+    Orvane::StringValue* value, Orvane::OQGObjSelector*& selector, QCheckBox*& check,
+    Orvane::OQMultiComboBox*& regions, SGridObserver*& observer) {
     selector = new Orvane::OQGObjSelector(page, "SGrid");
     selector->build(title, value, true, true);
     selector->setToolTip(tip);
@@ -290,8 +288,8 @@ void OQSGPropertyUpscaleDialog::build_method_page() {
     auto* weight_layout = new QVBoxLayout(weight_property_frame_);
     weight_layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(weight_property_frame_);
-    weight_property_check_ = new QCheckBox(tr("Weighted by product of fine grid properties:"),
-                                           weight_property_frame_);
+    weight_property_check_ =
+        new QCheckBox(tr("Weighted by product of fine grid properties:"), weight_property_frame_);
     weight_property_check_->setToolTip(
         tr("The contribution of each cell will be weighted by product of properties of the cell"));
     weight_layout->addWidget(weight_property_check_);
@@ -305,8 +303,7 @@ void OQSGPropertyUpscaleDialog::build_method_page() {
     weight_property_cb_->setEnabled(false);
     row->layout()->addWidget(weight_property_cb_->label());
     static_cast<QHBoxLayout*>(row->layout())->addWidget(weight_property_cb_, 1);
-    connect(weight_property_check_, &QCheckBox::toggled, weight_property_cb_,
-            &QWidget::setEnabled);
+    connect(weight_property_check_, &QCheckBox::toggled, weight_property_cb_, &QWidget::setEnabled);
 
     sampling_frame_ = new_row(page, layout);
     QGroupBox* sampling =
@@ -368,8 +365,8 @@ void OQSGPropertyUpscaleDialog::build_property_page() {
 
     // A selector of the grid's properties with its label and tool tip, added to `row`.
     auto add_selector = [](QWidget* row, Orvane::OQGObjContextSelector*& box, const QString& label,
-                           Orvane::StringValue* context, Orvane::StringValue* value,
-                           bool editable, const QString& tip) {
+                           Orvane::StringValue* context, Orvane::StringValue* value, bool editable,
+                           const QString& tip) {
         box = new Orvane::OQGObjContextSelector(row, false);
         box->build(label, context, "properties1d", value, editable);
         box->setToolTip(tip);
@@ -425,8 +422,8 @@ void OQSGPropertyUpscaleDialog::build_property_page() {
     const QString axis_labels[] = {tr(" I"), tr(" J"), tr(" K")};
     for (const Side& side : sides) {
         side.frame = new_row(page, layout);
-        add_selector(side.frame, side.one, side.label, side.context, side.one_value,
-                     side.editable, side.tip);
+        add_selector(side.frame, side.one, side.label, side.context, side.one_value, side.editable,
+                     side.tip);
 
         side.ijk_frame = new QWidget(page);
         auto* ijk_layout = new QVBoxLayout(side.ijk_frame);
@@ -513,10 +510,8 @@ void OQSGPropertyUpscaleDialog::build_summary_page() {
 
 void OQSGPropertyUpscaleDialog::init(Orvane::ICommandStub* stub) {
     const std::pair<const void*, const char*> needed[] = {
-        {fine_gridSelector_, "fine_gridSelector_"},
-        {fine_prop_cb_, "fine_prop_cb_"},
-        {fine_prop_i_cb_, "fine_prop_i_cb_"},
-        {fine_prop_j_cb_, "fine_prop_j_cb_"},
+        {fine_gridSelector_, "fine_gridSelector_"}, {fine_prop_cb_, "fine_prop_cb_"},
+        {fine_prop_i_cb_, "fine_prop_i_cb_"},       {fine_prop_j_cb_, "fine_prop_j_cb_"},
         {fine_prop_k_cb_, "fine_prop_k_cb_"},
     };
     for (int i = 0; i < 5; ++i)
@@ -566,7 +561,9 @@ void OQSGPropertyUpscaleDialog::on_help() {
                                             help_topic_);
 }
 
-void OQSGPropertyUpscaleDialog::accept() { process(); }
+void OQSGPropertyUpscaleDialog::accept() {
+    process();
+}
 
 void OQSGPropertyUpscaleDialog::on_ok() {
     if (process()) QWizard::accept();
@@ -768,8 +765,7 @@ void OQSGPropertyUpscaleDialog::update_summary(QTextEdit* view) {
 
     if (permeability && method_in(UpscaleMethodGroups::tensor_input()))
         text += tr(" <b>Fine grid property:</b> ") + fine_prop_i_cb_->currentText() + ";" +
-                fine_prop_j_cb_->currentText() + ";" + fine_prop_k_cb_->currentText() +
-                tr("<br>");
+                fine_prop_j_cb_->currentText() + ";" + fine_prop_k_cb_->currentText() + tr("<br>");
     else
         text += tr(" <b>Fine grid property:</b> %1<br>").arg(fine_prop_cb_->currentText());
     if (permeability && method_in(UpscaleMethodGroups::tensor_output()))
@@ -872,11 +868,12 @@ void OQSGPropertyUpscaleDialog::update_mappers() {
 
 void OQSGPropertyUpscaleDialog::fill_methods() {
     method_cb_->clear();
-    const std::vector<std::string> names =
-        Orvane::FactoryLib::instance()->names(Orvane::NamingService::path(
-            DurvexGridObjUpscalerFactoriesDomain(), property_class_cb_->currentText().toStdString()));
+    const std::vector<std::string> names = Orvane::FactoryLib::instance()->names(
+        Orvane::NamingService::path(DurvexGridObjUpscalerFactoriesDomain(),
+                                    property_class_cb_->currentText().toStdString()));
     if (names.empty()) {
-        const std::string message = tr("No method associated to the property class\n").toStdString();
+        const std::string message =
+            tr("No method associated to the property class\n").toStdString();
         Orvane::Logger::error(message);
     }
     for (const std::string& name : names)
@@ -924,7 +921,8 @@ void OQSGPropertyUpscaleDialog::update_fine_property_frame() {
     fine_prop_frame_->setVisible(!tensor);
     fine_prop_ijk_frame_->setVisible(tensor);
     if (tensor)
-        for (Orvane::OQGObjContextSelector* box : {fine_prop_i_cb_, fine_prop_j_cb_, fine_prop_k_cb_})
+        for (Orvane::OQGObjContextSelector* box :
+             {fine_prop_i_cb_, fine_prop_j_cb_, fine_prop_k_cb_})
             update_fine_property_list(box);
     else
         update_fine_property_list(fine_prop_cb_);

@@ -35,7 +35,7 @@ class SGridObserver;
 // fine grid. The host creates it, calls dialog() and then init(); it deletes itself on close.
 class OQSGPropertyUpscaleDialog : public QWizard {
     Q_OBJECT
-public:
+  public:
     OQSGPropertyUpscaleDialog();
     ~OQSGPropertyUpscaleDialog() override;
 
@@ -44,7 +44,7 @@ public:
     // Named arguments: "sgrid" preselects the fine grid, "property" one of its properties.
     void init(Orvane::ICommandStub* stub);
 
-protected:
+  protected:
     // Runs on every page change: the Help button serves as OK on the Summary page.
     virtual void showPage(QWidget* page);
 
@@ -63,7 +63,7 @@ protected:
     void update_fine_property_list(Orvane::OQGObjContextSelector* box);
     void update_coarse_property_list(Orvane::OQGObjContextSelector* box);
 
-protected slots:
+  protected slots:
     void on_method_change(const QString&);
     void on_property_class_change(const QString&);
     void on_fine_sgrid_name_change();
@@ -73,7 +73,7 @@ protected slots:
     void on_ok();
     void on_help();
 
-protected:
+  protected:
     Orvane::SGrid* fine_sgrid_ = nullptr;
     Orvane::StringValue* fine_sgrid_value_ = nullptr;
     Orvane::OQGObjSelector* fine_gridSelector_ = nullptr;
@@ -147,7 +147,7 @@ protected:
     QTextEdit* summary_edit_ = nullptr;
     Orvane::CString help_topic_;
 
-private:
+  private:
     QWizardPage* add_wizard_page(const char* title, QVBoxLayout*& layout);
     void build_grid_page();
     void build_mapping_page();

@@ -8,7 +8,7 @@ namespace Durvex {
 // wizard apply and how its command reads the permeability along the axes. Each group lists the
 // methods' type() names.
 class UpscaleMethodGroups {
-public:
+  public:
     // No weighting for the porosity class.
     static const std::vector<std::string>& unweighted();
     // Take boundary conditions.

@@ -1,0 +1,63 @@
+// Upscaling a log-normal permeability of 60 x 220 x 85 cells onto 10 x 22 x 17 cells through the
+// upscale_permeability command, with Power, ArithmeticHarmonic and DiagTensor (Confined, exact 0).
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include "CommandLib.h"
+#include "DarezerLib.h"
+#include "Durvex_upscaling_init.h"
+#include "SGrid.h"
+
+namespace {
+
+double seconds_of(const std::chrono::steady_clock::time_point& t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+Orvane::SGrid* add_grid(const char* name, int ni, int nj, int nk, double dx, double dy, double dz) {
+    return Orvane::DarezerLib::instance()->add(std::make_unique<Orvane::SGrid>(
+        name, Orvane::SGridGeometry::box(ni, nj, nk, dx, dy, dz, 2000.0)));
+}
+
+}  // namespace
+
+int main() {
+    Durvex::Durvex_upscaling_init::initialize();
+    Orvane::SGrid* fine = add_grid("fine", 60, 220, 85, 20.0, 10.0, 0.6);
+    add_grid("coarse", 10, 22, 17, 120.0, 100.0, 3.0);
+    Orvane::GridProperty* k = fine->add_property("k", "permeability");
+    std::mt19937 rng(11);
+    std::lognormal_distribution<double> perm(4.0, 1.5);
+    for (float& v : k->values()) v = float(perm(rng));
+
+    auto t0 = std::chrono::steady_clock::now();
+    double sum = 0;
+    for (float v : k->values()) sum += v;
+    const double pass = seconds_of(t0);
+    std::printf("one pass over %zu fine values: %.4f s (sum %.3g)\n", k->values().size(), pass, sum);
+
+    for (const char* method : {"Power", "ArithmeticHarmonic", "DiagTensor"}) {
+        const bool power = std::string(method) == "Power";
+        const std::string out = power ? "Perm Perm Perm" : "PermI PermJ PermK";
+        char cmd[1024];
+        std::snprintf(cmd, sizeof cmd,
+                      "orvane on SGrid fine upscale_permeability fine_region_name everywhere "
+                      "fine_Perm_I k fine_Perm_J k fine_Perm_K k Coarse coarse coarse_region_name "
+                      "everywhere coarse_Perm_I %s coarse_Perm_J %s coarse_Perm_K %s mapper "
+                      "\"geometric\" upscaler \"%s\" power 1 n_I 6 n_J 10 n_K 5 manual_sampling 0 "
+                      "zero_like_x 0 neg_like_x 0 ndv_like_x 0 boundary Confined "
+                      "create_region_if_problems 0 do_fault_management 0",
+                      power ? "Perm" : "PermI", power ? "Perm" : "PermJ", power ? "Perm" : "PermK",
+                      method);
+        t0 = std::chrono::steady_clock::now();
+        const bool ok = Orvane::CommandExecuterAction::execute(std::string(cmd));
+        const double t = seconds_of(t0);
+        if (power)
+            std::printf("%s: %.3f s, %.1f x one pass (%s)\n", method, t, t / pass, ok ? "ok" : "FAILED");
+        else
+            std::printf("%s: %.3f s (%s)\n", method, t, ok ? "ok" : "FAILED");
+    }
+    return 0;
+}

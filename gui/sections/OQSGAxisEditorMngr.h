@@ -19,7 +19,7 @@ class OQSGSectionDialog;
 // "Axis K") to the direction written into host commands.
 class OQSGAxisEditorMngr {
     Q_DECLARE_TR_FUNCTIONS(OQSGAxisEditorMngr)
-public:
+  public:
     OQSGAxisEditorMngr(const QString& axis_name, OQSGSectionDialog* dialog);
     virtual ~OQSGAxisEditorMngr();
     OQSGAxisEditorMngr(const OQSGAxisEditorMngr&) = delete;
@@ -38,7 +38,7 @@ public:
     void updatePaintedSections();
     void updateCells();
 
-protected:
+  protected:
     Orvane::StringValue* axis_direction_ = nullptr;
     QString axis_name_;
     OQSGSectionDialog* dialog_;

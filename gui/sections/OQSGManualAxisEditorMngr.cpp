@@ -1,5 +1,6 @@
 #include "OQSGManualAxisEditorMngr.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -19,6 +20,10 @@ void OQSGManualAxisEditorMngr::build_table(QWidget* parent, QVBoxLayout* layout,
     layout->addWidget(new QLabel(header, parent));
     table_ = new QTableWidget(1, 10, parent);
     table_->setObjectName("scrollview");
+    // The header label stands above the columns in place of the table's own headers.
+    table_->horizontalHeader()->hide();
+    table_->verticalHeader()->hide();
+    table_->setMinimumHeight(5 * table_->verticalHeader()->defaultSectionSize());
     layout->addWidget(table_);
 }
 

@@ -10,7 +10,7 @@ namespace Durvex {
 
 // An axis whose sections are typed row by row in a table.
 class OQSGManualAxisEditorMngr : public virtual OQSGAxisEditorMngr {
-public:
+  public:
     OQSGManualAxisEditorMngr(const QString& axis_name, OQSGSectionDialog* dialog);
 
     // True when the sections may be used; otherwise the user has been told why.
@@ -22,7 +22,7 @@ public:
 
     QTableWidget* table() const { return table_; }
 
-protected:
+  protected:
     // Caption and header labels, then the one-row table the rows build themselves into.
     void build_table(QWidget* parent, QVBoxLayout* layout, const QString& caption,
                      const QString& header);

@@ -8,9 +8,8 @@ class OQSGSectionMergeEditor;
 
 // The merge sections of one axis, one OQSGSectionMergeEditor per table row. Along K the groups
 // must stay inside the grid's stratigraphic units.
-class OQSGMergeAxisEditorMngr : public virtual OQSGAxisEditorMngr,
-                                public OQSGManualAxisEditorMngr {
-public:
+class OQSGMergeAxisEditorMngr : public virtual OQSGAxisEditorMngr, public OQSGManualAxisEditorMngr {
+  public:
     OQSGMergeAxisEditorMngr(const QString& axis_name, OQSGSectionDialog* dialog);
     ~OQSGMergeAxisEditorMngr() override;
 
@@ -24,7 +23,7 @@ public:
     long number_of_sections() const override { return sections_.size(); }
     OQSGSectionMergeEditor* get_sections(long i) const { return sections_.at(i); }
 
-protected:
+  protected:
     bool build_sections_panel(bool has_reference);
     // Along K: every merge group inside one stratigraphic unit.
     bool check_units() const;

@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QGroupBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -106,8 +106,8 @@ Orvane::XMShell* OQSGSectionDialog::build_window(QWidget* content, const QString
     };
     connect(add_button(tr("OK"), tr("Apply (close window)")), &QPushButton::clicked, this,
             &OQSGSectionDialog::on_ok);
-    connect(add_button(tr("Apply"), tr("Apply (leave window open)")), &QPushButton::clicked,
-            this, &OQSGSectionDialog::process);
+    connect(add_button(tr("Apply"), tr("Apply (leave window open)")), &QPushButton::clicked, this,
+            &OQSGSectionDialog::process);
     connect(add_button(tr("Cancel"), tr("Cancel (close window)")), &QPushButton::clicked, this,
             &OQSGSectionDialog::cancel);
     connect(add_button(tr("Help"), tr("Launch help")), &QPushButton::clicked, this,
@@ -162,8 +162,8 @@ QComboBox* OQSGSectionDialog::build_axis_row(QWidget* parent, QLayout* layout) {
     return box;
 }
 
-QCheckBox* OQSGSectionDialog::add_check_row(QWidget* parent, QLayout* layout,
-                                            const QString& text, const QString& tip, bool on) {
+QCheckBox* OQSGSectionDialog::add_check_row(QWidget* parent, QLayout* layout, const QString& text,
+                                            const QString& tip, bool on) {
     auto* check = new QCheckBox(text, parent);
     check->setToolTip(tip);
     check->setChecked(on);

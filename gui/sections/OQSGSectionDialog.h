@@ -31,7 +31,7 @@ class SGridObserver;
 // Cancel. Each dialog supplies its body, its command, its painting and its help topic.
 class OQSGSectionDialog : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit OQSGSectionDialog(bool paint);
     ~OQSGSectionDialog() override;
 
@@ -58,7 +58,7 @@ public:
     bool check();
     void unPaintSections();
 
-protected slots:
+  protected slots:
     virtual void on_sgrid_name_changed();
     void cancel();
     void on_ok();
@@ -70,7 +70,7 @@ protected slots:
     virtual void set_region(bool on);
     virtual void set_properties(bool on);
 
-protected:
+  protected:
     virtual bool build_box(QWidget* parent, QVBoxLayout* layout) = 0;
     virtual bool update_axis_edt() = 0;
 
@@ -120,7 +120,7 @@ protected:
     QSize saved_min_size_;
     QSize saved_max_size_;
 
-private:
+  private:
     void send_sections_attribute(const std::string& value);
 };
 

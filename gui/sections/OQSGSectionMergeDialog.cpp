@@ -29,7 +29,9 @@ namespace Durvex {
 
 OQSGSectionMergeDialog::OQSGSectionMergeDialog() : OQSGSectionDialog(false) {}
 
-OQSGSectionMergeDialog::~OQSGSectionMergeDialog() { delete manager_; }
+OQSGSectionMergeDialog::~OQSGSectionMergeDialog() {
+    delete manager_;
+}
 
 Orvane::XMShell* OQSGSectionMergeDialog::build_shell() {
     return build_window(new QWidget(), tr("Merge SGrid Sections"),
@@ -191,7 +193,8 @@ bool OQSGSectionMergeDialog::process() {
         else
             cmd << 0;
     }
-    cmd << " copy_style " << "1" << std::ends;
+    cmd << " copy_style "
+        << "1" << std::ends;
     Orvane::CommandExecuterAction::execute(cmd);
     return true;
 }

@@ -17,7 +17,7 @@ class OQSGMergeAxisEditorMngr;
 // axis, optionally carrying properties and regions over.
 class OQSGSectionMergeDialog : public OQSGSectionDialog {
     Q_OBJECT
-public:
+  public:
     OQSGSectionMergeDialog();
     ~OQSGSectionMergeDialog() override;
 
@@ -28,18 +28,18 @@ public:
     OQSGMergeAxisEditorMngr* manager() const { return manager_; }
     void update_pick_axis();
 
-protected slots:
+  protected slots:
     bool process() override;
     void on_help() override;
     void on_axis_change(const QString&);
     void set_region(bool on) override;
     void set_region_mode(int id);
 
-protected:
+  protected:
     bool build_box(QWidget* parent, QVBoxLayout* layout) override;
     bool update_axis_edt() override;
 
-private:
+  private:
     OQSGMergeAxisEditorMngr* manager_ = nullptr;
     QComboBox* axis_box_ = nullptr;
     QButtonGroup* region_mode_group_ = nullptr;

@@ -13,8 +13,7 @@
 
 namespace Durvex {
 
-OQSGSectionMergeEditor::OQSGSectionMergeEditor(OQSGMergeAxisEditorMngr* manager,
-                                               bool has_reference)
+OQSGSectionMergeEditor::OQSGSectionMergeEditor(OQSGMergeAxisEditorMngr* manager, bool has_reference)
     : has_reference_(has_reference),
       manager_(manager),
       from_(new_row_value(1)),
@@ -60,14 +59,13 @@ void OQSGSectionMergeEditor::build(QTableWidget* table, int row) {
                    tr("Cell section index for property reference"));
     }
 
-    auto* add_button = new QPushButton(tr(" N "));
+    auto* add_button = make_row_button(tr(" N "));
     place_cell(table, row, 4, add_button, tr("add a new section editor after this line"));
-    remove_button_ = new QPushButton(tr(" D "));
+    remove_button_ = make_row_button(tr(" D "));
     place_cell(table, row, 5, remove_button_, tr("delete current section editor"));
 
     connect(add_button, &QPushButton::clicked, this, &OQSGSectionMergeEditor::add_a_section);
-    connect(remove_button_, &QPushButton::clicked, this,
-            &OQSGSectionMergeEditor::remove_a_section);
+    connect(remove_button_, &QPushButton::clicked, this, &OQSGSectionMergeEditor::remove_a_section);
     const auto changed = QOverload<int>::of(&QSpinBox::valueChanged);
     connect(from_box_, changed, this, &OQSGSectionMergeEditor::setSpinBoxMinMax1);
     connect(from_box_, changed, this, &OQSGSectionMergeEditor::paintSections);
@@ -79,10 +77,18 @@ void OQSGSectionMergeEditor::build(QTableWidget* table, int row) {
     connect(step_box_, changed, this, &OQSGSectionMergeEditor::updateCells);
 }
 
-int OQSGSectionMergeEditor::from_section() const { return from_->get(); }
-int OQSGSectionMergeEditor::to_section() const { return to_->get(); }
-int OQSGSectionMergeEditor::jump() const { return step_->get(); }
-int OQSGSectionMergeEditor::ref_section() const { return ref_->get(); }
+int OQSGSectionMergeEditor::from_section() const {
+    return from_->get();
+}
+int OQSGSectionMergeEditor::to_section() const {
+    return to_->get();
+}
+int OQSGSectionMergeEditor::jump() const {
+    return step_->get();
+}
+int OQSGSectionMergeEditor::ref_section() const {
+    return ref_->get();
+}
 std::vector<std::pair<int, int>> OQSGSectionMergeEditor::groups() const {
     std::vector<std::pair<int, int>> result;
     const int s = jump(), t = to_section();
@@ -91,8 +97,12 @@ std::vector<std::pair<int, int>> OQSGSectionMergeEditor::groups() const {
     return result;
 }
 
-int OQSGSectionMergeEditor::max() const { return to_box_ ? to_box_->value() : to_->get(); }
-int OQSGSectionMergeEditor::allowed_max() const { return to_box_ ? to_box_->maximum() : 9999; }
+int OQSGSectionMergeEditor::max() const {
+    return to_box_ ? to_box_->value() : to_->get();
+}
+int OQSGSectionMergeEditor::allowed_max() const {
+    return to_box_ ? to_box_->maximum() : 9999;
+}
 
 void OQSGSectionMergeEditor::fit_reference_and_step() {
     const int f = from_box_->value(), t = to_box_->value();
@@ -128,13 +138,21 @@ void OQSGSectionMergeEditor::set_min(long m) {
     if (m > 0 && from_box_) from_box_->setValue(int(m + 1));
 }
 
-void OQSGSectionMergeEditor::add_a_section() { manager_->add_section(this, has_reference_); }
+void OQSGSectionMergeEditor::add_a_section() {
+    manager_->add_section(this, has_reference_);
+}
 
 // The manager deletes this row: nothing may touch it afterwards.
-void OQSGSectionMergeEditor::remove_a_section() { manager_->remove_section(this); }
+void OQSGSectionMergeEditor::remove_a_section() {
+    manager_->remove_section(this);
+}
 
-void OQSGSectionMergeEditor::paintSections(int) { manager_->updatePaintedSections(); }
+void OQSGSectionMergeEditor::paintSections(int) {
+    manager_->updatePaintedSections();
+}
 
-void OQSGSectionMergeEditor::updateCells(int) { manager_->updateCells(); }
+void OQSGSectionMergeEditor::updateCells(int) {
+    manager_->updateCells();
+}
 
 }  // namespace Durvex

@@ -22,7 +22,7 @@ class OQSGridCellSectionSelectToolAction;
 // and recount after each change.
 class OQSGSectionMergeEditor : public QObject {
     Q_OBJECT
-public:
+  public:
     OQSGSectionMergeEditor(OQSGMergeAxisEditorMngr* manager, bool has_reference);
     ~OQSGSectionMergeEditor() override;
 
@@ -51,7 +51,7 @@ public:
     OQSGridCellSectionSelectToolAction* pick_prop() const { return pick_prop_; }
     QPushButton* remove_button() const { return remove_button_; }
 
-public slots:
+  public slots:
     void add_a_section();
     void remove_a_section();
     void setSpinBoxMinMax1(int);
@@ -59,7 +59,7 @@ public slots:
     void paintSections(int);
     void updateCells(int);
 
-private:
+  private:
     // Reference range and step limit after the section's bounds changed.
     void fit_reference_and_step();
 

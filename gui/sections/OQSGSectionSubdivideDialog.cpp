@@ -25,7 +25,9 @@ namespace Durvex {
 
 OQSGSectionSubdivideDialog::OQSGSectionSubdivideDialog() : OQSGSectionDialog(false) {}
 
-OQSGSectionSubdivideDialog::~OQSGSectionSubdivideDialog() { delete manager_; }
+OQSGSectionSubdivideDialog::~OQSGSectionSubdivideDialog() {
+    delete manager_;
+}
 
 Orvane::XMShell* OQSGSectionSubdivideDialog::build_shell() {
     return build_window(new QWidget(), tr("Subdivide SGrid Sections"),
@@ -52,10 +54,9 @@ bool OQSGSectionSubdivideDialog::build_box(QWidget* parent, QVBoxLayout* layout)
     copy_regions_check_ = add_check_row(frame, frame_layout, tr("Copy regions"),
                                         tr("Regions will be copied to the new Grid"), false);
     copy_regions_check_->setObjectName("copy_regions");
-    isochore_check_ =
-        add_check_row(frame, frame_layout, tr("Cell thickness as isochore"),
-                      tr("If on, the thickness will be computed vertically, else along fiber."),
-                      false);
+    isochore_check_ = add_check_row(
+        frame, frame_layout, tr("Cell thickness as isochore"),
+        tr("If on, the thickness will be computed vertically, else along fiber."), false);
     isochore_check_->setObjectName("isochore");
     layout->addWidget(definition);
 
@@ -75,8 +76,7 @@ bool OQSGSectionSubdivideDialog::build_box(QWidget* parent, QVBoxLayout* layout)
 
 void OQSGSectionSubdivideDialog::on_help() {
     Orvane::XMHelpManager::instance()->show(
-        std::string("help:user-doc/sgrid_new.html#OQSGSectionSubdivide") + ";winhelp:" +
-        "Orvane");
+        std::string("help:user-doc/sgrid_new.html#OQSGSectionSubdivide") + ";winhelp:" + "Orvane");
 }
 
 void OQSGSectionSubdivideDialog::on_axis_change(const QString&) {
@@ -107,8 +107,7 @@ bool OQSGSectionSubdivideDialog::check_thickness_tokens() const {
     for (long i = 0; i < manager_->number_of_sections(); ++i) {
         const std::string text = manager_->get_sections(i)->thickness().toStdString();
         std::string problem = Orvane::token_problem(text);
-        if (problem.empty() && text.find('+') != std::string::npos)
-            problem = "contains a \"+\"";
+        if (problem.empty() && text.find('+') != std::string::npos) problem = "contains a \"+\"";
         if (problem.empty()) continue;
         Orvane::Logger::fatal(
             tr("Section Editor %1: the thickness \"%2\" %3: please type a single number\n")
@@ -147,14 +146,13 @@ bool OQSGSectionSubdivideDialog::process() {
     }
 
     std::ostringstream cmd;
-    cmd << "orvane sgrid_subdivide_multiple_sections name "
-        << new_name_edit_->text().toStdString() << " sgrid "
-        << grid_selector_->currentText().toStdString() << " direction " << '"'
+    cmd << "orvane sgrid_subdivide_multiple_sections name " << new_name_edit_->text().toStdString()
+        << " sgrid " << grid_selector_->currentText().toStdString() << " direction " << '"'
         << manager_->get_axis_direction() << '"' << " sections " << sections.str()
-        << " copy_properties " << (copy_properties_check_->isChecked() ? 1 : 0)
-        << " copy_regions " << (copy_regions_check_->isChecked() ? 1 : 0) << " copy_style "
-        << "1" << " vertical_cell_thickness " << (isochore_check_->isChecked() ? 1 : 0)
-        << std::ends;
+        << " copy_properties " << (copy_properties_check_->isChecked() ? 1 : 0) << " copy_regions "
+        << (copy_regions_check_->isChecked() ? 1 : 0) << " copy_style "
+        << "1"
+        << " vertical_cell_thickness " << (isochore_check_->isChecked() ? 1 : 0) << std::ends;
     Orvane::CommandExecuterAction::execute(cmd);
     return true;
 }

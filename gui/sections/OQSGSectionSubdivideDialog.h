@@ -11,7 +11,7 @@ class OQSGSubdivideAxisEditorMngr;
 // listed sections along one axis by several cells, with a layering and a thickness.
 class OQSGSectionSubdivideDialog : public OQSGSectionDialog {
     Q_OBJECT
-public:
+  public:
     OQSGSectionSubdivideDialog();
     ~OQSGSectionSubdivideDialog() override;
 
@@ -22,16 +22,16 @@ public:
     OQSGSubdivideAxisEditorMngr* manager() const { return manager_; }
     void update_pick_axis();
 
-protected slots:
+  protected slots:
     bool process() override;
     void on_help() override;
     void on_axis_change(const QString&);
 
-protected:
+  protected:
     bool build_box(QWidget* parent, QVBoxLayout* layout) override;
     bool update_axis_edt() override;
 
-private:
+  private:
     // The thickness texts are written bare into the sections text: each must be one token
     // without the "+" that separates the records.
     bool check_thickness_tokens() const;

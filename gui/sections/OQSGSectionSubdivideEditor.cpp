@@ -62,9 +62,9 @@ void OQSGSectionSubdivideEditor::build(QTableWidget* table, int row) {
     table->setCellWidget(row, 4, thickness_edit_);
     table->resizeColumnToContents(4);
 
-    auto* add_button = new QPushButton(tr(" N "));
+    auto* add_button = make_row_button(tr(" N "));
     place_cell(table, row, 5, add_button, tr("add a new section editor after this line"));
-    remove_button_ = new QPushButton(tr(" D "));
+    remove_button_ = make_row_button(tr(" D "));
     place_cell(table, row, 6, remove_button_, tr("delete current section editor"));
 
     connect(add_button, &QPushButton::clicked, this, &OQSGSectionSubdivideEditor::add_a_section);
@@ -83,12 +83,18 @@ void OQSGSectionSubdivideEditor::build(QTableWidget* table, int row) {
     update_strati_cb();
 }
 
-int OQSGSectionSubdivideEditor::from_section() const { return from_->get(); }
-int OQSGSectionSubdivideEditor::to_section() const { return to_->get(); }
+int OQSGSectionSubdivideEditor::from_section() const {
+    return from_->get();
+}
+int OQSGSectionSubdivideEditor::to_section() const {
+    return to_->get();
+}
 int OQSGSectionSubdivideEditor::amount_section() const {
     return (amount_box_ ? amount_box_->value() : 2) - 1;
 }
-int OQSGSectionSubdivideEditor::max() const { return to_box_ ? to_box_->value() : to_->get(); }
+int OQSGSectionSubdivideEditor::max() const {
+    return to_box_ ? to_box_->value() : to_->get();
+}
 int OQSGSectionSubdivideEditor::allowed_max() const {
     return to_box_ ? to_box_->maximum() : 9999;
 }
@@ -97,7 +103,9 @@ QString OQSGSectionSubdivideEditor::thickness() const {
     return thickness_edit_ ? thickness_edit_->text() : QString("1");
 }
 
-float OQSGSectionSubdivideEditor::thickness_value() const { return thickness().toFloat(); }
+float OQSGSectionSubdivideEditor::thickness_value() const {
+    return thickness().toFloat();
+}
 
 Orvane::LayerInfo::LayeringStyle OQSGSectionSubdivideEditor::strati_type_info() const {
     const QString shown = strati_box_ ? strati_box_->currentText() : QString();
@@ -112,9 +120,12 @@ Orvane::LayerInfo::LayeringStyle OQSGSectionSubdivideEditor::strati_type_info() 
 
 QString OQSGSectionSubdivideEditor::strati_type() const {
     switch (strati_type_info()) {
-        case Orvane::LayerInfo::ParallelToTop: return "parallel_to_top";
-        case Orvane::LayerInfo::ParallelToBase: return "parallel_to_base";
-        default: return "proportional";
+        case Orvane::LayerInfo::ParallelToTop:
+            return "parallel_to_top";
+        case Orvane::LayerInfo::ParallelToBase:
+            return "parallel_to_base";
+        default:
+            return "proportional";
     }
 }
 
@@ -143,8 +154,7 @@ void OQSGSectionSubdivideEditor::update_strati_cb() {
     else if (axis == tr("Axis J"))
         strati_box_->addItems({tr("Proportional"), tr("Parallel to J-"), tr("Parallel to J+")});
     else if (axis == tr("Axis K"))
-        strati_box_->addItems(
-            {tr("Proportional"), tr("Parallel to Base"), tr("Parallel to Top")});
+        strati_box_->addItems({tr("Proportional"), tr("Parallel to Base"), tr("Parallel to Top")});
     else
         strati_box_->addItem(tr("Proportional"));
     if (const Orvane::LayerInfo* unit = first_cell_unit()) {
@@ -156,7 +166,8 @@ void OQSGSectionSubdivideEditor::update_strati_cb() {
 }
 
 void OQSGSectionSubdivideEditor::on_strati_change(const QString&) {
-    if (thickness_edit_) thickness_edit_->setEnabled(strati_box_->currentText() != tr("Proportional"));
+    if (thickness_edit_)
+        thickness_edit_->setEnabled(strati_box_->currentText() != tr("Proportional"));
 }
 
 void OQSGSectionSubdivideEditor::setSpinBoxMinMax1(int) {
@@ -188,12 +199,18 @@ void OQSGSectionSubdivideEditor::set_min(long m) {
     update_strati_cb();
 }
 
-void OQSGSectionSubdivideEditor::add_a_section() { manager_->add_section(this); }
+void OQSGSectionSubdivideEditor::add_a_section() {
+    manager_->add_section(this);
+}
 
 // The manager deletes this row: nothing may touch it afterwards.
-void OQSGSectionSubdivideEditor::remove_a_section() { manager_->remove_section(this); }
+void OQSGSectionSubdivideEditor::remove_a_section() {
+    manager_->remove_section(this);
+}
 
-void OQSGSectionSubdivideEditor::paintSections(int) { manager_->updatePaintedSections(); }
+void OQSGSectionSubdivideEditor::paintSections(int) {
+    manager_->updatePaintedSections();
+}
 
 void OQSGSectionSubdivideEditor::updateCells(int) {
     if (const Orvane::LayerInfo* unit = first_cell_unit()) propose_thickness(*unit);

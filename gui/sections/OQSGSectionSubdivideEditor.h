@@ -24,7 +24,7 @@ class OQSGridCellSectionSelectToolAction;
 // and thickness of the stratigraphic unit holding its first cell.
 class OQSGSectionSubdivideEditor : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit OQSGSectionSubdivideEditor(OQSGSubdivideAxisEditorMngr* manager);
     ~OQSGSectionSubdivideEditor() override;
 
@@ -54,7 +54,7 @@ public:
     // Refills the stratigraphy choices for the axis and, along K, proposes the unit's.
     void update_strati_cb();
 
-public slots:
+  public slots:
     void add_a_section();
     void remove_a_section();
     void on_strati_change(const QString&);
@@ -63,7 +63,7 @@ public slots:
     void setSpinBoxMinMax1(int);
     void setSpinBoxMinMax2(int);
 
-private:
+  private:
     // Along K on a grid with stratigraphic units: the unit holding the first cell.
     const Orvane::LayerInfo* first_cell_unit() const;
     void propose_thickness(const Orvane::LayerInfo& unit);

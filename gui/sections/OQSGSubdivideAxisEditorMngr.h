@@ -10,7 +10,7 @@ class OQSGSectionSubdivideEditor;
 // may be a single cell.
 class OQSGSubdivideAxisEditorMngr : public virtual OQSGAxisEditorMngr,
                                     public OQSGManualAxisEditorMngr {
-public:
+  public:
     OQSGSubdivideAxisEditorMngr(const QString& axis_name, OQSGSectionDialog* dialog);
     ~OQSGSubdivideAxisEditorMngr() override;
 
@@ -25,7 +25,7 @@ public:
     void update_axis() override;
     OQSGSectionSubdivideEditor* get_sections(long i) const { return sections_.at(i); }
 
-protected:
+  protected:
     bool build_sections_panel();
 
     SectionRowList<OQSGSectionSubdivideEditor> sections_;

@@ -22,7 +22,9 @@ OQSGridCellSectionSelectToolAction::OQSGridCellSectionSelectToolAction(Orvane::I
     target_->ref();
 }
 
-OQSGridCellSectionSelectToolAction::~OQSGridCellSectionSelectToolAction() { target_->unref(); }
+OQSGridCellSectionSelectToolAction::~OQSGridCellSectionSelectToolAction() {
+    target_->unref();
+}
 
 void OQSGridCellSectionSelectToolAction::end_pick_mode_if_current() {
     Orvane::GraphicLib* graphics = Orvane::GraphicLib::instance();

@@ -13,7 +13,7 @@ namespace Durvex {
 // it into a section row's value.
 class OQSGridCellSectionSelectToolAction : public Orvane::ToolAction {
     Q_DECLARE_TR_FUNCTIONS(OQSGridCellSectionSelectToolAction)
-public:
+  public:
     OQSGridCellSectionSelectToolAction(Orvane::IntValue* target, int axis, bool end_after_pick);
     ~OQSGridCellSectionSelectToolAction() override;
 
@@ -24,7 +24,7 @@ public:
     // Ends the pick mode when the current tool is the one driving this action.
     void end_pick_mode_if_current();
 
-private:
+  private:
     Orvane::IntValue* target_;
     bool end_after_pick_;
     int axis_;

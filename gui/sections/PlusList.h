@@ -6,7 +6,7 @@ namespace Durvex {
 
 // Writes the pieces of a command value joined by "+" (section bounds, section records).
 class PlusList {
-public:
+  public:
     template <class T>
     void add(const T& piece) {
         if (!empty_) text_ << "+";
@@ -15,7 +15,7 @@ public:
     }
     std::string str() const { return text_.str(); }
 
-private:
+  private:
     std::ostringstream text_;
     bool empty_ = true;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <algorithm>
 #include <vector>
@@ -12,7 +13,7 @@ namespace Durvex {
 // set_min). The last row is never removed.
 template <class Row>
 class SectionRowList {
-public:
+  public:
     SectionRowList() = default;
     SectionRowList(const SectionRowList&) = delete;
     SectionRowList& operator=(const SectionRowList&) = delete;
@@ -34,6 +35,14 @@ public:
         table->setRowCount(1);
         row->build(table, 0);
         row->remove_button()->setEnabled(false);
+        // Wide enough to show a whole row without scrolling; the spare columns stay out of view.
+        int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const bool used = table->cellWidget(0, c) != nullptr;
+            table->setColumnHidden(c, !used);
+            if (used) width += table->columnWidth(c);
+        }
+        table->setMinimumWidth(width);
     }
 
     // `row` goes below `after` (which must be listed), limited as `after` and starting right
@@ -59,7 +68,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::vector<Row*> rows_;
 };
 

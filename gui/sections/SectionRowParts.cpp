@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
@@ -43,14 +44,20 @@ QWidget* make_pick_field(QSpinBox* box, OQSGridCellSectionSelectToolAction* acti
     layout->addWidget(box);
     auto* button = new QToolButton(field);
     button->setIcon(Orvane::OQPixmapLib::load("ptr_right"));
-    button->setToolTip(
-        QCoreApplication::translate("Durvex::SectionRow", "Select cell section by picking in the Camera"));
+    button->setToolTip(QCoreApplication::translate("Durvex::SectionRow",
+                                                   "Select cell section by picking in the Camera"));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout->addWidget(button);
     // The adapter, a child of the button, owns the tool and its setup action.
     auto* tool = new Orvane::SelectTool(action, 0, false, true, nullptr);
     new Orvane::OQActionAdapter(button, new SGridCellSectionSelectToolSetupAction(tool), tool);
     return field;
+}
+
+QPushButton* make_row_button(const QString& text) {
+    auto* button = new QPushButton(text);
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(text) + 16);
+    return button;
 }
 
 void place_cell(QTableWidget* table, int row, int column, QWidget* widget, const QString& tip) {

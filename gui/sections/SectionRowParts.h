@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class QWidget;
@@ -23,6 +24,9 @@ void release_row_pick(OQSGridCellSectionSelectToolAction* action);
 // The index field of a section row: the spin box and, beside it, a button that puts the 3D
 // views into the pick mode of `action`.
 QWidget* make_pick_field(QSpinBox* box, OQSGridCellSectionSelectToolAction* action);
+
+// A row's " N " or " D " button, no wider than its text.
+QPushButton* make_row_button(const QString& text);
 
 // Puts `widget` into a cell of a section table with its tool tip and fits the column.
 void place_cell(QTableWidget* table, int row, int column, QWidget* widget, const QString& tip);

@@ -23,7 +23,9 @@ void open(OQSGSectionDialog* dialog, const std::string& grid) {
     dialog->init(&stub);
 }
 
-QWidget* content(OQSGSectionDialog* dialog) { return dialog->shell()->widget(); }
+QWidget* content(OQSGSectionDialog* dialog) {
+    return dialog->shell()->widget();
+}
 
 QAbstractButton* button(OQSGSectionDialog* dialog, const QString& text) {
     for (auto* b : content(dialog)->findChildren<QAbstractButton*>())
@@ -31,7 +33,9 @@ QAbstractButton* button(OQSGSectionDialog* dialog, const QString& text) {
     return nullptr;
 }
 
-void click(OQSGSectionDialog* dialog, const QString& text) { button(dialog, text)->click(); }
+void click(OQSGSectionDialog* dialog, const QString& text) {
+    button(dialog, text)->click();
+}
 
 QTableWidget* section_table(OQSGSectionDialog* dialog) {
     return content(dialog)->findChild<QTableWidget*>("scrollview");
@@ -58,7 +62,9 @@ void set_new_name(OQSGSectionDialog* dialog, const QString& name) {
     content(dialog)->findChild<QLineEdit*>("new_name")->setText(name);
 }
 
-void flush_deletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void flush_deletions() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 void close_all_windows() {
     flush_deletions();

@@ -27,7 +27,8 @@ namespace {
 class OtherPickInfo : public Orvane::PickInfo {};
 
 Orvane::PickedItem picked(Orvane::Point3 point, std::shared_ptr<Orvane::PickInfo> info) {
-    return Orvane::PickedItem{std::make_shared<Orvane::PickTarget>(Orvane::PickTarget{point, info})};
+    return Orvane::PickedItem{
+        std::make_shared<Orvane::PickTarget>(Orvane::PickTarget{point, info})};
 }
 
 void deliver(std::vector<Orvane::PickedItem> items) {
@@ -54,7 +55,9 @@ QStringList texts_at(MessageLevel level) {
 
 Q_DECLARE_METATYPE(std::vector<Orvane::PickedItem>)
 
-void TestCellSectionPick::init() { reset_host(); }
+void TestCellSectionPick::init() {
+    reset_host();
+}
 
 void TestCellSectionPick::cleanup() {
     close_all_windows();
@@ -135,7 +138,8 @@ void TestCellSectionPick::pick_is_clamped_to_cell_count() {
     cell_box(dialog, 0, 1)->setValue(3);
     pick_button(dialog, 0, 1)->click();
     pick_cell(grid, long(grid->cell_index(1, 1, 4)) + 9);
-    QCOMPARE(texts_at(MessageLevel::Info).last(), QString("SGrid: g Selected Cell Section: 2 2 5\n"));
+    QCOMPARE(texts_at(MessageLevel::Info).last(),
+             QString("SGrid: g Selected Cell Section: 2 2 5\n"));
     QCOMPARE(cell_box(dialog, 0, 1)->value(), 5);
 }
 
@@ -155,8 +159,8 @@ void TestCellSectionPick::pick_refreshes_painting() {
 void TestCellSectionPick::failed_picks_change_nothing_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("error");
-    QTest::newRow("nothing picked") << 0
-                                    << "Could not get the graphic object. Please pick another point.\n";
+    QTest::newRow("nothing picked")
+        << 0 << "Could not get the graphic object. Please pick another point.\n";
     QTest::newRow("no pick target")
         << 1 << "Could not retrieve Point coordinate. Please pick another point.\n";
     QTest::newRow("another object")
@@ -177,11 +181,21 @@ void TestCellSectionPick::failed_picks_change_nothing() {
     Orvane::Tool* tool = Orvane::GraphicLib::instance()->current_tool();
 
     switch (kind) {
-        case 0: deliver({}); break;
-        case 1: deliver({Orvane::PickedItem{}}); break;
-        case 2: deliver({picked({}, std::make_shared<OtherPickInfo>())}); break;
-        case 3: pick_cell(nullptr, 5); break;
-        default: pick_cell(grid, 0, Orvane::Point3{-50, -50, -50}); break;
+        case 0:
+            deliver({});
+            break;
+        case 1:
+            deliver({Orvane::PickedItem{}});
+            break;
+        case 2:
+            deliver({picked({}, std::make_shared<OtherPickInfo>())});
+            break;
+        case 3:
+            pick_cell(nullptr, 5);
+            break;
+        default:
+            pick_cell(grid, 0, Orvane::Point3{-50, -50, -50});
+            break;
     }
     QCOMPARE(texts_at(MessageLevel::Error), QStringList{error});
     QVERIFY(texts_at(MessageLevel::Info).isEmpty());

@@ -69,7 +69,7 @@ QCheckBox* check_box(OQSGSectionDialog* dialog, const char* name) {
 
 // Another kind of host object, to be named in an "sgrid" argument.
 class Well : public Orvane::GObj {
-public:
+  public:
     using GObj::GObj;
     std::string type_name() const override { return "Well"; }
 };
@@ -80,7 +80,9 @@ const QString kUnpaint = kPaintHead + "\" 3 1 0 0 2 0 0 3 0 0\";" + kPaintTail;
 
 }  // namespace
 
-void TestSectionMergeDialog::init() { reset_host(); }
+void TestSectionMergeDialog::init() {
+    reset_host();
+}
 
 void TestSectionMergeDialog::cleanup() {
     close_all_windows();
@@ -99,30 +101,35 @@ void TestSectionMergeDialog::command_data() {
     const QString head = "orvane sgrid_merge_multiple_sections name coarse sgrid g direction ";
     QTest::newRow("two rows, mode 1 default percentile")
         << "Axis I" << Rows{{1, 4, 2, 2}, {7, 9, 3, 8}} << false << true << 1 << ""
-        << head + "\"first axis\" sections 0+1+2+3+6+8 copy_properties 0 property_sections "
-                  "1+1+7 copy_regions 1 region_mode 1 percentile 50 copy_style 1";
+        << head +
+               "\"first axis\" sections 0+1+2+3+6+8 copy_properties 0 property_sections "
+               "1+1+7 copy_regions 1 region_mode 1 percentile 50 copy_style 1";
     QTest::newRow("remainder left unmerged, regions off")
         << "Axis K" << Rows{{1, 10, 4, 1}} << true << false << 1 << ""
-        << head + "\"vertical\" sections 0+3+4+7 copy_properties 1 property_sections 0+0 "
-                  "copy_regions 0 copy_style 1";
+        << head +
+               "\"vertical\" sections 0+3+4+7 copy_properties 1 property_sections 0+0 "
+               "copy_regions 0 copy_style 1";
     QTest::newRow("three rows on J, mode 0")
-        << "Axis J" << Rows{{1, 2, 2, 2}, {4, 9, 3, 5}, {11, 12, 2, 11}} << true << true << 0
-        << ""
-        << head + "\"second axis\" sections 0+1+3+5+6+8+10+11 copy_properties 1 "
-                  "property_sections 1+4+4+10 copy_regions 1 region_mode 0 percentile 0 "
-                  "copy_style 1";
+        << "Axis J" << Rows{{1, 2, 2, 2}, {4, 9, 3, 5}, {11, 12, 2, 11}} << true << true << 0 << ""
+        << head +
+               "\"second axis\" sections 0+1+3+5+6+8+10+11 copy_properties 1 "
+               "property_sections 1+4+4+10 copy_regions 1 region_mode 0 percentile 0 "
+               "copy_style 1";
     QTest::newRow("mode 2 volume percentile")
         << "Axis I" << Rows{{2, 7, 3, 4}} << false << true << 2 << "37.5"
-        << head + "\"first axis\" sections 1+3+4+6 copy_properties 0 property_sections 3+3 "
-                  "copy_regions 1 region_mode 2 percentile 37.5 copy_style 1";
+        << head +
+               "\"first axis\" sections 1+3+4+6 copy_properties 0 property_sections 3+3 "
+               "copy_regions 1 region_mode 2 percentile 37.5 copy_style 1";
     QTest::newRow("mode 1 typed percentile, whole axis in one group")
         << "Axis K" << Rows{{5, 20, 16, 20}} << false << true << 1 << "62.25"
-        << head + "\"vertical\" sections 4+19 copy_properties 0 property_sections 19 "
-                  "copy_regions 1 region_mode 1 percentile 62.25 copy_style 1";
+        << head +
+               "\"vertical\" sections 4+19 copy_properties 0 property_sections 19 "
+               "copy_regions 1 region_mode 1 percentile 62.25 copy_style 1";
     QTest::newRow("adjacent rows do not intersect")
         << "Axis I" << Rows{{1, 5, 5, 3}, {6, 9, 2, 6}} << false << false << 1 << ""
-        << head + "\"first axis\" sections 0+4+5+6+7+8 copy_properties 0 property_sections "
-                  "2+5+5 copy_regions 0 copy_style 1";
+        << head +
+               "\"first axis\" sections 0+4+5+6+7+8 copy_properties 0 property_sections "
+               "2+5+5 copy_regions 0 copy_style 1";
 }
 
 void TestSectionMergeDialog::command() {
@@ -166,35 +173,45 @@ void TestSectionMergeDialog::refusals_data() {
         "Section Editor intersection: Read message & please check your data\n";
     const QString token_tail =
         ": please type a name without blanks, \";\", double quotes or control characters\n";
-    QTest::newRow("no grid") << false << "n" << "Axis I" << Rows{{1, 4, 2, 1}}
+    QTest::newRow("no grid") << false << "n"
+                             << "Axis I" << Rows{{1, 4, 2, 1}}
                              << QStringList{"Please provide a sgrid to based the computation on\n"}
                              << QStringList{};
-    QTest::newRow("no name") << true << "" << "Axis I" << Rows{{1, 4, 2, 1}}
+    QTest::newRow("no name") << true << ""
+                             << "Axis I" << Rows{{1, 4, 2, 1}}
                              << QStringList{"Please provide a new sgrid name\n"} << QStringList{};
     QTest::newRow("name with a blank")
-        << true << "my grid" << "Axis I" << Rows{{1, 4, 2, 1}}
+        << true << "my grid"
+        << "Axis I" << Rows{{1, 4, 2, 1}}
         << QStringList{"The new sgrid name \"my grid\" contains a blank" + token_tail}
         << QStringList{};
     QTest::newRow("name with a semicolon")
-        << true << "a;orvane" << "Axis I" << Rows{{1, 4, 2, 1}}
+        << true << "a;orvane"
+        << "Axis I" << Rows{{1, 4, 2, 1}}
         << QStringList{"The new sgrid name \"a;orvane\" contains a \";\"" + token_tail}
         << QStringList{};
     QTest::newRow("name with a double quote")
-        << true << "a\"b" << "Axis I" << Rows{{1, 4, 2, 1}}
+        << true << "a\"b"
+        << "Axis I" << Rows{{1, 4, 2, 1}}
         << QStringList{"The new sgrid name \"a\"b\" contains a double quote" + token_tail}
         << QStringList{};
     QTest::newRow("second row starts inside the first")
-        << true << "n" << "Axis I" << Rows{{1, 5, 2, 1}, {5, 9, 2, 5}} << QStringList{intersection}
-        << QStringList{"Direction first axis. Section Editor 1 from 1 to 5 intersects Section "
-                       "Editor 2 from 5 to 9\n"};
+        << true << "n"
+        << "Axis I" << Rows{{1, 5, 2, 1}, {5, 9, 2, 5}} << QStringList{intersection}
+        << QStringList{
+               "Direction first axis. Section Editor 1 from 1 to 5 intersects Section "
+               "Editor 2 from 5 to 9\n"};
     QTest::newRow("second row covers the start of the first")
-        << true << "n" << "Axis J" << Rows{{4, 8, 2, 4}, {1, 5, 2, 1}} << QStringList{intersection}
+        << true << "n"
+        << "Axis J" << Rows{{4, 8, 2, 4}, {1, 5, 2, 1}} << QStringList{intersection}
         << QStringList{"Section Editor 1 from 4 to 8 intersects Section Editor 2 from 1 to 5\n"};
     QTest::newRow("only the first overlapping pair")
-        << true << "n" << "Axis K" << Rows{{1, 3, 2, 1}, {10, 12, 2, 10}, {2, 11, 2, 2}}
+        << true << "n"
+        << "Axis K" << Rows{{1, 3, 2, 1}, {10, 12, 2, 10}, {2, 11, 2, 2}}
         << QStringList{intersection}
-        << QStringList{"Direction vertical. Section Editor 1 from 1 to 3 intersects Section "
-                       "Editor 3 from 2 to 11\n"};
+        << QStringList{
+               "Direction vertical. Section Editor 1 from 1 to 3 intersects Section "
+               "Editor 3 from 2 to 11\n"};
     QTest::newRow("group across two stratigraphic units")
         << true << "n" << "Axis K" << Rows{{9, 12, 3, 9}}
         << QStringList{"Section Editor Overlaps a Stratigraphic Unit: Read message & please "
@@ -215,7 +232,8 @@ void TestSectionMergeDialog::refusals() {
     set_new_name(dialog, name);
     choose_axis(dialog, axis);
     set_rows(dialog, rows);
-    const std::vector<int> before = {cell_box(dialog, 0, 0)->value(), cell_box(dialog, 0, 1)->value()};
+    const std::vector<int> before = {cell_box(dialog, 0, 0)->value(),
+                                     cell_box(dialog, 0, 1)->value()};
 
     click(dialog, "Apply");
     click(dialog, "OK");
@@ -521,8 +539,9 @@ void TestSectionMergeDialog::new_name_proposal() {
 void TestSectionMergeDialog::help_topic() {
     auto* dialog = open_merge("");
     click(dialog, "Help");
-    QCOMPARE(Orvane::XMHelpManager::instance()->topics(),
-             std::vector<std::string>{"help:user-doc/sgrid_new.html#OQSGSectionMerge;winhelp:Orvane"});
+    QCOMPARE(
+        Orvane::XMHelpManager::instance()->topics(),
+        std::vector<std::string>{"help:user-doc/sgrid_new.html#OQSGSectionMerge;winhelp:Orvane"});
 }
 
 void TestSectionMergeDialog::advanced_area_restores_size() {
@@ -552,7 +571,8 @@ void TestSectionMergeDialog::axis_labels_map_to_directions() {
         const char* label;
         const char* direction;
         int axis;
-    } cases[] = {{"Axis J", "second axis", 2}, {"Axis K", "vertical", 3}, {"Axis I", "first axis", 1}};
+    } cases[] = {
+        {"Axis J", "second axis", 2}, {"Axis K", "vertical", 3}, {"Axis I", "first axis", 1}};
     for (const auto& c : cases) {
         manager->set_axis(c.label);
         QCOMPARE(QString::fromStdString(manager->get_axis_direction()), QString(c.direction));
@@ -561,5 +581,6 @@ void TestSectionMergeDialog::axis_labels_map_to_directions() {
     manager->set_axis("Axis Z");
     QCOMPARE(QString::fromStdString(manager->get_axis_direction()), QString("first axis"));
     QCOMPARE(texts_at(MessageLevel::Error),
-             (QStringList{"Internal error: could not determined axis...\n", "Please report the problem\n"}));
+             (QStringList{"Internal error: could not determined axis...\n",
+                          "Please report the problem\n"}));
 }

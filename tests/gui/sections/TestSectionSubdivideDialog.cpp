@@ -89,7 +89,9 @@ const QStringList kAxisK{"Proportional", "Parallel to Base", "Parallel to Top"};
 
 Q_DECLARE_METATYPE(Row)
 
-void TestSectionSubdivideDialog::init() { reset_host(); }
+void TestSectionSubdivideDialog::init() {
+    reset_host();
+}
 
 void TestSectionSubdivideDialog::cleanup() {
     close_all_windows();
@@ -107,29 +109,32 @@ void TestSectionSubdivideDialog::command_data() {
 
     const QString head = "orvane sgrid_subdivide_multiple_sections name fine sgrid g direction ";
     QTest::newRow("two rows on K")
-        << "Axis K"
-        << Rows{{3, 4, 2, "Proportional", "1"}, {7, 7, 3, "Parallel to Top", "0.5"}} << false
-        << false << false
-        << head + "\"vertical\" sections 2+1+proportional+1+3+1+proportional+1+6+2+"
-                  "parallel_to_top+0.5 copy_properties 0 copy_regions 0 copy_style 1 "
-                  "vertical_cell_thickness 0";
+        << "Axis K" << Rows{{3, 4, 2, "Proportional", "1"}, {7, 7, 3, "Parallel to Top", "0.5"}}
+        << false << false << false
+        << head +
+               "\"vertical\" sections 2+1+proportional+1+3+1+proportional+1+6+2+"
+               "parallel_to_top+0.5 copy_properties 0 copy_regions 0 copy_style 1 "
+               "vertical_cell_thickness 0";
     QTest::newRow("single cell on I, isochore, copy properties")
         << "Axis I" << Rows{{4, 4, 5, "Parallel to I-", "2.5"}} << true << false << true
-        << head + "\"first axis\" sections 3+4+parallel_to_base+2.5 copy_properties 1 "
-                  "copy_regions 0 copy_style 1 vertical_cell_thickness 1";
+        << head +
+               "\"first axis\" sections 3+4+parallel_to_base+2.5 copy_properties 1 "
+               "copy_regions 0 copy_style 1 vertical_cell_thickness 1";
     QTest::newRow("adjacent rows on J, copy regions, disabled thickness written")
         << "Axis J" << Rows{{1, 2, 2, "Parallel to J+", "3"}, {3, 3, 4, "Proportional", ""}}
         << false << true << false
-        << head + "\"second axis\" sections 0+1+parallel_to_top+3+1+1+parallel_to_top+3+2+3+"
-                  "proportional+1 copy_properties 0 copy_regions 1 copy_style 1 "
-                  "vertical_cell_thickness 0";
+        << head +
+               "\"second axis\" sections 0+1+parallel_to_top+3+1+1+parallel_to_top+3+2+3+"
+               "proportional+1 copy_properties 0 copy_regions 1 copy_style 1 "
+               "vertical_cell_thickness 0";
     QTest::newRow("1-5 and 6-9 pass, base keyword on K")
         << "Axis K"
-        << Rows{{1, 2, 2, "Parallel to Base", "0.25"}, {6, 6, 2, "Parallel to Top", "1e-3"}}
-        << true << true << true
-        << head + "\"vertical\" sections 0+1+parallel_to_base+0.25+1+1+parallel_to_base+0.25+"
-                  "5+1+parallel_to_top+1e-3 copy_properties 1 copy_regions 1 copy_style 1 "
-                  "vertical_cell_thickness 1";
+        << Rows{{1, 2, 2, "Parallel to Base", "0.25"}, {6, 6, 2, "Parallel to Top", "1e-3"}} << true
+        << true << true
+        << head +
+               "\"vertical\" sections 0+1+parallel_to_base+0.25+1+1+parallel_to_base+0.25+"
+               "5+1+parallel_to_top+1e-3 copy_properties 1 copy_regions 1 copy_style 1 "
+               "vertical_cell_thickness 1";
 }
 
 void TestSectionSubdivideDialog::command() {
@@ -176,8 +181,9 @@ void TestSectionSubdivideDialog::refusals_data() {
         << QStringList{};
     QTest::newRow("rows 2-5 and 5-6")
         << true << "n" << Rows{{2, 5, 2, "", ""}, {5, 6, 2, "", ""}} << QStringList{intersection}
-        << QStringList{"Direction first axis. Section Editor 1 from 2 to 5 intersects Section "
-                       "Editor 2 from 5 to 6\n"};
+        << QStringList{
+               "Direction first axis. Section Editor 1 from 2 to 5 intersects Section "
+               "Editor 2 from 5 to 6\n"};
     QTest::newRow("rows 5-9 and 1-5")
         << true << "n" << Rows{{5, 9, 2, "", ""}, {1, 5, 2, "", ""}} << QStringList{intersection}
         << QStringList{"Section Editor 1 from 5 to 9 intersects Section Editor 2 from 1 to 5\n"};
@@ -214,7 +220,8 @@ void TestSectionSubdivideDialog::refusals() {
     auto* dialog = open_subdivide(select_grid ? "g" : "");
     set_new_name(dialog, name);
     set_rows(dialog, rows);
-    if (QTest::currentDataTag() == QByteArray("empty thickness")) thickness_edit(dialog, 0)->clear();
+    if (QTest::currentDataTag() == QByteArray("empty thickness"))
+        thickness_edit(dialog, 0)->clear();
     click(dialog, "OK");
     flush_deletions();
     QVERIFY(commands_starting("orvane sgrid_subdivide_multiple_sections").empty());
@@ -280,14 +287,18 @@ void TestSectionSubdivideDialog::layered_grid_proposals_on_k_data() {
     QTest::addColumn<QString>("thickness");
     QTest::addColumn<bool>("editable");
     // Units: 3 layers parallel to top (6), 4 parallel to base (4), 3 proportional (1.5).
-    QTest::newRow("base unit, amount 2") << 4 << 2 << 1.0 << "Parallel to Base" << "2" << true;
-    QTest::newRow("base unit, amount 3") << 5 << 3 << 1.0 << "Parallel to Base" << "1.33333"
-                                         << true;
-    QTest::newRow("top unit, amount 4") << 1 << 4 << 1.0 << "Parallel to Top" << "1.5" << true;
-    QTest::newRow("proportional unit") << 9 << 2 << 1.0 << "Proportional" << "0.75" << false;
-    QTest::newRow("feet") << 4 << 2 << 0.3048 << "Parallel to Base" << "6.56168" << true;
-    QTest::newRow("small thickness, exponent form")
-        << 1 << 9999 << 1.0 << "Parallel to Top" << "0.00060006" << true;
+    QTest::newRow("base unit, amount 2") << 4 << 2 << 1.0 << "Parallel to Base"
+                                         << "2" << true;
+    QTest::newRow("base unit, amount 3") << 5 << 3 << 1.0 << "Parallel to Base"
+                                         << "1.33333" << true;
+    QTest::newRow("top unit, amount 4") << 1 << 4 << 1.0 << "Parallel to Top"
+                                        << "1.5" << true;
+    QTest::newRow("proportional unit") << 9 << 2 << 1.0 << "Proportional"
+                                       << "0.75" << false;
+    QTest::newRow("feet") << 4 << 2 << 0.3048 << "Parallel to Base"
+                          << "6.56168" << true;
+    QTest::newRow("small thickness, exponent form") << 1 << 9999 << 1.0 << "Parallel to Top"
+                                                    << "0.00060006" << true;
 }
 
 void TestSectionSubdivideDialog::layered_grid_proposals_on_k() {

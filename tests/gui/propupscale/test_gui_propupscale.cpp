@@ -1106,26 +1106,32 @@ class TestPropertyUpscaleWizard : public QObject {
     // Grabs pages 1, 3 and 7 as PNG files into $DURVEX_GRAB_DIR when it is set.
     void grab_pages() {
         Probe* w = open_wizard();
+        w->resize(640, 520);
+        const QString dir = qEnvironmentVariable("DURVEX_GRAB_DIR");
+        auto grab = [&](const QString& name) {
+            // Pages shown for the first time lay themselves out in posted events.
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const QPixmap shot = w->grab();
+            QVERIFY(!shot.isNull());
+            if (!dir.isEmpty())
+                QVERIFY(shot.save(QDir(dir).filePath("propupscale_" + name + ".png")));
+        };
+        apply_choices(w, Choices{});
+        grab("page1");
+        w->next();
+        w->next();
+        grab("page3_porosity");
         apply_choices(w, with([](Choices& c) {
                           c.property_class = "permeability";
                           c.method = "DFPressureSolver";
                           c.fine = {"kx", "ky", "kz"};
                       }));
-        w->resize(640, 520);
-        const QString dir = qEnvironmentVariable("DURVEX_GRAB_DIR");
-        int page = 1;
-        for (int wanted : {1, 3, 7}) {
-            while (page < wanted) {
-                w->next();
-                ++page;
-            }
-            QCoreApplication::processEvents();
-            const QPixmap shot = w->grab();
-            QVERIFY(!shot.isNull());
-            if (!dir.isEmpty())
-                QVERIFY(
-                    shot.save(QDir(dir).filePath(QString("propupscale_page%1.png").arg(wanted))));
-        }
+        grab("page3_permeability");
+        w->next();
+        grab("page4_permeability");
+        go_to_summary(w);
+        grab("page7");
     }
 };
 

@@ -2,13 +2,36 @@
 
 #include <QObject>
 
+#include "ICommandStub.h"
+#include "OQSGSectionMergeDialog.h"
+#include "OQSGSectionSubdivideDialog.h"
+#include "XMShell.h"
+
 namespace OrvaneApp {
+
+namespace {
+
+// The host's way into a shell dialog: constructor, window, named arguments, show.
+template <class Dialog>
+QWidget* open_shell_dialog(const QString& grid) {
+    auto* dialog = new Dialog();
+    Orvane::XMShell* shell = dialog->build_shell();
+    Orvane::ICommandStub args;
+    if (!grid.isEmpty()) args.set("sgrid", grid.toStdString());
+    dialog->init(&args);
+    shell->show();
+    return shell->widget();
+}
+
+}  // namespace
 
 const std::vector<DialogEntry>& dialog_catalogue() {
     static const std::vector<DialogEntry> entries = {
         {"flowunit", QObject::tr("Flow Unit Analysis..."), nullptr},
-        {"merge", QObject::tr("Merge SGrid Sections..."), nullptr},
-        {"subdivide", QObject::tr("Subdivide SGrid Sections..."), nullptr},
+        {"merge", QObject::tr("Merge SGrid Sections..."),
+         open_shell_dialog<Durvex::OQSGSectionMergeDialog>},
+        {"subdivide", QObject::tr("Subdivide SGrid Sections..."),
+         open_shell_dialog<Durvex::OQSGSectionSubdivideDialog>},
         {"upscale", QObject::tr("Create SGrid for Upscaling..."), nullptr},
         {"downscale", QObject::tr("Create SGrid for Downscaling..."), nullptr},
         {"propupscale", QObject::tr("SGrid Upscale Property..."), nullptr},

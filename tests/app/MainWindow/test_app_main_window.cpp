@@ -1,4 +1,7 @@
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QtTest>
 
@@ -28,6 +31,7 @@ private slots:
     void console_runs_commands();
     void menu_lists_every_dialog();
     void screenshot_shows_objects_and_messages();
+    void merge_dialog_from_the_menu_builds_a_grid();
 };
 
 void TestAppMainWindow::sample_model_has_what_the_dialogs_need() {
@@ -102,6 +106,38 @@ void TestAppMainWindow::screenshot_shows_objects_and_messages() {
     const QImage shot = window.grab().toImage();
     QVERIFY(!shot.isNull());
     QVERIFY(shot.save("main_window.png"));
+}
+
+// A user's path: select the grid, open the dialog from the menu, paint the sections, type a
+// name, Apply; the new grid is in the object list and the view drew the painted sections.
+void TestAppMainWindow::merge_dialog_from_the_menu_builds_a_grid() {
+    MainWindow window;
+    build_sample_model();
+    window.objects()->select_grid("Reservoir");
+    window.show();
+    QWidget* dialog = window.open_dialog("merge");
+    QVERIFY(dialog);
+    auto* axis = dialog->findChild<QComboBox*>("axis_box");
+    QVERIFY(axis);
+    axis->setCurrentIndex(axis->findText("Axis K"));
+    emit axis->textActivated("Axis K");
+    for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+        if (box->text() == "Show selected sections") box->setChecked(true);
+    const std::string painted =
+        Orvane::DarezerLib::instance()->find("Reservoir")->style()->attribute("*sections");
+    QVERIFY2(painted.find(" 3 1 ") != std::string::npos, painted.c_str());
+    dialog->findChild<QLineEdit*>("new_name")->setText("Reservoir_merged");
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == "Apply") b->click();
+    Orvane::SGrid* merged = Orvane::DarezerLib::instance()->find_sgrid("Reservoir_merged");
+    QVERIFY2(merged, Durvex::Test::message_dump().c_str());
+    QCOMPARE(merged->cells(2), 7);  // 14 layers merged by two
+    bool listed = false;
+    for (int i = 0; i < window.objects()->topLevelItemCount(); ++i)
+        listed |= window.objects()->topLevelItem(i)->text(0) == "Reservoir_merged";
+    QVERIFY(listed);
+    QVERIFY(window.grab().save("main_window_painted_sections.png"));
+    dialog->close();
 }
 
 QTEST_MAIN(TestAppMainWindow)

@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include "ICommandStub.h"
+#include "OQSGPropertyUpscaleDialog.h"
 #include "OQSGSectionMergeDialog.h"
 #include "OQSGSectionSubdivideDialog.h"
 #include "XMShell.h"
@@ -23,6 +24,17 @@ QWidget* open_shell_dialog(const QString& grid) {
     return shell->widget();
 }
 
+// The wizard: constructor, dialog (builds and shows it), named arguments; it deletes itself
+// when closed.
+QWidget* open_property_upscale(const QString& grid) {
+    auto* wizard = new Durvex::OQSGPropertyUpscaleDialog();
+    QWidget* window = wizard->dialog();
+    Orvane::ICommandStub args;
+    if (!grid.isEmpty()) args.set("sgrid", grid.toStdString());
+    wizard->init(&args);
+    return window;
+}
+
 }  // namespace
 
 const std::vector<DialogEntry>& dialog_catalogue() {
@@ -34,7 +46,7 @@ const std::vector<DialogEntry>& dialog_catalogue() {
          open_shell_dialog<Durvex::OQSGSectionSubdivideDialog>},
         {"upscale", QObject::tr("Create SGrid for Upscaling..."), nullptr},
         {"downscale", QObject::tr("Create SGrid for Downscaling..."), nullptr},
-        {"propupscale", QObject::tr("SGrid Upscale Property..."), nullptr},
+        {"propupscale", QObject::tr("SGrid Upscale Property..."), open_property_upscale},
     };
     return entries;
 }

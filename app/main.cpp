@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "DarezerLib.h"
 #include "DialogCatalogue.h"
 #include "GridVerbs.h"
 #include "Logger.h"
@@ -64,6 +65,12 @@ int main(int argc, char** argv) {
         window.objects()->select_grid(QString::fromStdString(grid->name()));
     }
 
+    // Dialogs and grids go while the application still exists: their widgets need it.
+    const auto shut_down = [] {
+        QApplication::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Orvane::DarezerLib::instance()->clear();
+    };
     if (parser.isSet(shot)) {
         window.show();
         QWidget* target = &window;
@@ -71,6 +78,7 @@ int main(int argc, char** argv) {
             target = window.open_dialog(parser.value(dialog));
             if (!target) {
                 std::fprintf(stderr, "orvane: no dialog \"%s\"\n", qPrintable(parser.value(dialog)));
+                shut_down();
                 return 1;
             }
         }
@@ -78,10 +86,14 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
         if (!target->grab().save(parser.value(shot))) {
             std::fprintf(stderr, "orvane: could not write %s\n", qPrintable(parser.value(shot)));
+            shut_down();
             return 1;
         }
+        shut_down();
         return 0;
     }
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    shut_down();
+    return status;
 }

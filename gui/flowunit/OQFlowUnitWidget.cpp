@@ -37,6 +37,7 @@
 #include "Value.h"
 #include "add_separator.h"
 #include "build_unused_name.h"
+#include "flow_unit_cell_text.h"
 
 namespace Durvex {
 
@@ -55,20 +56,6 @@ QString blue_bold(int number) {
 int ask(const QString& text, const std::vector<std::string>& buttons) {
     return Orvane::Answerer::instance()->question(QObject::tr("Flow Unit").toStdString(),
                                                   text.toStdString(), buttons, 0);
-}
-
-QString mean_text(const Orvane::GSData& data) {
-    return data.has_value() ? QString::number(data.mean, 'g', 5) : QString();
-}
-
-QString delta_text(float delta) {
-    if (!std::isfinite(delta)) return QString();
-    return QString::number(std::fabs(delta) <= 0.01f ? 0.0 : double(delta), 'f', 2);
-}
-
-QString heterogeneity_text(float value) {
-    if (!std::isfinite(value)) return QString();
-    return QString::number(std::fabs(value) <= 0.001f ? 0.0 : double(value), 'g', 3);
 }
 
 }  // namespace
@@ -210,9 +197,7 @@ void OQFlowUnitWidget::init(bool is_dialog) {
     buildTable();
     form->addWidget(table_, 20);
 
-    selector_connection_ =
-        connect(grid_selector_, &Orvane::OQGObjSelector::selectionChanged, this,
-                qOverload<>(&OQFlowUnitWidget::sgridSelectionChanged));
+    connectSelector(true);
     connect(property_spin_, &QSpinBox::valueChanged, this,
             &OQFlowUnitWidget::numPropertyPanelChanged);
     connect(ratio_spin_, &QSpinBox::valueChanged, this, &OQFlowUnitWidget::numRatioPanelChanged);
@@ -299,9 +284,27 @@ void OQFlowUnitWidget::sgridSelectionChanged() {
     updateNumFlowUnit();
 }
 
+void OQFlowUnitWidget::connectSelector(bool on) {
+    if (!grid_selector_) return;
+    if (!on) {
+        disconnect(selector_connection_);
+        return;
+    }
+    selector_connection_ =
+        connect(grid_selector_, &Orvane::OQGObjSelector::selectionChanged, this,
+                qOverload<>(&OQFlowUnitWidget::sgridSelectionChanged));
+}
+
+void OQFlowUnitWidget::writeGridValue(const std::string& name) {
+    // The selector follows the value; its echo must not start the selection over again.
+    connectSelector(false);
+    grid_value_->set(name);
+    connectSelector(true);
+}
+
 void OQFlowUnitWidget::sgridSelectionChanged(const QString& name) {
     grid_ = Orvane::DarezerLib::instance()->find_sgrid(name.toStdString());
-    grid_value_->set(name.toStdString());
+    writeGridValue(name.toStdString());
     for (auto* p : ratio_panels_) p->changeSGrid(grid_);
     for (auto* p : property_panels_) p->changeSGrid(grid_);
     initTableLayers(true);
@@ -310,7 +313,7 @@ void OQFlowUnitWidget::sgridSelectionChanged(const QString& name) {
 
 void OQFlowUnitWidget::sgridSelectionChanged(Orvane::SGrid* grid) {
     grid_ = grid;
-    grid_value_->set(grid ? grid->name() : std::string());
+    writeGridValue(grid ? grid->name() : std::string());
 }
 
 std::vector<const Orvane::LayerInfo*> OQFlowUnitWidget::getStratigraphicUnits(
@@ -337,10 +340,8 @@ std::vector<const Orvane::LayerInfo*> OQFlowUnitWidget::getStratigraphicUnits(
         has_strati_units_ = false;
         if (ask(tr("The grid does not have stratigraphic units, do you want to add them?"),
                 {"&Yes", "&No"}) == 0) {
-            // The host runs object verbs in the "on TYPE NAME" form.
             std::ostringstream command;
-            command << "orvane on SGrid " << grid_->name() << " sgrid_fill_layering_info "
-                    << "\n"
+            command << "orvane SGrid " << grid_->name() << " sgrid_fill_layering_info \n"
                     << std::ends;
             Orvane::CommandExecuterAction::execute(command);
         }
@@ -481,7 +482,8 @@ bool OQFlowUnitWidget::checkUpgridding() {
         return false;
     }
     const int n = numFlowUnits();
-    if (n <= 1) {
+    // Without a flow unit of two layers or more the command would list no section at all.
+    if (n <= 1 || n == numKLayers()) {
         Orvane::Logger::fatal(tr("There are not enough sections to merge.\n").toStdString());
         return false;
     }
@@ -734,11 +736,11 @@ void OQFlowUnitWidget::fillBlock(OQFlowUnitPanel* panel, int column) {
     for (int i = 0; i < numKLayers(); ++i) {
         const int u = getUnit(i);
         if (u < 1) continue;
-        if (i < int(layers.size())) table_->setCellText(i, column, mean_text(layers[i]));
-        if (u - 1 < int(units.size())) table_->setCellText(i, column + 1, mean_text(units[u - 1]));
-        if (i < int(deltas.size())) table_->setCellText(i, column + 2, delta_text(deltas[i]));
+        if (i < int(layers.size())) table_->setCellText(i, column, flow_unit_mean_text(layers[i]));
+        if (u - 1 < int(units.size())) table_->setCellText(i, column + 1, flow_unit_mean_text(units[u - 1]));
+        if (i < int(deltas.size())) table_->setCellText(i, column + 2, flow_unit_delta_text(deltas[i]));
         if (i < int(heterogeneity.size()))
-            table_->setCellText(i, column + 3, heterogeneity_text(heterogeneity[i]));
+            table_->setCellText(i, column + 3, flow_unit_heterogeneity_text(heterogeneity[i]));
     }
 }
 
@@ -890,11 +892,9 @@ bool OQFlowUnitWidget::launchUpgriddingProcess(const Orvane::CString& tail) {
             << tail << "\n"
             << std::ends;
     // The new grid appearing in the selector must not reset the analysis.
-    disconnect(selector_connection_);
+    connectSelector(false);
     Orvane::CommandExecuterAction::execute(command);
-    selector_connection_ =
-        connect(grid_selector_, &Orvane::OQGObjSelector::selectionChanged, this,
-                qOverload<>(&OQFlowUnitWidget::sgridSelectionChanged));
+    connectSelector(true);
     return true;
 }
 

@@ -132,6 +132,8 @@ protected:
 
 private:
     void buildTable();
+    void connectSelector(bool on);
+    void writeGridValue(const std::string& name);
     // Adds `delta` flow-unit numbers from the current row down (insert +1, merge -1).
     void shiftFlowUnits(int delta);
     // Fills the four columns from `column` with the manager's results of `panel`.

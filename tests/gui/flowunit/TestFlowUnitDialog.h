@@ -1,0 +1,19 @@
+#pragma once
+#include <QObject>
+
+class TestFlowUnitDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void windowAndDefaults();
+    void initWithoutWidget();
+    void coarseningCommand_data();
+    void coarseningCommand();
+    void dialogModeBuildsTheGrid();
+    void editModeRecordsAndExtends();
+    void editModeRefusesAnotherKind();
+    void okCancelHelp();
+    void advancedSection();
+};

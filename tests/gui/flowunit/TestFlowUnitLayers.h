@@ -1,0 +1,19 @@
+#pragma once
+#include <QObject>
+
+class TestFlowUnitLayers : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void rowsFollowStratigraphicUnits();
+    void insertAndMergeByKeys();
+    void buttonStates_data();
+    void buttonStates();
+    void queriesOutsideTheTable();
+    void gridWithoutUnits_data();
+    void gridWithoutUnits();
+    void resetAsksFirst();
+    void checkUpgridding_data();
+    void checkUpgridding();
+};

@@ -65,6 +65,7 @@ bool CoarseCellLattice::resample(const Fine& fine, const Orvane::SGridGeometry& 
     }
     double log_sum[3] = {0, 0, 0};
     size_t found = 0;
+    const CellLocator& locator = *fine.locator();
     for (int k = 0; k < dims[2]; ++k)
         for (int j = 0; j < dims[1]; ++j)
             for (int i = 0; i < dims[0]; ++i) {
@@ -75,7 +76,7 @@ bool CoarseCellLattice::resample(const Fine& fine, const Orvane::SGridGeometry& 
                     for (int a = 0; a < 3; ++a) w *= (c >> a) & 1 ? t[a] : 1 - t[a];
                     p = p + corner[c] * w;
                 }
-                const long f = fine.locator->find(p);
+                const long f = locator.find(p);
                 if (f < 0 || !std::binary_search(cells.begin(), cells.end(), f)) continue;
                 const size_t at = size_t(i) + size_t(dims[0]) * (size_t(j) + size_t(dims[1]) * size_t(k));
                 bool valued = true;

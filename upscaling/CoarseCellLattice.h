@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -26,7 +27,8 @@ class CoarseCellLattice {
 public:
     struct Fine {
         const Orvane::SGridGeometry* geometry = nullptr;
-        const CellLocator* locator = nullptr;
+        // The fine grid's locator, asked for only when a cell needs resampling.
+        std::function<const CellLocator*()> locator;
         std::span<const double> k[3];  // per fine cell along I, J, K; NaN: no value
     };
 

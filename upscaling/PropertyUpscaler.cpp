@@ -1,15 +1,15 @@
 #include "PropertyUpscaler.h"
 
-#include <atomic>
 #include <cmath>
 #include <limits>
-#include <thread>
+#include <mutex>
 
 #include "Averages.h"
 #include "CellLocator.h"
 #include "CoarseCellLattice.h"
 #include "FineValuePreprocessor.h"
 #include "Logger.h"
+#include "ParallelFor.h"
 #include "PermeabilityAverages.h"
 #include "SGrid.h"
 #include "SGridCellMapper.h"
@@ -20,20 +20,6 @@ namespace Durvex {
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// Runs body(cell) for every coarse cell on a few threads.
-template <class Body>
-void for_each_cell(size_t count, const Body& body) {
-    const unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t c; (c = next.fetch_add(1)) < count;) body(c);
-    };
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
-}
 
 }  // namespace
 
@@ -66,11 +52,16 @@ void PropertyUpscaler::compute(const UpscaleRequest& r, const CellMapping& mappi
     }
     const std::optional<AveragingMethod> averaging = r.averaging();
     const bool lattice = r.kind != UpscaleRequest::Kind::Scalar;
+    // The fine grid's locator only serves cells that need resampling: built on first need.
     std::unique_ptr<CellLocator> locator;
-    if (lattice) locator = std::make_unique<CellLocator>(fg);
+    std::once_flag locator_built;
+    auto fine_locator = [&] {
+        std::call_once(locator_built, [&] { locator = std::make_unique<CellLocator>(fg); });
+        return locator.get();
+    };
     const PressureSolver::Options solver = r.solver_options();
 
-    for_each_cell(n, [&](size_t c) {
+    ParallelFor::each(n, [&](size_t c) {
         const std::span<const long> cells = mapping.cells_of(c);
         bool problem = false;
         for (long f : cells) problem = problem || fallback[size_t(f)];
@@ -95,7 +86,7 @@ void PropertyUpscaler::compute(const UpscaleRequest& r, const CellMapping& mappi
             }
         } else {
             CoarseCellLattice l;
-            CoarseCellLattice::Fine fine{&fg, locator.get(), {}};
+            CoarseCellLattice::Fine fine{&fg, fine_locator, {}};
             for (size_t a = 0; a < 3; ++a) fine.k[a] = fine_values[a];
             if (l.build(fine, cg, long(c), cells, r.manual_sampling, r.sampling)) {
                 problem = problem || l.resampled_with_gaps();

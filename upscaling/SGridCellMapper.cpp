@@ -4,6 +4,7 @@
 #include "FactoryLib.h"
 #include "FaultBlockFinder.h"
 #include "GridObjCellMapper.h"
+#include "ParallelFor.h"
 #include "SGrid.h"
 #include "SGridUpgriddingActivityData.h"
 #include "Strings.h"
@@ -37,14 +38,18 @@ bool SGridCellMapper::is_mapper(const std::string& name) {
 }
 
 void SGridCellMapper::geometric(const Request& r, std::vector<long>& coarse_of) {
-    const CellLocator locator(r.coarse->geometry());
+    // Looked up once per fine cell: worth the coarse cells' face planes.
+    const CellLocator locator(r.coarse->geometry(), true);
     const auto& g = r.fine->geometry();
-    for (int k = 0; k < g.nk(); ++k)
-        for (int j = 0; j < g.nj(); ++j)
+    ParallelFor::ranges(size_t(g.nj()) * size_t(g.nk()), [&](size_t from, size_t to) {
+        for (size_t row = from; row < to; ++row) {
+            const int j = int(row % size_t(g.nj())), k = int(row / size_t(g.nj()));
             for (int i = 0; i < g.ni(); ++i) {
                 const size_t f = g.cell_index(i, j, k);
                 if (r.fine_mask[f]) coarse_of[f] = locator.find(g.cell_center(i, j, k));
             }
+        }
+    });
 }
 
 bool SGridCellMapper::parametric(const Request& r, std::vector<long>& coarse_of,

@@ -3,3 +3,4 @@
 // Entry points of the library test classes, run one after the other by main().
 int runFlowUnitStatsManagerTest(int argc, char** argv);
 int runCatalogueTest(int argc, char** argv);
+int runCellLocatorTest(int argc, char** argv);

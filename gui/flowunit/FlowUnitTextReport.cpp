@@ -15,7 +15,9 @@ namespace Durvex {
 
 namespace {
 
-std::string text(const QString& s) { return s.toStdString(); }
+std::string text(const QString& s) {
+    return s.toStdString();
+}
 
 // The averaging method, with its power where it has one.
 std::string method_cell(const OQFlowUnitPanel& panel) {
@@ -32,7 +34,8 @@ std::string method_cell(const OQFlowUnitPanel& panel) {
 
 void FlowUnitTextReport::write(const OQFlowUnitWidget& widget, std::ostream& out) {
     std::vector<const OQFlowUnitPanel*> panels;
-    for (int i = 0; i < widget.numPropertyPanels(); ++i) panels.push_back(widget.getPropertyPanel(i));
+    for (int i = 0; i < widget.numPropertyPanels(); ++i)
+        panels.push_back(widget.getPropertyPanel(i));
     for (int i = 0; i < widget.numRatioPanels(); ++i) panels.push_back(widget.getRatioPanel(i));
     const OQTable* table = widget.table();
     const QString grid = widget.getSGridSelector() ? widget.getSGridSelector()->currentText() : "";

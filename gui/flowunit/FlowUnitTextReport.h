@@ -8,7 +8,7 @@ class OQFlowUnitWidget;
 // The flow-unit analysis as tab-separated text: the panels' settings, aligned with their four
 // table columns, then every table row as shown.
 class FlowUnitTextReport {
-public:
+  public:
     static void write(const OQFlowUnitWidget& widget, std::ostream& out);
 };
 

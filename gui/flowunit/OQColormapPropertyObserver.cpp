@@ -6,8 +6,7 @@
 
 namespace Durvex {
 
-OQColormapPropertyObserver::OQColormapPropertyObserver(OQFlowUnitPanel* panel,
-                                                       Orvane::Style* style)
+OQColormapPropertyObserver::OQColormapPropertyObserver(OQFlowUnitPanel* panel, Orvane::Style* style)
     : panel_(panel), style_(style) {
     if (style_) style_->add_observer(this);
 }

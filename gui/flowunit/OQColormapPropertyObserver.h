@@ -12,7 +12,7 @@ class OQFlowUnitPanel;
 // Watches the style of the property a panel shows, so that the panel's colour map follows the
 // property's display settings.
 class OQColormapPropertyObserver : public Orvane::StyleObserver {
-public:
+  public:
     OQColormapPropertyObserver(OQFlowUnitPanel* panel, Orvane::Style* style);
     ~OQColormapPropertyObserver() override;
     OQColormapPropertyObserver(const OQColormapPropertyObserver&) = delete;
@@ -23,7 +23,7 @@ public:
     void style_updated(Orvane::Style* style) override;
     void style_deleted(Orvane::Style* style) override;
 
-private:
+  private:
     OQFlowUnitPanel* panel_;
     Orvane::Style* style_;
 };

@@ -10,16 +10,16 @@ class OQFlowUnitWidget;
 // or white text, whichever reads better on that colour.
 class OQFlowUnitCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
-public:
+  public:
     OQFlowUnitCellDelegate(OQFlowUnitWidget* widget, QObject* parent = nullptr);
 
     // Black on colours of brightness 128 and above, white below.
     static QColor textColor(const QColor& background);
 
-protected:
+  protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
-private:
+  private:
     OQFlowUnitWidget* widget_;
 };
 

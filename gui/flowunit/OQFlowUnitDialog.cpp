@@ -39,7 +39,9 @@ constexpr int region_mode_of_button[4] = {0, 1, 3, 2};
 
 OQFlowUnitDialog::OQFlowUnitDialog(QObject* parent) : QObject(parent) {}
 
-OQFlowUnitDialog::~OQFlowUnitDialog() { regions_observer_.reset(); }
+OQFlowUnitDialog::~OQFlowUnitDialog() {
+    regions_observer_.reset();
+}
 
 Orvane::XMShell* OQFlowUnitDialog::build_shell() {
     window_ = new QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -55,8 +57,8 @@ Orvane::XMShell* OQFlowUnitDialog::build_shell() {
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(4);
-    auto* save_text = new QPushButton(Orvane::OQPixmapLib::load("filesave"), tr("Save as Text..."),
-                                      window_);
+    auto* save_text =
+        new QPushButton(Orvane::OQPixmapLib::load("filesave"), tr("Save as Text..."), window_);
     save_text->setToolTip(tr("Save in file using text format (tab separated, Excel compatible)."));
     auto* ok = new QPushButton(tr("OK"), window_);
     ok->setObjectName("ok_button");
@@ -172,6 +174,10 @@ void OQFlowUnitDialog::build_extension(QVBoxLayout* layout) {
     }
     fine_cell_field_ = new Orvane::OQDoubleLineEdit(box, 50.0);
     fine_volume_field_ = new Orvane::OQDoubleLineEdit(box, 50.0);
+    for (QLineEdit* field :
+         {static_cast<QLineEdit*>(fine_cell_field_), static_cast<QLineEdit*>(fine_volume_field_)})
+        field->setMaximumWidth(80);
+    grid->setColumnStretch(3, 1);
     grid->addWidget(fine_cell_field_, 0, 2);
     grid->addWidget(fine_volume_field_, 1, 2);
     frame_layout->addWidget(box);
@@ -232,7 +238,9 @@ void OQFlowUnitDialog::on_ok() {
     if (apply()) close_window();
 }
 
-void OQFlowUnitDialog::cancel() { close_window(); }
+void OQFlowUnitDialog::cancel() {
+    close_window();
+}
 
 void OQFlowUnitDialog::close_window() {
     regions_observer_.reset();
@@ -288,7 +296,9 @@ void OQFlowUnitDialog::update_region_selector() {
         regions_observer_->update_gobj(widget_->getSGridSelector()->currentText().toStdString());
 }
 
-bool OQFlowUnitDialog::check() { return widget_ && widget_->checkUpgridding(); }
+bool OQFlowUnitDialog::check() {
+    return widget_ && widget_->checkUpgridding();
+}
 
 bool OQFlowUnitDialog::launch() {
     const bool copy_regions = copy_regions_check_->isChecked();
@@ -315,6 +325,8 @@ bool OQFlowUnitDialog::launch() {
     return widget_->launchUpgriddingProcess(tail.str());
 }
 
-bool OQFlowUnitDialog::save(bool is_dialog) { return widget_ && widget_->saveUpgridding(is_dialog); }
+bool OQFlowUnitDialog::save(bool is_dialog) {
+    return widget_ && widget_->saveUpgridding(is_dialog);
+}
 
 }  // namespace Durvex

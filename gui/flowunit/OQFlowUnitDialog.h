@@ -30,7 +30,7 @@ class SGridObserver;
 // they record the coarsening under the target's name without building anything.
 class OQFlowUnitDialog : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit OQFlowUnitDialog(QObject* parent = nullptr);
     ~OQFlowUnitDialog() override;
 
@@ -51,21 +51,21 @@ public:
     Orvane::OQDoubleLineEdit* fineVolumeField() const { return fine_volume_field_; }
     QCheckBox* stratigraphicModelCheckBox() const { return model_check_; }
 
-public slots:
+  public slots:
     bool apply();
     void on_ok();
     void on_help();
     void cancel();
     void on_save_text();
 
-protected slots:
+  protected slots:
     void show_extension(bool on);
     void add_widget_to_extension(QWidget* widget);
     void set_region(bool on);
     void set_region_mode(int id);
     void update_region_selector();
 
-private:
+  private:
     void build_extension(QVBoxLayout* layout);
     bool check();
     bool launch();

@@ -47,9 +47,8 @@ bool is_power_method(const QString& method) {
 
 }  // namespace
 
-OQFlowUnitPanel::OQFlowUnitPanel(OQFlowUnitWidget* widget, int num, bool ratio,
-                                 Orvane::SGrid* grid, QWidget* parent, const char* name,
-                                 Qt::WindowFlags flags)
+OQFlowUnitPanel::OQFlowUnitPanel(OQFlowUnitWidget* widget, int num, bool ratio, Orvane::SGrid* grid,
+                                 QWidget* parent, const char* name, Qt::WindowFlags flags)
     : QFrame(parent, flags),
       widget_(widget),
       grid_name_value_(new_value()),
@@ -163,8 +162,8 @@ void OQFlowUnitPanel::addCommonRows() {
 
 void OQFlowUnitPanel::init(OQFlowUnitWidget* widget) {
     widget_ = widget;
-    const std::string folder = Orvane::NamingService::path(DurvexGridObjUpscalerFactoriesDomain(),
-                                                           "upgridder");
+    const std::string folder =
+        Orvane::NamingService::path(DurvexGridObjUpscalerFactoriesDomain(), "upgridder");
     for (const std::string& path : Orvane::FactoryLib::instance()->names(folder))
         averaging_combo_->addItem(QString::fromStdString(Orvane::PathName::basename(path)));
     averagingClicked(averaging_combo_->currentText());
@@ -200,7 +199,9 @@ QString OQFlowUnitPanel::getRegionName() const {
     return region_selector_ ? region_selector_->currentText() : QString();
 }
 
-QString OQFlowUnitPanel::averagingMethod() const { return averaging_combo_->currentText(); }
+QString OQFlowUnitPanel::averagingMethod() const {
+    return averaging_combo_->currentText();
+}
 
 float OQFlowUnitPanel::getPowerValue(bool* ok) const {
     bool parsed = false;
@@ -232,8 +233,7 @@ FlowUnitStatsManager::GuessMethod OQFlowUnitPanel::getThresholdMethod() const {
     return FlowUnitStatsManager::GuessMethod(criterion_combo_->currentIndex());
 }
 
-float OQFlowUnitPanel::getThresholdValue(FlowUnitStatsManager::GuessMethod method,
-                                         bool* ok) const {
+float OQFlowUnitPanel::getThresholdValue(FlowUnitStatsManager::GuessMethod method, bool* ok) const {
     bool parsed = false;
     float value = 0;
     if (method == FlowUnitStatsManager::GuessMethod::NumberOfFlowUnits)
@@ -262,7 +262,9 @@ void OQFlowUnitPanel::mustBeUpdated(bool on) {
     emit mustBeUpdatedSignal();
 }
 
-void OQFlowUnitPanel::setGuess(bool on) { guess_button_->setEnabled(on); }
+void OQFlowUnitPanel::setGuess(bool on) {
+    guess_button_->setEnabled(on);
+}
 
 void OQFlowUnitPanel::settingsChanged() {
     guess_button_->setEnabled(true);
@@ -290,20 +292,30 @@ void OQFlowUnitPanel::averagingClicked(const QString& method) {
     settingsChanged();
 }
 
-void OQFlowUnitPanel::changeProperty(const QString&) { settingsChanged(); }
+void OQFlowUnitPanel::changeProperty(const QString&) {
+    settingsChanged();
+}
 
-void OQFlowUnitPanel::changeRegion(const QString&) { settingsChanged(); }
+void OQFlowUnitPanel::changeRegion(const QString&) {
+    settingsChanged();
+}
 
-void OQFlowUnitPanel::volWeightedChecked() { settingsChanged(); }
+void OQFlowUnitPanel::volWeightedChecked() {
+    settingsChanged();
+}
 
-void OQFlowUnitPanel::powerValueHasChanged(const QString&) { settingsChanged(); }
+void OQFlowUnitPanel::powerValueHasChanged(const QString&) {
+    settingsChanged();
+}
 
 void OQFlowUnitPanel::guessFlowUnit() {
     guess_button_->setEnabled(false);
     emit guessFlowUnitSignal(num_, ratio_);
 }
 
-void OQFlowUnitPanel::guessChanged(const QString&) { guess_button_->setEnabled(true); }
+void OQFlowUnitPanel::guessChanged(const QString&) {
+    guess_button_->setEnabled(true);
+}
 
 QStringList OQFlowUnitPanel::getPropertyList() const {
     QStringList names;
@@ -342,7 +354,9 @@ void OQFlowUnitPanel::colormapChanged(const QString& property) {
     emit colormapUpdateSignal();
 }
 
-void OQFlowUnitPanel::colormapUpdate() { colormapChanged(getPropertyName()); }
+void OQFlowUnitPanel::colormapUpdate() {
+    colormapChanged(getPropertyName());
+}
 
 void OQFlowUnitPanel::fillSelector(Orvane::OQGObjContextSelector* selector,
                                    const QStringList& names) {

@@ -31,7 +31,7 @@ class SGridObserver;
 // units by one of six criteria. Owns the statistics manager that computes its columns.
 class OQFlowUnitPanel : public QFrame {
     Q_OBJECT
-public:
+  public:
     ~OQFlowUnitPanel() override;
 
     // A copy of the property's colour map (null without grid or property); also keeps the
@@ -81,12 +81,12 @@ public:
     QLineEdit* criterionLineEdit() const { return criterion_edit_; }
     QPushButton* guessButton() const { return guess_button_; }
 
-signals:
+  signals:
     void colormapUpdateSignal();
     void mustBeUpdatedSignal();
     void guessFlowUnitSignal(int num, bool ratio);
 
-public slots:
+  public slots:
     void changeSGrid(Orvane::SGrid* grid);
     virtual void averagingClicked(const QString& method);
     virtual void changeProperty(const QString& property);
@@ -96,7 +96,7 @@ public slots:
     virtual void guessFlowUnit();
     virtual void guessChanged(const QString& text);
 
-protected:
+  protected:
     OQFlowUnitPanel(OQFlowUnitWidget* widget, int num, bool ratio, Orvane::SGrid* grid,
                     QWidget* parent, const char* name, Qt::WindowFlags flags);
 
@@ -117,7 +117,7 @@ protected:
     Orvane::OQGObjContextSelector* property_selector_ = nullptr;
     QVBoxLayout* layout_;
 
-private:
+  private:
     int num_;
     bool ratio_;
     Orvane::SGrid* grid_;

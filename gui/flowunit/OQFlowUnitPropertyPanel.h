@@ -8,7 +8,7 @@ namespace Durvex {
 // A panel analysing one property; its mean columns take the property's own colours.
 class OQFlowUnitPropertyPanel : public OQFlowUnitPanel {
     Q_OBJECT
-public:
+  public:
     OQFlowUnitPropertyPanel(OQFlowUnitWidget* widget, int num, Orvane::SGrid* grid,
                             QWidget* parent = nullptr, const char* name = nullptr,
                             Qt::WindowFlags flags = {});
@@ -18,7 +18,7 @@ public:
     // panel has no colour map or the property is gone.
     QColor getPropertyColorValue(float value) const;
 
-public slots:
+  public slots:
     void changeProperty(const QString& property) override;
 };
 

@@ -6,9 +6,8 @@
 
 namespace Durvex {
 
-OQFlowUnitRatioPanel::OQFlowUnitRatioPanel(OQFlowUnitWidget* widget, int num,
-                                           Orvane::SGrid* grid, QWidget* parent,
-                                           const char* name, Qt::WindowFlags flags)
+OQFlowUnitRatioPanel::OQFlowUnitRatioPanel(OQFlowUnitWidget* widget, int num, Orvane::SGrid* grid,
+                                           QWidget* parent, const char* name, Qt::WindowFlags flags)
     : OQFlowUnitPanel(widget, num, true, grid, parent, name, flags),
       over_value_(new Orvane::StringValue) {
     over_value_->ref();
@@ -26,17 +25,25 @@ OQFlowUnitRatioPanel::OQFlowUnitRatioPanel(OQFlowUnitWidget* widget, int num,
     init(widget);
 }
 
-OQFlowUnitRatioPanel::~OQFlowUnitRatioPanel() { over_value_->unref(); }
+OQFlowUnitRatioPanel::~OQFlowUnitRatioPanel() {
+    over_value_->unref();
+}
 
 void OQFlowUnitRatioPanel::updatePropertySelector(const QStringList& names) {
     fillSelector(property_selector_, names);
     fillSelector(over_selector_, names);
 }
 
-QString OQFlowUnitRatioPanel::getOverPropertyName() const { return over_selector_->currentText(); }
+QString OQFlowUnitRatioPanel::getOverPropertyName() const {
+    return over_selector_->currentText();
+}
 
-void OQFlowUnitRatioPanel::changeProperty(const QString&) { settingsChanged(); }
+void OQFlowUnitRatioPanel::changeProperty(const QString&) {
+    settingsChanged();
+}
 
-void OQFlowUnitRatioPanel::changeOverProperty(const QString&) { settingsChanged(); }
+void OQFlowUnitRatioPanel::changeOverProperty(const QString&) {
+    settingsChanged();
+}
 
 }  // namespace Durvex

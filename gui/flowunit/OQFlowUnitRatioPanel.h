@@ -6,7 +6,7 @@ namespace Durvex {
 // A panel analysing the ratio of two properties (numerator over denominator).
 class OQFlowUnitRatioPanel : public OQFlowUnitPanel {
     Q_OBJECT
-public:
+  public:
     OQFlowUnitRatioPanel(OQFlowUnitWidget* widget, int num, Orvane::SGrid* grid,
                          QWidget* parent = nullptr, const char* name = nullptr,
                          Qt::WindowFlags flags = {});
@@ -16,11 +16,11 @@ public:
     QString getOverPropertyName() const;
     Orvane::OQGObjContextSelector* overPropertySelector() const { return over_selector_; }
 
-public slots:
+  public slots:
     void changeProperty(const QString& property) override;
     virtual void changeOverProperty(const QString& property);
 
-private:
+  private:
     Orvane::StringValue* over_value_;
     Orvane::OQGObjContextSelector* over_selector_ = nullptr;
 };

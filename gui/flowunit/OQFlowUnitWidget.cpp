@@ -105,7 +105,8 @@ void OQFlowUnitWidget::init(bool is_dialog) {
     auto* new_label = new QLabel(tr("New grid"), grid_area_);
     new_grid_edit_ = new QLineEdit(grid_area_);
     for (QWidget* w : {static_cast<QWidget*>(new_label), static_cast<QWidget*>(new_grid_edit_)})
-        w->setToolTip(tr("Specifies the name of a new grid that will contain the merged K-layers."));
+        w->setToolTip(
+            tr("Specifies the name of a new grid that will contain the merged K-layers."));
     grid_row->addWidget(grid_selector_);
     grid_row->addSpacing(10);
     grid_row->addWidget(new_label);
@@ -253,8 +254,7 @@ void OQFlowUnitWidget::buildTable() {
         tr("Flow Unit: A group of n layers with the same fluid-flow feature (generally smaller "
            "than a stratigraphic unit).\n") +
         "\n" + tr("Layer Mean: The mean (average) of the property values in one layer.\n") + "\n" +
-        tr("Flow-Unit Mean: The mean (average) of the property values in one flow unit.\n") +
-        "\n" +
+        tr("Flow-Unit Mean: The mean (average) of the property values in one flow unit.\n") + "\n" +
         tr("% Difference: The difference between the Layer Mean and the Flow-Unit Mean: ([Layer "
            "Mean - Flow-Unit Mean]/Flow Unit Mean) %.\n") +
         "\n" +
@@ -290,9 +290,8 @@ void OQFlowUnitWidget::connectSelector(bool on) {
         disconnect(selector_connection_);
         return;
     }
-    selector_connection_ =
-        connect(grid_selector_, &Orvane::OQGObjSelector::selectionChanged, this,
-                qOverload<>(&OQFlowUnitWidget::sgridSelectionChanged));
+    selector_connection_ = connect(grid_selector_, &Orvane::OQGObjSelector::selectionChanged, this,
+                                   qOverload<>(&OQFlowUnitWidget::sgridSelectionChanged));
 }
 
 void OQFlowUnitWidget::writeGridValue(const std::string& name) {
@@ -316,8 +315,8 @@ void OQFlowUnitWidget::sgridSelectionChanged(Orvane::SGrid* grid) {
     writeGridValue(grid ? grid->name() : std::string());
 }
 
-std::vector<const Orvane::LayerInfo*> OQFlowUnitWidget::getStratigraphicUnits(
-    QStringList& names, QList<long>& sizes) {
+std::vector<const Orvane::LayerInfo*> OQFlowUnitWidget::getStratigraphicUnits(QStringList& names,
+                                                                              QList<long>& sizes) {
     unit_of_layer_.clear();
     names.clear();
     sizes.clear();
@@ -378,7 +377,9 @@ void OQFlowUnitWidget::initTableLayers(bool rebuild) {
     update_guess();
 }
 
-int OQFlowUnitWidget::numKLayers() const { return table_ ? table_->rowCount() : 0; }
+int OQFlowUnitWidget::numKLayers() const {
+    return table_ ? table_->rowCount() : 0;
+}
 
 int OQFlowUnitWidget::getUnit(int row) const {
     if (row < 0 || row >= numKLayers()) return -1;
@@ -426,9 +427,13 @@ void OQFlowUnitWidget::shiftFlowUnits(int delta) {
     updateStatistics();
 }
 
-void OQFlowUnitWidget::addFlowUnit() { shiftFlowUnits(1); }
+void OQFlowUnitWidget::addFlowUnit() {
+    shiftFlowUnits(1);
+}
 
-void OQFlowUnitWidget::mergeFlowUnit() { shiftFlowUnits(-1); }
+void OQFlowUnitWidget::mergeFlowUnit() {
+    shiftFlowUnits(-1);
+}
 
 void OQFlowUnitWidget::resetFlowUnit() {
     if (ask(tr("Are you sure you want to reset the flow unit definitions?"), {"&Yes", "&No"}) == 0)
@@ -476,9 +481,9 @@ bool OQFlowUnitWidget::checkUpgridding() {
     // The name goes bare into a command line: it must be one word.
     const std::string problem = Orvane::token_problem(new_grid_name_.toStdString());
     if (!problem.empty()) {
-        Orvane::Logger::fatal(tr("The new SGrid name \"%1\" %2: a grid name must be one word.\n")
-                                  .toStdString(),
-                              new_grid_name_.toStdString(), problem);
+        Orvane::Logger::fatal(
+            tr("The new SGrid name \"%1\" %2: a grid name must be one word.\n").toStdString(),
+            new_grid_name_.toStdString(), problem);
         return false;
     }
     const int n = numFlowUnits();
@@ -527,7 +532,9 @@ bool OQFlowUnitWidget::checkUpgridding() {
 // ---------------------------------------------------------------------------------------------
 // Panels and column blocks
 
-int OQFlowUnitWidget::lastColumn() const { return table_ ? table_->columnCount() - 1 : -1; }
+int OQFlowUnitWidget::lastColumn() const {
+    return table_ ? table_->columnCount() - 1 : -1;
+}
 
 OQFlowUnitPropertyPanel* OQFlowUnitWidget::getPropertyPanel(int index) const {
     return index >= 0 && index < numPropertyPanels() ? property_panels_[index] : nullptr;
@@ -664,7 +671,9 @@ bool OQFlowUnitWidget::eventFilter(QObject* watched, QEvent* event) {
     return QScrollArea::eventFilter(watched, event);
 }
 
-void OQFlowUnitWidget::panelsUpdate() { statsMustBeUpdated(true); }
+void OQFlowUnitWidget::panelsUpdate() {
+    statsMustBeUpdated(true);
+}
 
 void OQFlowUnitWidget::update_guess() {
     for (auto* p : property_panels_) p->setGuess(true);
@@ -713,11 +722,10 @@ bool OQFlowUnitWidget::panelWanted(OQFlowUnitPanel* panel) const {
 
 void OQFlowUnitWidget::computePanel(OQFlowUnitPanel* panel, int over_property, int column) {
     const int property = grid_->property_index(panel->getPropertyName().toStdString());
-    panel->get_manager()->execute(grid_, getFlowUnitsList(), property,
-                                  panel->getRegionName().toStdString(),
-                                  panel->averagingMethod().toStdString(),
-                                  panel->isVolWeightedChecked(), panel->getPowerValue(),
-                                  over_property);
+    panel->get_manager()->execute(
+        grid_, getFlowUnitsList(), property, panel->getRegionName().toStdString(),
+        panel->averagingMethod().toStdString(), panel->isVolWeightedChecked(),
+        panel->getPowerValue(), over_property);
     fillBlock(panel, column);
 }
 
@@ -737,8 +745,10 @@ void OQFlowUnitWidget::fillBlock(OQFlowUnitPanel* panel, int column) {
         const int u = getUnit(i);
         if (u < 1) continue;
         if (i < int(layers.size())) table_->setCellText(i, column, flow_unit_mean_text(layers[i]));
-        if (u - 1 < int(units.size())) table_->setCellText(i, column + 1, flow_unit_mean_text(units[u - 1]));
-        if (i < int(deltas.size())) table_->setCellText(i, column + 2, flow_unit_delta_text(deltas[i]));
+        if (u - 1 < int(units.size()))
+            table_->setCellText(i, column + 1, flow_unit_mean_text(units[u - 1]));
+        if (i < int(deltas.size()))
+            table_->setCellText(i, column + 2, flow_unit_delta_text(deltas[i]));
         if (i < int(heterogeneity.size()))
             table_->setCellText(i, column + 3, flow_unit_heterogeneity_text(heterogeneity[i]));
     }
@@ -770,8 +780,9 @@ void OQFlowUnitWidget::guessFlowUnit(int number, bool ratio) {
     }
     if (!ok) {
         Orvane::Logger::fatal(
-            (by_count ? tr("Cannot evaluate the number of units value. Please specify an integer.\n")
-                      : tr("Cannot evaluate the threshold value.\n"))
+            (by_count
+                 ? tr("Cannot evaluate the number of units value. Please specify an integer.\n")
+                 : tr("Cannot evaluate the threshold value.\n"))
                 .toStdString());
         return;
     }
@@ -786,7 +797,8 @@ void OQFlowUnitWidget::guessFlowUnit(int number, bool ratio) {
 QColor OQFlowUnitWidget::getCellColor(int row, int column) const {
     if (column == 0) return getUnit(row) % 2 == 0 ? cyan : white;
     if (column == lastColumn()) {
-        if (row >= 0 && row < unit_of_layer_.size()) return unit_of_layer_[row] % 2 == 0 ? cyan : white;
+        if (row >= 0 && row < unit_of_layer_.size())
+            return unit_of_layer_[row] % 2 == 0 ? cyan : white;
         return white;
     }
     OQFlowUnitPanel* panel = getPanelFromColNumber(column);
@@ -854,7 +866,8 @@ void OQFlowUnitWidget::keyPressed(QKeyEvent* event) {
     } else if (event->key() == Qt::Key_Up) {
         if (rows > 0) tableVHeaderReleased(current > 0 ? current - 1 : 0);
     } else if (event->key() == Qt::Key_Down) {
-        if (rows > 0) tableVHeaderReleased(current < rows - 1 ? std::max(current + 1, 0) : rows - 1);
+        if (rows > 0)
+            tableVHeaderReleased(current < rows - 1 ? std::max(current + 1, 0) : rows - 1);
     } else {
         event->ignore();
     }
@@ -888,8 +901,8 @@ bool OQFlowUnitWidget::launchUpgriddingProcess(const Orvane::CString& tail) {
     }
     std::ostringstream command;
     command << "orvane sgrid_merge_multiple_sections name " << new_grid_name_.toStdString()
-            << " sgrid " << grid_->name() << " direction \"vertical\" sections " << sections
-            << tail << "\n"
+            << " sgrid " << grid_->name() << " direction \"vertical\" sections " << sections << tail
+            << "\n"
             << std::ends;
     // The new grid appearing in the selector must not reset the analysis.
     connectSelector(false);
@@ -924,7 +937,8 @@ bool OQFlowUnitWidget::saveUpgridding(bool is_dialog) {
             activity->grid_coarsening_data()->add_modifications(2, data->get_modifications(2));
             obtained = true;
         } else {
-            obtained = Modification::create_coarsening_activity(grid_, name, data.release()) != nullptr;
+            obtained =
+                Modification::create_coarsening_activity(grid_, name, data.release()) != nullptr;
         }
     }
     setNewGridName(new_grid_name_);

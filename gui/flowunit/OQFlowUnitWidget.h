@@ -38,7 +38,7 @@ class OQTable;
 // per property or ratio panel. The grouping lives in the table itself.
 class OQFlowUnitWidget : public QScrollArea {
     Q_OBJECT
-public:
+  public:
     explicit OQFlowUnitWidget(QWidget* parent = nullptr, const char* name = nullptr);
     ~OQFlowUnitWidget() override;
 
@@ -108,7 +108,7 @@ public:
     QSpinBox* ratioSpinBox() const { return ratio_spin_; }
     QWidget* gridChoiceArea() const { return grid_area_; }
 
-public slots:
+  public slots:
     void sgridSelectionChanged();
     void sgridSelectionChanged(const QString& name);
     void sgridSelectionChanged(Orvane::SGrid* grid);
@@ -127,10 +127,10 @@ public slots:
     void resizeAllOQFlowUnitPanel(int column);
     void tableVHeaderReleased(int row);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void buildTable();
     void connectSelector(bool on);
     void writeGridValue(const std::string& name);

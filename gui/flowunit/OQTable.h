@@ -9,7 +9,7 @@ class OQFlowUnitWidget;
 // computes, and its keys go to the window.
 class OQTable : public QTableWidget {
     Q_OBJECT
-public:
+  public:
     OQTable(OQFlowUnitWidget* widget, QWidget* parent = nullptr, const char* name = nullptr);
 
     OQFlowUnitWidget* flowUnitWidget() const { return widget_; }
@@ -17,10 +17,10 @@ public:
     QString cellText(int row, int column) const;
     void setCellText(int row, int column, const QString& text);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     OQFlowUnitWidget* widget_;
 };
 

@@ -53,7 +53,9 @@ OpenDialog open_dialog(const std::vector<std::pair<std::string, std::string>>& a
     return open;
 }
 
-void flush_deletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void flush_deletions() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 void close_dialog(OpenDialog& open) {
     flush_deletions();

@@ -36,7 +36,7 @@ using Mods = std::vector<Orvane::GridCoarseningData::Modification>;
 
 // A record of another kind, under the name a coarsening record would take.
 class OtherActivity : public Orvane::SGridActivityData {
-public:
+  public:
     using SGridActivityData::SGridActivityData;
     std::string kind() const override { return "other"; }
     std::string description() const override { return {}; }
@@ -50,9 +50,13 @@ void press_mode(OQFlowUnitDialog* dialog, int id) {
 }
 }  // namespace
 
-void TestFlowUnitDialog::initTestCase() { Orvane::register_grid_verbs(); }
+void TestFlowUnitDialog::initTestCase() {
+    Orvane::register_grid_verbs();
+}
 
-void TestFlowUnitDialog::init() { reset_host(); }
+void TestFlowUnitDialog::init() {
+    reset_host();
+}
 
 void TestFlowUnitDialog::cleanup() {
     close_dialog(g_open);
@@ -104,20 +108,24 @@ void TestFlowUnitDialog::coarseningCommand_data() {
         "0+1+3+5 copy_properties 0 property_sections -1  ";
     QTest::newRow("percentage of fine cells")
         << true << true << 1 << "50" << false
-        << head + "copy_fb_regions 1 copy_regions 1 regions all_regions region_mode 1 percentile "
-                  "50 copy_style 1 model_info 0\n";
+        << head +
+               "copy_fb_regions 1 copy_regions 1 regions all_regions region_mode 1 percentile "
+               "50 copy_style 1 model_info 0\n";
     QTest::newRow("most probable")
         << true << true << 2 << "50" << false
-        << head + "copy_fb_regions 1 copy_regions 1 regions all_regions region_mode 3 percentile "
-                  "0 copy_style 1 model_info 0\n";
+        << head +
+               "copy_fb_regions 1 copy_regions 1 regions all_regions region_mode 3 percentile "
+               "0 copy_style 1 model_info 0\n";
     QTest::newRow("percentage of fine cell volume")
         << true << true << 3 << "12.5" << false
-        << head + "copy_fb_regions 1 copy_regions 1 regions all_regions region_mode 2 percentile "
-                  "12.5 copy_style 1 model_info 0\n";
+        << head +
+               "copy_fb_regions 1 copy_regions 1 regions all_regions region_mode 2 percentile "
+               "12.5 copy_style 1 model_info 0\n";
     QTest::newRow("all original cells")
         << true << true << 0 << "50" << false
-        << head + "copy_fb_regions 1 copy_regions 1 regions all_regions region_mode 0 percentile "
-                  "0 copy_style 1 model_info 0\n";
+        << head +
+               "copy_fb_regions 1 copy_regions 1 regions all_regions region_mode 0 percentile "
+               "0 copy_style 1 model_info 0\n";
     QTest::newRow("no regions, stratigraphic model")
         << false << false << 1 << "50" << true
         << head + "copy_fb_regions 0 copy_regions 0 copy_style 1 model_info 1\n";

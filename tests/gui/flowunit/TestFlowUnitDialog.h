@@ -3,7 +3,7 @@
 
 class TestFlowUnitDialog : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();

@@ -36,7 +36,9 @@ void choose(QComboBox* combo, const QString& text) {
 }
 }  // namespace
 
-void TestFlowUnitExport::init() { reset_host(); }
+void TestFlowUnitExport::init() {
+    reset_host();
+}
 
 void TestFlowUnitExport::cleanup() {
     delete g_widget;
@@ -94,7 +96,8 @@ void TestFlowUnitExport::panelsAlignWithTheirColumns() {
     g_widget->saveUpgridding2Txt();
     const QList<QByteArray> lines = read(path).split('\n');
     QCOMPARE(lines.size(), 12);  // ten lines, the empty last one, and the end
-    QCOMPARE(lines[4], QByteArray("\tProperty:\tdepth\t \t \t \tporo\t \t \t \tporo\t \\ \tperm\t \t"));
+    QCOMPARE(lines[4],
+             QByteArray("\tProperty:\tdepth\t \t \t \tporo\t \t \t \tporo\t \\ \tperm\t \t"));
     QCOMPARE(lines[5], QByteArray("\tRegion:\teverywhere\t \t \t \teverywhere\t \t \t \teverywhere"
                                   "\t \t \t \t"));
     QCOMPARE(lines[6], QByteArray("\tMethod:\tMedian\t\t \t \tPower:0.5\tcell volume weighted\t \t "

@@ -20,7 +20,9 @@ namespace {
 OQFlowUnitWidget* g_widget = nullptr;
 }
 
-void TestFlowUnitLayers::init() { reset_host(); }
+void TestFlowUnitLayers::init() {
+    reset_host();
+}
 
 void TestFlowUnitLayers::cleanup() {
     delete g_widget;
@@ -128,7 +130,8 @@ void TestFlowUnitLayers::gridWithoutUnits_data() {
     QTest::addColumn<QString>("fatal");
     QTest::newRow("offer accepted") << true << 0 << "orvane SGrid g sgrid_fill_layering_info \n"
                                     << "";
-    QTest::newRow("offer declined") << true << 1 << "" << "";
+    QTest::newRow("offer declined") << true << 1 << ""
+                                    << "";
     QTest::newRow("no module")
         << false << 0 << ""
         << "The grid does not have stratigraphic units, you should use the SGrid command Modify "
@@ -153,8 +156,9 @@ void TestFlowUnitLayers::gridWithoutUnits() {
         QCOMPARE(int(answerer.questions.size()), 1);
         const auto& q = answerer.questions.front();
         QCOMPARE(q.caption, std::string("Flow Unit"));
-        QCOMPARE(q.text,
-                 std::string("The grid does not have stratigraphic units, do you want to add them?"));
+        QCOMPARE(
+            q.text,
+            std::string("The grid does not have stratigraphic units, do you want to add them?"));
         QCOMPARE(q.buttons, (std::vector<std::string>{"&Yes", "&No"}));
         QCOMPARE(q.default_button, 0);
     } else {
@@ -190,29 +194,40 @@ void TestFlowUnitLayers::checkUpgridding_data() {
     QTest::addColumn<QString>("fatal");  // empty: the check passes
     const std::vector<int> s45 = {4, 5};
     const std::vector<int> overlap = {1, 1, 2, 2, 2, 2, 3, 3, 3};
-    QTest::newRow("no grid") << s45 << std::vector<int>{} << "missing" << "n"
+    QTest::newRow("no grid") << s45 << std::vector<int>{} << "missing"
+                             << "n"
                              << "No SGrid selected.\n";
-    QTest::newRow("no name") << s45 << overlap << "g" << "" << "Please provide a new SGrid name.\n";
+    QTest::newRow("no name") << s45 << overlap << "g"
+                             << ""
+                             << "Please provide a new SGrid name.\n";
     QTest::newRow("name of two words")
-        << s45 << overlap << "g" << "new grid"
+        << s45 << overlap << "g"
+        << "new grid"
         << "The new SGrid name \"new grid\" contains a blank: a grid name must be one word.\n";
     QTest::newRow("one flow unit") << std::vector<int>{3} << std::vector<int>{1, 1, 1} << "g"
-                                   << "n" << "There are not enough sections to merge.\n";
+                                   << "n"
+                                   << "There are not enough sections to merge.\n";
     QTest::newRow("no flow unit of two layers")
-        << s45 << std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9} << "g" << "n"
+        << s45 << std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9} << "g"
+        << "n"
         << "There are not enough sections to merge.\n";
     QTest::newRow("fewer flow units than stratigraphic units")
-        << std::vector<int>{2, 2, 2} << std::vector<int>{1, 1, 1, 1, 2, 2} << "g" << "n"
+        << std::vector<int>{2, 2, 2} << std::vector<int>{1, 1, 1, 1, 2, 2} << "g"
+        << "n"
         << "There are not enough sections to merge: Same or less number of flow units as "
            "stratigraphic units \n";
     QTest::newRow("as many flow units as stratigraphic units")
-        << s45 << std::vector<int>{1, 1, 1, 1, 2, 2, 2, 2, 2} << "g" << "n" << "";
+        << s45 << std::vector<int>{1, 1, 1, 1, 2, 2, 2, 2, 2} << "g"
+        << "n"
+        << "";
     QTest::newRow("flow unit over two stratigraphic units")
-        << s45 << overlap << "g" << "n"
+        << s45 << overlap << "g"
+        << "n"
         << "You are merging sections belonging to two or more stratigraphic units.  Flow Unit 2: "
            "layer 3-> layer 6 overlap stratigraphic units 1 and 2.\n";
     QTest::newRow("valid grouping") << s45 << std::vector<int>{1, 1, 2, 2, 3, 3, 3, 4, 4} << "g"
-                                    << "n" << "";
+                                    << "n"
+                                    << "";
 }
 
 void TestFlowUnitLayers::checkUpgridding() {
@@ -230,7 +245,8 @@ void TestFlowUnitLayers::checkUpgridding() {
     const auto fatals = messages_at(Orvane::MessageLevel::Fatal);
     if (fatal.isEmpty()) {
         QVERIFY2(fatals.empty(), message_dump().c_str());
-        QCOMPARE(Orvane::PercentageJobTracer::titles().back(), std::string("Checking Flow Units..."));
+        QCOMPARE(Orvane::PercentageJobTracer::titles().back(),
+                 std::string("Checking Flow Units..."));
     } else {
         QCOMPARE(int(fatals.size()), 1);
         QCOMPARE(QString::fromStdString(fatals.front()), fatal);

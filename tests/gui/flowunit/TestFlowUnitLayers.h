@@ -3,7 +3,7 @@
 
 class TestFlowUnitLayers : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void rowsFollowStratigraphicUnits();

@@ -38,7 +38,9 @@ void choose(QComboBox* combo, const QString& text) {
 }
 }  // namespace
 
-void TestFlowUnitPanels::init() { reset_host(); }
+void TestFlowUnitPanels::init() {
+    reset_host();
+}
 
 void TestFlowUnitPanels::cleanup() {
     delete g_widget;
@@ -79,13 +81,18 @@ void TestFlowUnitPanels::powerCheck_data() {
     QTest::addColumn<QString>("fatal");
     const QString power = QString::fromStdString(PowerUpscalerType::type());
     const QString range = "The power value must be in [-1;1] range.\n";
-    QTest::newRow("-1") << power << "-1" << "";
-    QTest::newRow("1") << power << "1" << "";
-    QTest::newRow("0.5") << power << "0.5" << "";
+    QTest::newRow("-1") << power << "-1"
+                        << "";
+    QTest::newRow("1") << power << "1"
+                       << "";
+    QTest::newRow("0.5") << power << "0.5"
+                         << "";
     QTest::newRow("-1.01") << power << "-1.01" << range;
     QTest::newRow("1.5") << power << "1.5" << range;
-    QTest::newRow("abc") << power << "abc" << "Cannot evaluate the power value.\n";
-    QTest::newRow("other method") << QString::fromStdString(MaxUpscalerType::type()) << "abc" << "";
+    QTest::newRow("abc") << power << "abc"
+                         << "Cannot evaluate the power value.\n";
+    QTest::newRow("other method") << QString::fromStdString(MaxUpscalerType::type()) << "abc"
+                                  << "";
 }
 
 void TestFlowUnitPanels::powerCheck() {
@@ -120,10 +127,13 @@ void TestFlowUnitPanels::groupingRefusals_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("fatal");
     QTest::newRow("as many units as now")
-        << 0 << "6" << "Specify a number that is less than the current number of units.\n";
+        << 0 << "6"
+        << "Specify a number that is less than the current number of units.\n";
     QTest::newRow("not an integer")
-        << 0 << "2.5" << "Cannot evaluate the number of units value. Please specify an integer.\n";
-    QTest::newRow("not a threshold") << 4 << "x" << "Cannot evaluate the threshold value.\n";
+        << 0 << "2.5"
+        << "Cannot evaluate the number of units value. Please specify an integer.\n";
+    QTest::newRow("not a threshold") << 4 << "x"
+                                     << "Cannot evaluate the threshold value.\n";
 }
 
 void TestFlowUnitPanels::groupingRefusals() {

@@ -50,7 +50,9 @@ QColor flag_color(int index) {
 }
 }  // namespace
 
-void TestFlowUnitTable::init() { reset_host(); }
+void TestFlowUnitTable::init() {
+    reset_host();
+}
 
 void TestFlowUnitTable::cleanup() {
     delete g_widget;
@@ -90,8 +92,8 @@ void TestFlowUnitTable::columnBlocks() {
         OQFlowUnitPanel* panel = g_widget->getPanelFromColNumber(c);
         QVERIFY(panel);
         QCOMPARE(panel->isRatio(), ratioBlock > 0 && c >= ratioBlock);
-        QCOMPARE(panel->getNum(), ratioBlock > 0 && c >= ratioBlock ? (c - ratioBlock) / 4 + 1
-                                                                    : (c - 1) / 4 + 1);
+        QCOMPARE(panel->getNum(),
+                 ratioBlock > 0 && c >= ratioBlock ? (c - ratioBlock) / 4 + 1 : (c - 1) / 4 + 1);
     }
     QVERIFY(!g_widget->getPanelFromColNumber(0));
     QVERIFY(!g_widget->getPanelFromColNumber(columns - 1));

@@ -3,7 +3,7 @@
 
 class TestFlowUnitTable : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void columnBlocks_data();

@@ -31,7 +31,9 @@ void save(QWidget* window, const QString& name) {
 }
 }  // namespace
 
-void TestFlowUnitWindowImage::init() { reset_host(); }
+void TestFlowUnitWindowImage::init() {
+    reset_host();
+}
 
 void TestFlowUnitWindowImage::cleanup() {
     close_dialog(g_open);
@@ -44,7 +46,7 @@ void TestFlowUnitWindowImage::colouredTableAfterUpdate() {
     g_open = open_dialog({{"sgrid", "model"}, {"for_sgrid", "model_fu"}});
     OQFlowUnitWidget* w = g_open.widget;
     QWidget* window = g_open.shell->widget();
-    window->resize(1280, 860);
+    window->resize(1600, 860);
     g_open.shell->show();
     w->propertySpinBox()->setValue(2);
     w->ratioSpinBox()->setValue(1);
@@ -52,7 +54,8 @@ void TestFlowUnitWindowImage::colouredTableAfterUpdate() {
     second->propertySelector()->setCurrentIndex(second->propertySelector()->find_item("perm"));
     emit second->propertySelector()->textActivated("perm");
     OQFlowUnitRatioPanel* ratio = w->getRatioPanel(0);
-    ratio->overPropertySelector()->setCurrentIndex(ratio->overPropertySelector()->find_item("perm"));
+    ratio->overPropertySelector()->setCurrentIndex(
+        ratio->overPropertySelector()->find_item("perm"));
     emit ratio->overPropertySelector()->textActivated("perm");
     set_units(w, {1, 1, 2, 3, 3, 4, 4, 4, 5});
     w->updateButton()->click();

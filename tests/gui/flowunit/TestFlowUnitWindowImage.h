@@ -5,7 +5,7 @@
 // with DURVEX_FLOWUNIT_IMAGE_DIR set, the images are written there.
 class TestFlowUnitWindowImage : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void colouredTableAfterUpdate();

@@ -3,6 +3,8 @@
 #include <QObject>
 
 #include "ICommandStub.h"
+#include "OQFlowUnitDialog.h"
+#include "OQFlowUnitWidget.h"
 #include "OQSGPropertyUpscaleDialog.h"
 #include "OQSGSectionMergeDialog.h"
 #include "OQSGSectionSubdivideDialog.h"
@@ -39,7 +41,8 @@ QWidget* open_property_upscale(const QString& grid) {
 
 const std::vector<DialogEntry>& dialog_catalogue() {
     static const std::vector<DialogEntry> entries = {
-        {"flowunit", QObject::tr("Flow Unit Analysis..."), nullptr},
+        {"flowunit", QObject::tr("Flow Unit Analysis..."),
+         open_shell_dialog<Durvex::OQFlowUnitDialog>},
         {"merge", QObject::tr("Merge SGrid Sections..."),
          open_shell_dialog<Durvex::OQSGSectionMergeDialog>},
         {"subdivide", QObject::tr("Subdivide SGrid Sections..."),

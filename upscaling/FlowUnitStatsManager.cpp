@@ -6,6 +6,7 @@
 #include "AveragingMethod.h"
 #include "FlowUnitGrouping.h"
 #include "Logger.h"
+#include "ParallelFor.h"
 #include "SGrid.h"
 
 namespace Durvex {
@@ -52,8 +53,9 @@ bool FlowUnitStatsManager::execute(Orvane::SGrid* grid, const Orvane::List<int>&
     std::vector<unsigned char> selected(n, 1);
     if (vol_weighted) w.resize(n);
     if (over) d.resize(n);
-    for (int k = 0; k < g.nk(); ++k)
-        for (int j = 0; j < g.nj(); ++j)
+    ParallelFor::ranges(size_t(g.nj()) * size_t(g.nk()), [&](size_t from, size_t to) {
+        for (size_t row = from; row < to; ++row) {
+            const int j = int(row % size_t(g.nj())), k = int(row / size_t(g.nj()));
             for (int i = 0; i < g.ni(); ++i) {
                 const size_t c = g.cell_index(i, j, k);
                 layer[c] = k;
@@ -62,6 +64,8 @@ bool FlowUnitStatsManager::execute(Orvane::SGrid* grid, const Orvane::List<int>&
                 if (vol_weighted) w[c] = g.cell_volume(i, j, k);
                 selected[c] = grid->is_active(c) && (!mask || mask->contains(c));
             }
+        }
+    });
     LayerCells<double> cells{v, layer, w, d, selected};
     flow_units_.assign(flow_units.begin(), flow_units.end());
     if (!stats_.execute(cells, flow_units_, *averaging)) return false;

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "Averages.h"
+#include "ParallelFor.h"
 
 namespace Durvex {
 
@@ -117,27 +118,32 @@ bool LayerStatistics::execute(const LayerCells<T>& cells, std::span<const int> l
                                : std::span<const double>(weights).subspan(from, size);
     };
 
+    // Layers and units are independent jobs, the largest (units, holding several layers) first.
     layers_.resize(layerCount);
     heterogeneity_.assign(layerCount, CellSetStats::kNaN);
+    units_.resize(static_cast<std::size_t>(unitCount));
+    std::vector<std::pair<std::size_t, std::size_t>> unitRange(units_.size(), {total, 0});
     for (std::size_t l = 0; l < layerCount; ++l) {
+        const int u = layerUnits_[l];
+        if (u < 1) continue;
+        auto& [from, to] = unitRange[static_cast<std::size_t>(u - 1)];
+        from = std::min(from, begin[l]);
+        to = std::max(to, begin[l] + counts[l]);
+    }
+    ParallelFor::each(units_.size() + layerCount, [&](std::size_t job) {
+        if (job < units_.size()) {
+            const auto [from, to] = unitRange[job];
+            if (from < to)
+                units_[job] = describe(method, valuesOf(from, to - from), weightsOf(from, to - from));
+            return;
+        }
+        const std::size_t l = job - units_.size();
         layers_[l] =
             describe(method, valuesOf(begin[l], counts[l]), weightsOf(begin[l], counts[l]));
         if (counts[l] > 0)
             heterogeneity_[l] = Averages::dykstraParsons(valuesOf(begin[l], counts[l]),
                                                          weightsOf(begin[l], counts[l]));
-    }
-
-    units_.resize(static_cast<std::size_t>(unitCount));
-    for (int u = 1; u <= unitCount; ++u) {
-        std::size_t from = total, to = 0;
-        for (std::size_t l = 0; l < layerCount; ++l) {
-            if (layerUnits_[l] != u) continue;
-            from = std::min(from, begin[l]);
-            to = std::max(to, begin[l] + counts[l]);
-        }
-        if (from < to)
-            units_[u - 1] = describe(method, valuesOf(from, to - from), weightsOf(from, to - from));
-    }
+    });
 
     deltas_.assign(layerCount, CellSetStats::kNaN);
     for (std::size_t l = 0; l < layerCount; ++l) {

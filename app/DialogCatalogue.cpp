@@ -4,7 +4,6 @@
 
 #include "ICommandStub.h"
 #include "OQFlowUnitDialog.h"
-#include "OQFlowUnitWidget.h"
 #include "OQSGPropertyUpscaleDialog.h"
 #include "OQSGSectionMergeDialog.h"
 #include "OQSGSectionSubdivideDialog.h"

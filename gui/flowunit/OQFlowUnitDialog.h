@@ -4,6 +4,8 @@
 #include <QSize>
 #include <memory>
 
+#include "OQFlowUnitWidget.h"
+
 class QButtonGroup;
 class QCheckBox;
 class QDialog;
@@ -21,7 +23,6 @@ class XMShell;
 
 namespace Durvex {
 
-class OQFlowUnitWidget;
 class SGridObserver;
 
 // The Flow Unit Analysis window. The host calls the constructor, build_shell() and init() with

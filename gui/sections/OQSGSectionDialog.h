@@ -93,6 +93,9 @@ class OQSGSectionDialog : public QWidget {
     // Sets the "*sections" attribute of the selected grid's style to `count` entries (each
     // written as a blank and three numbers) along `axis`, the two other axes off, and redraws.
     void paint_sections(int axis, const std::string& entries, int count);
+    // Sets the "*sections" attribute of the selected grid's style to `value` (written as it
+    // stands, closing quote and ";" included) and redraws.
+    void send_sections_attribute(const std::string& value);
 
     bool paint_;
     Orvane::SGrid* sgrid_ = nullptr;
@@ -119,9 +122,6 @@ class OQSGSectionDialog : public QWidget {
     QSize saved_size_;
     QSize saved_min_size_;
     QSize saved_max_size_;
-
-  private:
-    void send_sections_attribute(const std::string& value);
 };
 
 }  // namespace Durvex

@@ -4,11 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QVBoxLayout>
 #include <sstream>
 
@@ -21,6 +18,7 @@
 #include "OQSGSectionMergeEditor.h"
 #include "OQSGridCellSectionSelectToolAction.h"
 #include "PlusList.h"
+#include "RegionModes.h"
 #include "SGrid.h"
 #include "XMHelpManager.h"
 #include "XMQShell.h"
@@ -60,41 +58,8 @@ bool OQSGSectionMergeDialog::build_box(QWidget* parent, QVBoxLayout* layout) {
     copy_regions_check_->setObjectName("copy_regions");
     connect(copy_regions_check_, &QCheckBox::toggled, this, &OQSGSectionMergeDialog::set_region);
 
-    region_mode_frame_ = new QFrame(frame);
-    region_mode_frame_->setFrameShape(QFrame::NoFrame);
-    auto* modes = new QGridLayout(region_mode_frame_);
-    modes->setContentsMargins(0, 0, 0, 0);
-    region_mode_group_ = new QButtonGroup(region_mode_frame_);
-    region_mode_group_->setExclusive(true);
-    number_percentile_ = new Orvane::OQDoubleLineEdit(region_mode_frame_, 50.0);
-    number_percentile_->setObjectName("number_percentile");
-    volume_percentile_ = new Orvane::OQDoubleLineEdit(region_mode_frame_, 50.0);
-    volume_percentile_->setObjectName("volume_percentile");
-    const struct {
-        QString text, tip;
-        QWidget* field;
-    } rows[3] = {
-        {tr("from all original cells"),
-         tr("If any of the original cells is in a region, then the upscaled cell is in that "
-            "region."),
-         new QLabel(region_mode_frame_)},
-        {tr("from original cell number percentile"),
-         tr("If the user defined percentile of the original cells is in a region, then the "
-            "upscaled cell is in that region."),
-         number_percentile_},
-        {tr("from original cell volume percentile"),
-         tr("If the user defined percentile of the original cell volume is in the region, then "
-            "the upscaled cell is in that region."),
-         volume_percentile_},
-    };
-    for (int id = 0; id < 3; ++id) {
-        auto* radio = new QRadioButton(rows[id].text, region_mode_frame_);
-        radio->setObjectName(QString("region_mode_%1").arg(id));
-        radio->setToolTip(rows[id].tip);
-        region_mode_group_->addButton(radio, id);
-        modes->addWidget(radio, id, 0);
-        modes->addWidget(rows[id].field, id, 1);
-    }
+    region_mode_frame_ =
+        build_region_modes(frame, 3, region_mode_group_, number_percentile_, volume_percentile_);
     connect(region_mode_group_, &QButtonGroup::idReleased, this,
             &OQSGSectionMergeDialog::set_region_mode);
     region_mode_group_->button(1)->setChecked(true);
@@ -185,13 +150,8 @@ bool OQSGSectionMergeDialog::process() {
         << (copy_regions_check_->isChecked() ? 1 : 0);
     if (copy_regions_check_->isChecked()) {
         const int mode = region_mode_group_->checkedId();
-        cmd << " region_mode " << mode << " percentile ";
-        if (mode == 1)
-            cmd << number_percentile_->value();
-        else if (mode == 2)
-            cmd << volume_percentile_->value();
-        else
-            cmd << 0;
+        cmd << " region_mode " << mode << " percentile "
+            << region_mode_percentile(mode, number_percentile_, volume_percentile_);
     }
     cmd << " copy_style "
         << "1" << std::ends;

@@ -17,7 +17,6 @@
 #include "OQSGridCellSectionSelectToolAction.h"
 #include "PlusList.h"
 #include "SGrid.h"
-#include "Strings.h"
 #include "XMHelpManager.h"
 #include "XMQShell.h"
 
@@ -103,21 +102,6 @@ bool OQSGSectionSubdivideDialog::update_axis_edt() {
     return true;
 }
 
-bool OQSGSectionSubdivideDialog::check_thickness_tokens() const {
-    for (long i = 0; i < manager_->number_of_sections(); ++i) {
-        const std::string text = manager_->get_sections(i)->thickness().toStdString();
-        std::string problem = Orvane::token_problem(text);
-        if (problem.empty() && text.find('+') != std::string::npos) problem = "contains a \"+\"";
-        if (problem.empty()) continue;
-        Orvane::Logger::fatal(
-            tr("Section Editor %1: the thickness \"%2\" %3: please type a single number\n")
-                .toStdString(),
-            i + 1, text, problem);
-        return false;
-    }
-    return true;
-}
-
 bool OQSGSectionSubdivideDialog::process() {
     if (grid_selector_->currentText().isEmpty()) {
         Orvane::Logger::fatal(
@@ -130,7 +114,7 @@ bool OQSGSectionSubdivideDialog::process() {
     }
     if (!check_name_token()) return false;
     if (!manager_->check_intersections()) return false;
-    if (!check_thickness_tokens()) return false;
+    if (!manager_->check_thickness_tokens()) return false;
 
     PlusList sections;
     for (long i = 0; i < manager_->number_of_sections(); ++i) {

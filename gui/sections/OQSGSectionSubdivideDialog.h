@@ -32,10 +32,6 @@ class OQSGSectionSubdivideDialog : public OQSGSectionDialog {
     bool update_axis_edt() override;
 
   private:
-    // The thickness texts are written bare into the sections text: each must be one token
-    // without the "+" that separates the records.
-    bool check_thickness_tokens() const;
-
     OQSGSubdivideAxisEditorMngr* manager_ = nullptr;
     QComboBox* axis_box_ = nullptr;
     QCheckBox* isochore_check_ = nullptr;

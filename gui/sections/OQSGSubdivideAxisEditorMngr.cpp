@@ -1,6 +1,7 @@
 #include "OQSGSubdivideAxisEditorMngr.h"
 
 #include "Durvex_gui_init.h"
+#include "Logger.h"
 #include "OQSGSectionSubdivideEditor.h"
 
 namespace Durvex {
@@ -53,6 +54,21 @@ bool OQSGSubdivideAxisEditorMngr::check_intersections() {
     for (const OQSGSectionSubdivideEditor* row : sections_.rows())
         bounds.emplace_back(row->from_section(), row->to_section());
     return check_overlaps(bounds);
+}
+
+bool OQSGSubdivideAxisEditorMngr::check_thickness_tokens() const {
+    for (long i = 0; i < sections_.size(); ++i) {
+        const std::string text = sections_.at(i)->thickness().toStdString();
+        std::string problem = Orvane::token_problem(text);
+        if (problem.empty() && text.find('+') != std::string::npos) problem = "contains a \"+\"";
+        if (problem.empty()) continue;
+        Orvane::Logger::fatal(
+            tr("Section Editor %1: the thickness \"%2\" %3: please type a single number\n")
+                .toStdString(),
+            i + 1, text, problem);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace Durvex

@@ -19,6 +19,9 @@ class OQSGSubdivideAxisEditorMngr : public virtual OQSGAxisEditorMngr,
     void remove_section(OQSGSectionSubdivideEditor* row);
 
     bool check_intersections() override;
+    // The thickness texts are written bare into the sections text: each must be one token
+    // without the "+" that separates the records. Reports the first row that is not.
+    bool check_thickness_tokens() const;
     void update_manual_frame(long nodes) override;
     long number_of_sections() const override { return sections_.size(); }
     // Every row refreshes its stratigraphy choices for the axis.

@@ -1,0 +1,101 @@
+#include "ResizeDialogParts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "OQMultiComboBox.h"
+#include "SGrid.h"
+#include "SGridObserver.h"
+
+namespace Durvex {
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("Durvex::ResizeDialog", text);
+}
+
+}  // namespace
+
+QDialog* new_resize_window() {
+    return new QDialog(QApplication::activeWindow(),
+                       Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                           Qt::WindowCloseButtonHint);
+}
+
+QHBoxLayout* cell_count_row(QWidget* parent, const QString& title, QLabel* (&labels)[4]) {
+    auto* row = new QHBoxLayout();
+    row->addWidget(new QLabel(title, parent));
+    for (int n = 0; n < 4; ++n) {
+        if (n > 0) row->addWidget(new QLabel(n < 3 ? tr("x") : QString("="), parent));
+        labels[n] = new QLabel("0", parent);
+        labels[n]->setTextFormat(Qt::RichText);
+        row->addWidget(labels[n]);
+    }
+    row->addStretch(1);
+    return row;
+}
+
+void show_cell_counts(QLabel* const (&labels)[4], long i, long j, long k) {
+    const long values[4] = {i, j, k, i * j * k};
+    for (int n = 0; n < 4; ++n)
+        labels[n]->setText("<b><font color=\"#0000ff\">" + QString::number(values[n]) +
+                           "</font></b>");
+}
+
+void grid_cells(const Orvane::SGrid& grid, long (&cells)[3]) {
+    for (int a = 0; a < 3; ++a) cells[a] = (*grid.cube())[a] - 1;
+}
+
+QHBoxLayout* name_list_row(QWidget* parent, QCheckBox* check, const QString& list_tip,
+                           const char* kind, const char* all_word, Orvane::OQMultiComboBox*& list,
+                           SGridObserver*& observer) {
+    auto* row = new QHBoxLayout();
+    row->addWidget(check);
+    list = new Orvane::OQMultiComboBox(parent, true, kind);
+    list->setToolTip(list_tip);
+    row->addWidget(list, 10);
+    observer = new SGridObserver(list, kind, all_word, true, true, false);
+    return row;
+}
+
+QGroupBox* framed_group(QWidget* parent, const QString& title, QVBoxLayout*& frame_layout) {
+    auto* group = new QGroupBox(title, parent);
+    auto* group_layout = new QVBoxLayout(group);
+    auto* frame = new QFrame(group);
+    group_layout->addWidget(frame);
+    frame_layout = new QVBoxLayout(frame);
+    frame_layout->setContentsMargins(4, 4, 4, 4);
+    return group;
+}
+
+QGroupBox* build_attributes_group(QWidget* parent, QCheckBox*& model_info) {
+    auto* group = new QGroupBox(tr("Build Attributes"), parent);
+    auto* layout = new QVBoxLayout(group);
+    model_info = new QCheckBox(tr("Use stratigraphic model information to build the grid"), group);
+    model_info->setObjectName("model_info");
+    model_info->setToolTip(
+        tr("toggle on if you want to use the stratigraphic model information "
+           "for rebuilding the grid"));
+    layout->addWidget(model_info);
+    return group;
+}
+
+Orvane::List<QString> chain_names(const QString& source, const QString& name, const QString& suffix,
+                                  int enabled_axes) {
+    Orvane::List<QString> names{source};
+    for (int k = 1; k < enabled_axes; ++k)
+        names.push_back("_tmpobj_" + name + suffix + QString::number(k));
+    names.push_back(name);
+    return names;
+}
+
+}  // namespace Durvex

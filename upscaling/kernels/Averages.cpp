@@ -54,6 +54,35 @@ double sortedQuantile(const std::vector<std::pair<double, double>>& cells, doubl
     return cells.back().first;
 }
 
+// Selected values, in any order, for the unweighted quantiles.
+std::vector<double> selectedValues(std::span<const double> values) {
+    std::vector<double> v;
+    v.reserve(values.size());
+    for (double x : values)
+        if (!std::isnan(x)) v.push_back(x);
+    return v;
+}
+
+// sortedQuantile() with every weight 1, from the one or two order statistics it interpolates
+// (found by selection, not a full sort): the same positions i + 0.5, the same arithmetic.
+// Reorders `v`.
+double unweightedQuantile(std::vector<double>& v, double probability) {
+    const std::size_t n = v.size();
+    if (n == 0) return kNaN;
+    const double target = probability * static_cast<double>(n);
+    auto pos = [](std::size_t i) { return static_cast<double>(i) + 1.0 / 2.0; };
+    std::size_t i = target <= 0.5 ? 0 : static_cast<std::size_t>(std::ceil(target - 0.5));
+    while (i > 0 && target <= pos(i - 1)) --i;
+    while (i < n && target > pos(i)) ++i;
+    if (i >= n) return *std::max_element(v.begin(), v.end());
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i), v.end());
+    const double value = v[i];
+    if (i == 0) return value;
+    const double prevValue = *std::max_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i));
+    const double t = (target - pos(i - 1)) / (pos(i) - pos(i - 1));
+    return prevValue + t * (value - prevValue);
+}
+
 double powerMean(double p, std::span<const double> values, std::span<const double> weights,
                  double& sumW) {
     double acc = 0.0;
@@ -164,11 +193,23 @@ Averages::Result Averages::compute(const AveragingMethod& method, std::span<cons
 double Averages::quantile(std::span<const double> values, std::span<const double> weights,
                           double probability) {
     if (!weights.empty() && weights.size() != values.size()) return kNaN;
+    if (weights.empty()) {
+        std::vector<double> v = selectedValues(values);
+        return unweightedQuantile(v, probability);
+    }
     return sortedQuantile(sortedCells(values, weights), probability);
 }
 
 double Averages::dykstraParsons(std::span<const double> values, std::span<const double> weights) {
     if (!weights.empty() && weights.size() != values.size()) return kNaN;
+    if (weights.empty()) {
+        std::vector<double> v = selectedValues(values);
+        if (v.size() < 2) return 0.0;
+        const double k50 = unweightedQuantile(v, 0.5);
+        if (!(k50 > 0.0)) return 0.0;
+        const double k841 = unweightedQuantile(v, 1.0 - 0.841);
+        return (k50 - k841) / k50;
+    }
     const auto cells = sortedCells(values, weights);
     if (cells.size() < 2) return 0.0;
     const double k50 = sortedQuantile(cells, 0.5);

@@ -22,6 +22,8 @@ class AveragesTest : public QObject {
     void compute();
     void dykstraParsons_data();
     void dykstraParsons();
+    void unweightedQuantile_data();
+    void unweightedQuantile();
     void methodNames();
 };
 
@@ -134,6 +136,31 @@ void AveragesTest::dykstraParsons() {
     const double v = Averages::dykstraParsons(values, weights);
     QVERIFY2(std::fabs(v - expected) < 1e-12, qPrintable(QString::number(v, 'g', 17)));
     QVERIFY(v >= 0.0 && v < 1.0);
+}
+
+// Without weights the quantiles come from selected order statistics, not a full sort: they must
+// equal, to the last bit, the sorted form with every weight 1.
+void AveragesTest::unweightedQuantile_data() {
+    QTest::addColumn<Values>("values");
+    Values random;
+    unsigned x = 7;
+    for (int i = 0; i < 101; ++i) random.push_back((x = x * 1103515245u + 12345u) % 1000 / 7.0);
+    QTest::newRow("one") << Values{3};
+    QTest::newRow("two") << Values{4, -1};
+    QTest::newRow("ties") << Values{2, 2, 1, 2, 3, 3, 1};
+    QTest::newRow("no data") << Values{NaN, 5, NaN, 1, 3};
+    QTest::newRow("even") << Values{100, 10, 90, 20, 80, 30, 70, 40, 60, 50};
+    QTest::newRow("random") << random;
+}
+
+void AveragesTest::unweightedQuantile() {
+    QFETCH(Values, values);
+    const Values ones(values.size(), 1.0);
+    for (double p : {0.0, 0.05, 1.0 - 0.841, 0.25, 0.5, 0.75, 0.999, 1.0}) {
+        const double plain = Averages::quantile(values, {}, p), sorted = Averages::quantile(values, ones, p);
+        QVERIFY2(plain == sorted, qPrintable(QString("p %1: %2, not %3").arg(p).arg(plain, 0, 'g', 17).arg(sorted, 0, 'g', 17)));
+    }
+    QCOMPARE(Averages::dykstraParsons(values, {}), Averages::dykstraParsons(values, ones));
 }
 
 void AveragesTest::methodNames() {

@@ -12,7 +12,9 @@
 #include <QtTest>
 
 #include "DarezerLib.h"
+#include "CommandLib.h"
 #include "FactoryLib.h"
+#include "GridVerbs.h"
 #include "HostFixture.h"
 #include "ICommandStub.h"
 #include "Logger.h"
@@ -1101,6 +1103,67 @@ class TestPropertyUpscaleWizard : public QObject {
         QCOMPARE(messages.front().text, std::string("Pointer is nil: fine_gridSelector_\n"));
         QCOMPARE(messages.front().source, std::string("xmpropertyupscale"));
         QCOMPARE(messages.front().line, 109);
+    }
+
+    // The command the wizard writes is what the host's upscaling verbs read: the coarse
+    // property appears with the averaged values. The coarse grid is made from the fine one by
+    // merging two by two along I, J and K, so every coarse cell holds eight fine cells.
+    void commands_run_on_the_host_data() {
+        QTest::addColumn<Choices>("choices");
+        QTest::addColumn<QString>("coarse_property");
+        QTest::addColumn<double>("first_cell");
+        // phi = 0.01 (i + j + k) + 0.1: the arithmetic mean of the first coarse cell's eight
+        // fine cells is 0.115; kx, ky, kz are the same field.
+        QTest::newRow("porosity Power") << with([](Choices& c) { c.coarse_grid = "merged"; })
+                                        << "porosity" << 0.115;
+        QTest::newRow("permeability Power")
+            << with([](Choices& c) {
+                   c.coarse_grid = "merged";
+                   c.property_class = "permeability";
+                   c.fine = {"kx"};
+                   c.coarse = {"Perm"};
+               })
+            << "Perm" << 0.115;
+        QTest::newRow("permeability DiagTensor")
+            << with([](Choices& c) {
+                   c.coarse_grid = "merged";
+                   c.property_class = "permeability";
+                   c.method = "DiagTensor";
+                   c.fine = {"kx", "ky", "kz"};
+               })
+            << "PermI" << -1.0;
+        QTest::newRow("indicator MostProbable")
+            << with([](Choices& c) {
+                   c.coarse_grid = "merged";
+                   c.property_class = "indicator";
+                   c.method = "MostProbable";
+                   c.fine = {"facies_code"};
+               })
+            << "facies" << -1.0;
+    }
+
+    void commands_run_on_the_host() {
+        QFETCH(Choices, choices);
+        QFETCH(QString, coarse_property);
+        QFETCH(double, first_cell);
+        Orvane::register_grid_verbs();
+        for (const char* step : {"orvane sgrid_merge_multiple_sections name m1 sgrid fine direction \"first axis\" sections 0+1+2+3",
+                                 "orvane sgrid_merge_multiple_sections name m2 sgrid m1 direction \"second axis\" sections 0+1+2+3",
+                                 "orvane sgrid_merge_multiple_sections name merged sgrid m2 direction \"vertical\" sections 0+1+2+3"})
+            QVERIFY2(Orvane::CommandExecuterAction::execute(std::string(step)),
+                     Durvex::Test::message_dump().c_str());
+        Orvane::SGrid* merged = Orvane::DarezerLib::instance()->find_sgrid("merged");
+        QCOMPARE(merged->cell_count(), size_t(8));
+        Probe* w = open_wizard();
+        apply_choices(w, choices);
+        press_apply(w);
+        QVERIFY2(Durvex::Test::messages_at(MessageLevel::Error).empty() &&
+                     Durvex::Test::messages_at(MessageLevel::Fatal).empty(),
+                 Durvex::Test::message_dump().c_str());
+        const Orvane::GridProperty* result = merged->find_property(coarse_property.toStdString());
+        QVERIFY2(result, Durvex::Test::message_dump().c_str());
+        for (size_t c = 0; c < merged->cell_count(); ++c) QVERIFY(result->has_value(c));
+        if (first_cell >= 0) QCOMPARE_LE(std::abs(result->values()[0] - first_cell), 1e-6);
     }
 
     // Grabs pages 1, 3 and 7 as PNG files into $DURVEX_GRAB_DIR when it is set.

@@ -1,5 +1,8 @@
 // Upscaling a log-normal permeability of 60 x 220 x 85 cells onto 10 x 22 x 17 cells through the
 // upscale_permeability command, with Power, ArithmeticHarmonic and DiagTensor (Confined, exact 0).
+// The coarse grid covers the same box and carries the upgridding record of the fine one (groups
+// of 6 x 10 x 5 cells), so Power runs with both the geometric and the parametric mapper.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -8,7 +11,9 @@
 #include "CommandLib.h"
 #include "DarezerLib.h"
 #include "Durvex_upscaling_init.h"
+#include "GridCoarseningData.h"
 #include "SGrid.h"
+#include "SGridUpgriddingActivityData.h"
 
 namespace {
 
@@ -26,7 +31,15 @@ Orvane::SGrid* add_grid(const char* name, int ni, int nj, int nk, double dx, dou
 int main() {
     Durvex::Durvex_upscaling_init::initialize();
     Orvane::SGrid* fine = add_grid("fine", 60, 220, 85, 20.0, 10.0, 0.6);
-    add_grid("coarse", 10, 22, 17, 120.0, 100.0, 3.0);
+    Orvane::SGrid* coarse = add_grid("coarse", 10, 22, 17, 120.0, 100.0, 3.0);
+    auto* groups = new Orvane::GridCoarseningData;
+    groups->add_modification(0, 1, 60, 6);
+    groups->add_modification(1, 1, 220, 10);
+    groups->add_modification(2, 1, 85, 5);
+    if (!Orvane::SGridUpgriddingActivityData::create_upgridding_activity(fine, coarse, groups)) {
+        std::printf("cannot record the upgridding\n");
+        return 1;
+    }
     Orvane::GridProperty* k = fine->add_property("k", "permeability");
     std::mt19937 rng(11);
     std::lognormal_distribution<double> perm(4.0, 1.5);
@@ -38,26 +51,36 @@ int main() {
     const double pass = seconds_of(t0);
     std::printf("one pass over %zu fine values: %.4f s (sum %.3g)\n", k->values().size(), pass, sum);
 
-    for (const char* method : {"Power", "ArithmeticHarmonic", "DiagTensor"}) {
-        const bool power = std::string(method) == "Power";
-        const std::string out = power ? "Perm Perm Perm" : "PermI PermJ PermK";
+    struct Case {
+        const char* method;
+        const char* mapper;
+    };
+    for (const Case& c : {Case{"Power", "geometric"}, Case{"Power", "parametric"},
+                          Case{"ArithmeticHarmonic", "geometric"}, Case{"DiagTensor", "geometric"}}) {
+        const bool power = std::string(c.method) == "Power";
         char cmd[1024];
         std::snprintf(cmd, sizeof cmd,
                       "orvane on SGrid fine upscale_permeability fine_region_name everywhere "
                       "fine_Perm_I k fine_Perm_J k fine_Perm_K k Coarse coarse coarse_region_name "
                       "everywhere coarse_Perm_I %s coarse_Perm_J %s coarse_Perm_K %s mapper "
-                      "\"geometric\" upscaler \"%s\" power 1 n_I 6 n_J 10 n_K 5 manual_sampling 0 "
+                      "\"%s\" upscaler \"%s\" power 1 n_I 6 n_J 10 n_K 5 manual_sampling 0 "
                       "zero_like_x 0 neg_like_x 0 ndv_like_x 0 boundary Confined "
                       "create_region_if_problems 0 do_fault_management 0",
                       power ? "Perm" : "PermI", power ? "Perm" : "PermJ", power ? "Perm" : "PermK",
-                      method);
-        t0 = std::chrono::steady_clock::now();
-        const bool ok = Orvane::CommandExecuterAction::execute(std::string(cmd));
-        const double t = seconds_of(t0);
+                      c.mapper, c.method);
+        double t = 1e300;
+        bool ok = true;
+        for (int run = 0; run < (power ? 5 : 1); ++run) {  // best of 5 for the short ones
+            t0 = std::chrono::steady_clock::now();
+            ok = Orvane::CommandExecuterAction::execute(std::string(cmd)) && ok;
+            t = std::min(t, seconds_of(t0));
+        }
         if (power)
-            std::printf("%s: %.3f s, %.1f x one pass (%s)\n", method, t, t / pass, ok ? "ok" : "FAILED");
+            std::printf("%s, %s mapper: %.4f s, %.1f x one pass (target 5 x: %s) (%s)\n", c.method,
+                        c.mapper, t, t / pass, t / pass <= 5 ? "meets the target" : "MISSES the target",
+                        ok ? "ok" : "FAILED");
         else
-            std::printf("%s: %.3f s (%s)\n", method, t, ok ? "ok" : "FAILED");
+            std::printf("%s, %s mapper: %.3f s (%s)\n", c.method, c.mapper, t, ok ? "ok" : "FAILED");
     }
     return 0;
 }

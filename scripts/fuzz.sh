@@ -2,19 +2,21 @@
 # Builds the libFuzzer targets with Debian's clang (address and undefined-behaviour sanitizers)
 # and runs each for a bounded time.
 #   scripts/fuzz.sh [seconds per target, default 60] [target ...]
-# Targets: fuzz_grdecl fuzz_zonation. Crashes are left in the build folder (FUZZ_BUILD_DIR,
-# default build-fuzz/) as crash-* files; turn each into a test in tests/orvane/grid.
+# Targets: fuzz_grdecl fuzz_zonation fuzz_command. Crashes are left in the build folder
+# (FUZZ_BUILD_DIR, default build-fuzz/) as crash-* files; turn each into a test (tests/orvane/grid
+# for the file readers, tests/orvane/core for the command language).
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 SECONDS_EACH=${1:-60}
 [ $# -gt 0 ] && shift
-TARGETS=${*:-fuzz_grdecl fuzz_zonation}
+TARGETS=${*:-fuzz_grdecl fuzz_zonation fuzz_command}
 OUT=${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
 CXX=${FUZZ_CXX:-clang++}
 command -v "$CXX" >/dev/null || { echo "needs clang: apt-get install -y clang libclang-rt-14-dev" >&2; exit 2; }
 mkdir -p "$OUT"
 GRID="$ROOT/orvane/grid"
-FLAGS="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$GRID"
+CORE="$ROOT/orvane/core"
+FLAGS="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$GRID -I$CORE"
 
 status=0
 for target in $TARGETS; do
@@ -22,6 +24,8 @@ for target in $TARGETS; do
         fuzz_grdecl) sources="$GRID/GrdeclDeck.cpp $GRID/GrdeclKeywords.cpp $GRID/GrdeclLexer.cpp $GRID/GrdeclReader.cpp $GRID/GrdeclWriter.cpp"
                      corpus=grdecl ;;
         fuzz_zonation) sources="$GRID/ZonationReader.cpp"; corpus=zonation ;;
+        fuzz_command) sources="$CORE/CommandParser.cpp $CORE/CommandOptions.cpp $CORE/Strings.cpp $CORE/Logger.cpp"
+                      corpus=command ;;
         *) echo "unknown target $target" >&2; exit 2 ;;
     esac
     echo "== building $target"

@@ -48,9 +48,11 @@ bool OQSGDownscaleDialog::build_box(QWidget* parent, QVBoxLayout* layout) {
     QWidget* frame = definition_layout->parentWidget();
     build_name_row(frame, definition_layout);
     connect(new_name_edit_, &QLineEdit::textChanged, this, &OQSGDownscaleDialog::setNewGridName);
-    definition_layout->addLayout(cell_count_row(frame, tr("New number of cells:"), new_cells_));
+    definition_layout->addLayout(
+        cell_count_row(frame, tr("New number of cells:"), "new_cells", new_cells_));
     definition_layout->addWidget(build_selector(frame));
-    definition_layout->addLayout(cell_count_row(frame, tr("Number of cells:"), current_cells_));
+    definition_layout->addLayout(
+        cell_count_row(frame, tr("Number of cells:"), "cells", current_cells_));
     layout->addWidget(definition);
 
     QVBoxLayout* editor_layout = nullptr;

@@ -50,9 +50,11 @@ bool OQSGUpscaleDialog::build_box(QWidget* parent, QVBoxLayout* layout) {
     QWidget* frame = definition_layout->parentWidget();
     build_name_row(frame, definition_layout);
     connect(new_name_edit_, &QLineEdit::textChanged, this, &OQSGUpscaleDialog::setNewGridName);
-    definition_layout->addLayout(cell_count_row(frame, tr("New number of cells:"), new_cells_));
+    definition_layout->addLayout(
+        cell_count_row(frame, tr("New number of cells:"), "new_cells", new_cells_));
     definition_layout->addWidget(build_selector(frame));
-    definition_layout->addLayout(cell_count_row(frame, tr("Number of cells:"), current_cells_));
+    definition_layout->addLayout(
+        cell_count_row(frame, tr("Number of cells:"), "cells", current_cells_));
     layout->addWidget(definition);
 
     auto* editor = new QGroupBox(tr("Section Editor"), parent);

@@ -31,12 +31,14 @@ QDialog* new_resize_window() {
                            Qt::WindowCloseButtonHint);
 }
 
-QHBoxLayout* cell_count_row(QWidget* parent, const QString& title, QLabel* (&labels)[4]) {
+QHBoxLayout* cell_count_row(QWidget* parent, const QString& title, const QString& name,
+                            QLabel* (&labels)[4]) {
     auto* row = new QHBoxLayout();
     row->addWidget(new QLabel(title, parent));
     for (int n = 0; n < 4; ++n) {
         if (n > 0) row->addWidget(new QLabel(n < 3 ? tr("x") : QString("="), parent));
         labels[n] = new QLabel("0", parent);
+        labels[n]->setObjectName(name + "_" + QString::number(n));
         labels[n]->setTextFormat(Qt::RichText);
         row->addWidget(labels[n]);
     }

@@ -27,8 +27,9 @@ class SGridObserver;
 QDialog* new_resize_window();
 
 // A cell-count row: `title`, then "0" "x" "0" "x" "0" "=" "0", the four value labels (I, J,
-// K, total) being stored in `labels`.
-QHBoxLayout* cell_count_row(QWidget* parent, const QString& title, QLabel* (&labels)[4]);
+// K, total) being stored in `labels` and named `name` + "_0" to "_3".
+QHBoxLayout* cell_count_row(QWidget* parent, const QString& title, const QString& name,
+                            QLabel* (&labels)[4]);
 // Shows the three counts and their product in bold blue.
 void show_cell_counts(QLabel* const (&labels)[4], long i, long j, long k);
 // The grid's cell counts along I, J and K.

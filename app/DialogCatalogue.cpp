@@ -4,9 +4,11 @@
 
 #include "ICommandStub.h"
 #include "OQFlowUnitDialog.h"
+#include "OQSGDownscaleDialog.h"
 #include "OQSGPropertyUpscaleDialog.h"
 #include "OQSGSectionMergeDialog.h"
 #include "OQSGSectionSubdivideDialog.h"
+#include "OQSGUpscaleDialog.h"
 #include "XMShell.h"
 
 namespace OrvaneApp {
@@ -46,8 +48,10 @@ const std::vector<DialogEntry>& dialog_catalogue() {
          open_shell_dialog<Durvex::OQSGSectionMergeDialog>},
         {"subdivide", QObject::tr("Subdivide SGrid Sections..."),
          open_shell_dialog<Durvex::OQSGSectionSubdivideDialog>},
-        {"upscale", QObject::tr("Create SGrid for Upscaling..."), nullptr},
-        {"downscale", QObject::tr("Create SGrid for Downscaling..."), nullptr},
+        {"upscale", QObject::tr("Create SGrid for Upscaling..."),
+         open_shell_dialog<Durvex::OQSGUpscaleDialog>},
+        {"downscale", QObject::tr("Create SGrid for Downscaling..."),
+         open_shell_dialog<Durvex::OQSGDownscaleDialog>},
         {"propupscale", QObject::tr("SGrid Upscale Property..."), open_property_upscale},
     };
     return entries;

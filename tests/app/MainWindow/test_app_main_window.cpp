@@ -32,6 +32,7 @@ private slots:
     void menu_lists_every_dialog();
     void screenshot_shows_objects_and_messages();
     void merge_dialog_from_the_menu_builds_a_grid();
+    void upscaling_dialog_records_its_activity();
 };
 
 void TestAppMainWindow::sample_model_has_what_the_dialogs_need() {
@@ -137,6 +138,39 @@ void TestAppMainWindow::merge_dialog_from_the_menu_builds_a_grid() {
         listed |= window.objects()->topLevelItem(i)->text(0) == "Reservoir_merged";
     QVERIFY(listed);
     QVERIFY(window.grab().save("main_window_painted_sections.png"));
+    dialog->close();
+}
+
+// Create SGrid for Upscaling from the menu along I and K: the coarse grid and its upgridding
+// record show in the object list.
+void TestAppMainWindow::upscaling_dialog_records_its_activity() {
+    MainWindow window;
+    build_sample_model();
+    window.objects()->select_grid("Reservoir");
+    QWidget* dialog = window.open_dialog("upscale");
+    QVERIFY(dialog);
+    for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+        if (box->text() == "Enabled/Disabled Axis I" || box->text() == "Enabled/Disabled Axis K")
+            box->setChecked(true);
+    dialog->findChild<QLineEdit*>("new_name")->setText("Coarse");
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == "Apply") b->click();
+    Orvane::SGrid* coarse = Orvane::DarezerLib::instance()->find_sgrid("Coarse");
+    QVERIFY2(coarse, Durvex::Test::message_dump().c_str());
+    QCOMPARE(coarse->cells(0), 20);
+    QCOMPARE(coarse->cells(1), 30);
+    QCOMPARE(coarse->cells(2), 7);
+    QCOMPARE(coarse->activities().size(), size_t(1));
+    QTreeWidgetItem* item = nullptr;
+    for (int i = 0; i < window.objects()->topLevelItemCount(); ++i)
+        if (window.objects()->topLevelItem(i)->text(0) == "Coarse") item = window.objects()->topLevelItem(i);
+    QVERIFY(item);
+    QTreeWidgetItem* activities = item->child(item->childCount() - 1);
+    QCOMPARE(activities->text(0), QString("Activities"));
+    QCOMPARE(activities->child(0)->text(1), QString("upgridding"));
+    QVERIFY(activities->child(0)->child(0)->text(1).contains("I 1-40/2"));
+    // The temporary grid of the chain is gone.
+    QCOMPARE(Orvane::DarezerLib::instance()->names().size(), size_t(2));
     dialog->close();
 }
 

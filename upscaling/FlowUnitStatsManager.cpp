@@ -6,7 +6,6 @@
 #include "AveragingMethod.h"
 #include "FlowUnitGrouping.h"
 #include "Logger.h"
-#include "ParallelFor.h"
 #include "SGrid.h"
 
 namespace Durvex {
@@ -16,7 +15,7 @@ bool FlowUnitStatsManager::execute(Orvane::SGrid* grid, const Orvane::List<int>&
                                    Orvane::CopyCString method, bool vol_weighted, float power,
                                    int over_property) {
     executed_ = false;
-    stats_ = LayerStatistics();
+    stats_.clear();
     if (!grid) return false;
     const Orvane::GridProperty* values = grid->property(property);
     const Orvane::GridProperty* over = over_property >= 0 ? grid->property(over_property) : nullptr;
@@ -46,29 +45,20 @@ bool FlowUnitStatsManager::execute(Orvane::SGrid* grid, const Orvane::List<int>&
         return false;
     }
 
+    // Each layer's cells are read straight from the grid, one layer per job.
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const size_t n = grid->cell_count();
-    std::vector<double> v(n), w, d;
-    std::vector<int> layer(n);
-    std::vector<unsigned char> selected(n, 1);
-    if (vol_weighted) w.resize(n);
-    if (over) d.resize(n);
-    ParallelFor::ranges(size_t(g.nj()) * size_t(g.nk()), [&](size_t from, size_t to) {
-        for (size_t row = from; row < to; ++row) {
-            const int j = int(row % size_t(g.nj())), k = int(row / size_t(g.nj()));
-            for (int i = 0; i < g.ni(); ++i) {
-                const size_t c = g.cell_index(i, j, k);
-                layer[c] = k;
-                v[c] = values->has_value(c) ? double(values->values()[c]) : nan;
-                if (over) d[c] = over->has_value(c) ? double(over->values()[c]) : nan;
-                if (vol_weighted) w[c] = g.cell_volume(i, j, k);
-                selected[c] = grid->is_active(c) && (!mask || mask->contains(c));
-            }
-        }
-    });
-    LayerCells<double> cells{v, layer, w, d, selected};
+    const std::vector<double>* volumes = vol_weighted ? &volumes_.volumes(g) : nullptr;
+    const size_t layer_size = size_t(g.ni()) * size_t(g.nj());
     flow_units_.assign(flow_units.begin(), flow_units.end());
-    if (!stats_.execute(cells, flow_units_, *averaging)) return false;
+    stats_.execute(flow_units_, *averaging, vol_weighted, over != nullptr,
+                   [&](size_t k, LayerSink& sink) {
+                       for (size_t c = k * layer_size; c < (k + 1) * layer_size; ++c) {
+                           if (!grid->is_active(c) || (mask && !mask->contains(c))) continue;
+                           sink.add(values->has_value(c) ? double(values->values()[c]) : nan,
+                                    volumes ? (*volumes)[c] : 1.0,
+                                    over && over->has_value(c) ? double(over->values()[c]) : nan);
+                       }
+                   });
 
     strat_units_.assign(size_t(g.nk()), 0);
     if (const Orvane::SGridActivityModel* model = grid->sgrid_activity_model())

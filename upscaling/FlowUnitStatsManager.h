@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "CellVolumeCache.h"
 #include "GSData.h"
 #include "GuessMethod.h"
 #include "LayerStatistics.h"
@@ -30,7 +31,8 @@ public:
 
     Orvane::List<Orvane::GSData> getUnitAvrgList() const;  // per layer: Layer Mean
     Orvane::List<Orvane::GSData> getFlowAvrgList() const;  // per flow unit: Flow Unit Mean
-    Orvane::List<float> getStatsLayers() const;           // per layer: Heterogeneity
+    // Per layer: Heterogeneity, worked out on the first request after execute.
+    Orvane::List<float> getStatsLayers() const;
     Orvane::List<float> getDeltas() const;                // per layer: % Difference
     // Range of column 0..3 (Layer Mean, Flow Unit Mean, % Difference, Heterogeneity).
     void getMinMax(float& min, float& max, int column) const;
@@ -45,6 +47,7 @@ private:
     static Orvane::List<float> to_floats(const std::vector<double>& v);
 
     LayerStatistics stats_;
+    CellVolumeCache volumes_;
     std::vector<int> flow_units_;
     std::vector<int> strat_units_;
     bool executed_ = false;

@@ -1,6 +1,7 @@
 #include "SGridGeometry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -12,6 +13,11 @@ SGridGeometry::SGridGeometry(int ni, int nj, int nk)
       nk_(nk),
       coord_(size_t(ni + 1) * size_t(nj + 1) * 6, 0.0),
       zcorn_(size_t(ni) * size_t(nj) * size_t(nk) * 8, 0.0) {}
+
+std::uint64_t SGridGeometry::next_revision() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 Point3 SGridGeometry::pillar_point(int pi, int pj, double z) const {
     const double* p = &coord_[(size_t(pi) + size_t(ni_ + 1) * size_t(pj)) * 6];

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "Point3.h"
@@ -23,10 +24,22 @@ public:
         return size_t(i) + size_t(ni_) * (size_t(j) + size_t(nj_) * size_t(k));
     }
 
-    std::vector<double>& coord() { return coord_; }
+    // The writable accessors give the geometry a new revision: see revision().
+    std::vector<double>& coord() {
+        revision_ = next_revision();
+        return coord_;
+    }
     const std::vector<double>& coord() const { return coord_; }
-    std::vector<double>& zcorn() { return zcorn_; }
+    std::vector<double>& zcorn() {
+        revision_ = next_revision();
+        return zcorn_;
+    }
     const std::vector<double>& zcorn() const { return zcorn_; }
+    // Changes whenever the corners may have changed, and no two geometries built or modified
+    // apart share one (copies share it until either is modified), so a value derived from the
+    // corners can be kept with the revision it was derived from. A write through a reference
+    // kept from an earlier coord() or zcorn() is not seen.
+    std::uint64_t revision() const { return revision_; }
 
     // Depth of corner c of cell (i, j, k); c = di + 2 dj + 4 dk with di, dj, dk in {0, 1}.
     size_t zcorn_index(int i, int j, int k, int c) const {
@@ -55,6 +68,9 @@ private:
     int ni_ = 0, nj_ = 0, nk_ = 0;
     std::vector<double> coord_;
     std::vector<double> zcorn_;
+    std::uint64_t revision_ = next_revision();
+
+    static std::uint64_t next_revision();
 };
 
 }  // namespace Orvane

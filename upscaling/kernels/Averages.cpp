@@ -1,5 +1,7 @@
 #include "Averages.h"
 
+#include "StreamingAverage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -11,13 +13,12 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-bool selected(std::span<const double> values, std::span<const double> weights, std::size_t i) {
-    if (std::isnan(values[i])) return false;
-    return weights.empty() || (std::isfinite(weights[i]) && weights[i] > 0.0);
-}
-
 double weightOf(std::span<const double> weights, std::size_t i) {
     return weights.empty() ? 1.0 : weights[i];
+}
+
+bool selected(std::span<const double> values, std::span<const double> weights, std::size_t i) {
+    return StreamingAverage::selected(values[i], weightOf(weights, i));
 }
 
 // Selected (value, weight) pairs sorted by value.
@@ -83,31 +84,6 @@ double unweightedQuantile(std::vector<double>& v, double probability) {
     return prevValue + t * (value - prevValue);
 }
 
-double powerMean(double p, std::span<const double> values, std::span<const double> weights,
-                 double& sumW) {
-    double acc = 0.0;
-    sumW = 0.0;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (!selected(values, weights, i)) continue;
-        const double w = weightOf(weights, i);
-        const double v = values[i];
-        sumW += w;
-        if (p == 1.0)
-            acc += w * v;
-        else if (p == -1.0)
-            acc += w / v;
-        else if (p == 0.0)
-            acc += w * std::log(v);
-        else
-            acc += w * std::pow(v, p);
-    }
-    if (sumW == 0.0) return kNaN;
-    if (p == 1.0) return acc / sumW;
-    if (p == -1.0) return sumW / acc;
-    if (p == 0.0) return std::exp(acc / sumW);
-    return std::pow(acc / sumW, 1.0 / p);
-}
-
 double mostProbable(std::span<const double> values, std::span<const double> weights) {
     std::vector<std::pair<long, double>> codes;
     codes.reserve(values.size());
@@ -141,39 +117,22 @@ Averages::Result Averages::compute(const AveragingMethod& method, std::span<cons
         result.status = Status::InvalidValue;
         return result;
     }
-    std::size_t count = 0;
-    double minV = 0.0, maxV = 0.0, sum = 0.0;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (!selected(values, weights, i)) continue;
-        const double v = values[i];
-        if (!method.accepts(v)) {
-            result.status = Status::InvalidValue;
-            return result;
-        }
-        minV = count == 0 ? v : std::min(minV, v);
-        maxV = count == 0 ? v : std::max(maxV, v);
-        sum += weightOf(weights, i) * v;
-        ++count;
+    StreamingAverage stream(method);
+    for (std::size_t i = 0; i < values.size(); ++i) stream.offer(values[i], weightOf(weights, i));
+    if (stream.count() == 0) return result;
+    if (stream.invalid()) {
+        result.status = Status::InvalidValue;
+        return result;
     }
-    if (count == 0) return result;
 
     using Kind = AveragingMethod::Kind;
-    double sumW = 0.0;
     switch (method.kind()) {
         case Kind::Power:
-            result.value = powerMean(method.power(), values, weights, sumW);
-            break;
         case Kind::Min:
-            result.value = minV;
-            break;
         case Kind::Max:
-            result.value = maxV;
-            break;
         case Kind::Sum:
-            result.value = sum;
-            break;
         case Kind::Number:
-            result.value = static_cast<double>(count);
+            result.value = stream.result();
             break;
         case Kind::Median:
             result.value = quantile(values, weights, 0.5);

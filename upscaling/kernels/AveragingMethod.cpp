@@ -1,7 +1,6 @@
 #include "AveragingMethod.h"
 
 #include <array>
-#include <cmath>
 #include <utility>
 
 namespace Durvex {
@@ -31,21 +30,6 @@ std::string_view AveragingMethod::name(Kind kind) {
         if (k == kind) return text;
     }
     return {};
-}
-
-bool AveragingMethod::acceptsNegativeValue() const {
-    return kind_ != Kind::Power || power_ == 1.0;
-}
-
-bool AveragingMethod::acceptsZeroValue() const {
-    return kind_ != Kind::Power || power_ > 0.0;
-}
-
-bool AveragingMethod::accepts(double v) const {
-    if (std::isnan(v)) return false;
-    if (v < 0.0) return acceptsNegativeValue();
-    if (v == 0.0) return acceptsZeroValue();
-    return true;
 }
 
 }  // namespace Durvex

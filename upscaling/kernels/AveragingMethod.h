@@ -28,10 +28,15 @@ class AveragingMethod {
     Kind kind() const { return kind_; }
     double power() const { return power_; }
 
-    bool acceptsNegativeValue() const;
-    bool acceptsZeroValue() const;
+    bool acceptsNegativeValue() const { return kind_ != Kind::Power || power_ == 1.0; }
+    bool acceptsZeroValue() const { return kind_ != Kind::Power || power_ > 0.0; }
     // True when the value v lies in the method's domain (see above); NaN is never accepted.
-    bool accepts(double v) const;
+    // Inline: asked once per cell.
+    bool accepts(double v) const {
+        if (v < 0.0) return acceptsNegativeValue();
+        if (v == 0.0) return acceptsZeroValue();
+        return v == v;
+    }
 
   private:
     Kind kind_;

@@ -1,34 +1,14 @@
 #include "LayerStatistics.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <numeric>
+#include <utility>
 
 #include "Averages.h"
 #include "ParallelFor.h"
+#include "StreamingAverage.h"
 
 namespace Durvex {
-
-namespace {
-
-template <typename T>
-bool selectedValue(const LayerCells<T>& cells, std::size_t c, std::size_t layerCount, double& v) {
-    const int layer = cells.layerOfCell[c];
-    if (layer < 0 || static_cast<std::size_t>(layer) >= layerCount) return false;
-    if (!cells.mask.empty() && cells.mask[c] == 0) return false;
-    if (!cells.weights.empty() && !(std::isfinite(cells.weights[c]) && cells.weights[c] > 0.0))
-        return false;
-    v = static_cast<double>(cells.values[c]);
-    if (!cells.denominators.empty()) {
-        const double d = static_cast<double>(cells.denominators[c]);
-        if (std::isnan(d) || d == 0.0) return false;
-        v /= d;
-    }
-    return !std::isnan(v);
-}
-
-}  // namespace
 
 void LayerStatistics::clear() {
     layers_.clear();
@@ -36,35 +16,102 @@ void LayerStatistics::clear() {
     layerUnits_.clear();
     deltas_.clear();
     heterogeneity_.clear();
+    heterogeneityReady_ = false;
 }
 
 CellSetStats LayerStatistics::describe(const AveragingMethod& method,
-                                       std::span<const double> values,
-                                       std::span<const double> weights) {
+                                       std::span<const std::size_t> layers) const {
+    // One pass for the count, weights, sums, range and the streamed methods, one for the
+    // spread about the mean: the order of the cells and of the sums is that of the layers.
     CellSetStats s;
-    s.count = values.size();
-    if (values.empty()) return s;
-    double sumW = 0.0, sumWV = 0.0;
-    s.min = s.max = values[0];
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const double w = weights.empty() ? 1.0 : weights[i];
-        sumW += w;
-        sumWV += w * values[i];
-        s.min = std::min(s.min, values[i]);
-        s.max = std::max(s.max, values[i]);
+    StreamingAverage stream(method);
+    for (std::size_t l : layers) {
+        const std::vector<double>& v = values_[l];
+        const std::vector<double>& w = weights_[l];
+        if (w.empty())
+            for (double x : v) stream.add(x, 1.0);
+        else
+            for (std::size_t i = 0; i < v.size(); ++i) stream.add(v[i], w[i]);
     }
-    const double mean = sumWV / sumW;
+    s.count = stream.count();
+    if (s.count == 0) return s;
+    s.sumWeights = stream.sumWeights();
+    s.min = stream.min();
+    s.max = stream.max();
+    const double mean = stream.weightedSum() / s.sumWeights;
     double sumSq = 0.0;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const double w = weights.empty() ? 1.0 : weights[i];
-        sumSq += w * (values[i] - mean) * (values[i] - mean);
+    for (std::size_t l : layers) {
+        const std::vector<double>& v = values_[l];
+        const std::vector<double>& w = weights_[l];
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const double wi = w.empty() ? 1.0 : w[i];
+            sumSq += wi * (v[i] - mean) * (v[i] - mean);
+        }
     }
-    s.sumWeights = sumW;
-    s.stdDev = std::sqrt(sumSq / sumW);
-    const Averages::Result r = Averages::compute(method, values, weights);
+    s.stdDev = std::sqrt(sumSq / s.sumWeights);
+    if (StreamingAverage::streams(method)) {
+        s.mean = stream.result();
+        s.valid = !std::isnan(s.mean);
+        return s;
+    }
+    Averages::Result r;
+    if (layers.size() == 1) {
+        r = Averages::compute(method, values_[layers[0]], weights_[layers[0]]);
+    } else {
+        std::vector<double> v, w;
+        for (std::size_t l : layers) {
+            v.insert(v.end(), values_[l].begin(), values_[l].end());
+            w.insert(w.end(), weights_[l].begin(), weights_[l].end());
+        }
+        r = Averages::compute(method, v, w);
+    }
     s.valid = r.ok();
     s.mean = r.value;
     return s;
+}
+
+void LayerStatistics::execute(std::span<const int> layerUnits, const AveragingMethod& method,
+                              bool weighted, bool ratio, const Gatherer& gather) {
+    clear();
+    const std::size_t layerCount = layerUnits.size();
+    layerUnits_.assign(layerUnits.begin(), layerUnits.end());
+    int unitCount = 0;
+    for (int u : layerUnits_) unitCount = std::max(unitCount, u);
+
+    values_.resize(layerCount);
+    weights_.resize(layerCount);
+    layers_.resize(layerCount);
+    ParallelFor::each(layerCount, [&](std::size_t l) {
+        // Filled as locals: neighbouring layers' vectors share cache lines, and writing their
+        // ends from several threads would make every append a cache miss.
+        std::vector<double> v = std::move(values_[l]), w = std::move(weights_[l]);
+        v.clear();
+        w.clear();
+        LayerSink sink(weighted, ratio, v, w);
+        gather(l, sink);
+        values_[l] = std::move(v);
+        weights_[l] = std::move(w);
+        const std::size_t self[1] = {l};
+        layers_[l] = describe(method, self);
+    });
+
+    // A unit runs over the cells of its layers top down (not a mean of layer means).
+    std::vector<std::vector<std::size_t>> unitLayers(static_cast<std::size_t>(unitCount));
+    for (std::size_t l = 0; l < layerCount; ++l)
+        if (layerUnits_[l] >= 1) unitLayers[static_cast<std::size_t>(layerUnits_[l] - 1)].push_back(l);
+    units_.resize(unitLayers.size());
+    ParallelFor::each(units_.size(), [&](std::size_t u) {
+        const std::vector<std::size_t>& of = unitLayers[u];
+        units_[u] = of.size() == 1 ? layers_[of[0]] : describe(method, of);
+    });
+
+    deltas_.assign(layerCount, CellSetStats::kNaN);
+    for (std::size_t l = 0; l < layerCount; ++l) {
+        const int u = layerUnits_[l];
+        if (u < 1 || !layers_[l].valid || !units_[u - 1].valid) continue;
+        const double unitMean = units_[u - 1].mean;
+        deltas_[l] = unitMean == 0.0 ? 0.0 : 100.0 * (layers_[l].mean - unitMean) / unitMean;
+    }
 }
 
 template <typename T>
@@ -77,82 +124,43 @@ bool LayerStatistics::execute(const LayerCells<T>& cells, std::span<const int> l
         (!cells.mask.empty() && cells.mask.size() != n))
         return false;
 
+    // The cells of each layer in cell order, by a counting sort.
     const std::size_t layerCount = layerUnits.size();
-    layerUnits_.assign(layerUnits.begin(), layerUnits.end());
-    int unitCount = 0;
-    for (int u : layerUnits_) unitCount = std::max(unitCount, u);
-
-    // Cells are gathered with the layers ordered by unit, so that every layer and every unit is
-    // one contiguous run of the buffers.
-    auto unitKey = [&](std::size_t l) { return layerUnits_[l] >= 1 ? layerUnits_[l] : INT_MAX; };
-    std::vector<std::size_t> order(layerCount);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return unitKey(a) < unitKey(b); });
-
-    std::vector<std::size_t> counts(layerCount, 0);
-    double v = 0.0;
-    for (std::size_t c = 0; c < n; ++c) {
-        if (selectedValue(cells, c, layerCount, v)) ++counts[cells.layerOfCell[c]];
-    }
-    std::vector<std::size_t> begin(layerCount, 0);
-    std::size_t total = 0;
-    for (std::size_t l : order) {
-        begin[l] = total;
-        total += counts[l];
-    }
-    std::vector<double> values(total);
-    std::vector<double> weights(cells.weights.empty() ? 0 : total);
-    std::vector<std::size_t> next = begin;
-    for (std::size_t c = 0; c < n; ++c) {
-        if (!selectedValue(cells, c, layerCount, v)) continue;
-        const std::size_t at = next[cells.layerOfCell[c]]++;
-        values[at] = v;
-        if (!weights.empty()) weights[at] = cells.weights[c];
-    }
-    auto valuesOf = [&](std::size_t from, std::size_t size) {
-        return std::span<const double>(values).subspan(from, size);
+    auto layerOf = [&](std::size_t c) {
+        const int l = cells.layerOfCell[c];
+        return l >= 0 && static_cast<std::size_t>(l) < layerCount ? static_cast<std::size_t>(l)
+                                                                  : layerCount;
     };
-    auto weightsOf = [&](std::size_t from, std::size_t size) {
-        return weights.empty() ? std::span<const double>()
-                               : std::span<const double>(weights).subspan(from, size);
-    };
+    std::vector<std::size_t> start(layerCount + 2, 0);
+    for (std::size_t c = 0; c < n; ++c) ++start[layerOf(c) + 1];
+    for (std::size_t l = 0; l <= layerCount; ++l) start[l + 1] += start[l];
+    std::vector<std::size_t> order(n), next(start.begin(), start.end() - 1);
+    for (std::size_t c = 0; c < n; ++c) order[next[layerOf(c)]++] = c;
 
-    // Layers and units are independent jobs, the largest (units, holding several layers) first.
-    layers_.resize(layerCount);
-    heterogeneity_.assign(layerCount, CellSetStats::kNaN);
-    units_.resize(static_cast<std::size_t>(unitCount));
-    std::vector<std::pair<std::size_t, std::size_t>> unitRange(units_.size(), {total, 0});
-    for (std::size_t l = 0; l < layerCount; ++l) {
-        const int u = layerUnits_[l];
-        if (u < 1) continue;
-        auto& [from, to] = unitRange[static_cast<std::size_t>(u - 1)];
-        from = std::min(from, begin[l]);
-        to = std::max(to, begin[l] + counts[l]);
-    }
-    ParallelFor::each(units_.size() + layerCount, [&](std::size_t job) {
-        if (job < units_.size()) {
-            const auto [from, to] = unitRange[job];
-            if (from < to)
-                units_[job] = describe(method, valuesOf(from, to - from), weightsOf(from, to - from));
-            return;
-        }
-        const std::size_t l = job - units_.size();
-        layers_[l] =
-            describe(method, valuesOf(begin[l], counts[l]), weightsOf(begin[l], counts[l]));
-        if (counts[l] > 0)
-            heterogeneity_[l] = Averages::dykstraParsons(valuesOf(begin[l], counts[l]),
-                                                         weightsOf(begin[l], counts[l]));
-    });
-
-    deltas_.assign(layerCount, CellSetStats::kNaN);
-    for (std::size_t l = 0; l < layerCount; ++l) {
-        const int u = layerUnits_[l];
-        if (u < 1 || !layers_[l].valid || !units_[u - 1].valid) continue;
-        const double unitMean = units_[u - 1].mean;
-        deltas_[l] = unitMean == 0.0 ? 0.0 : 100.0 * (layers_[l].mean - unitMean) / unitMean;
-    }
+    execute(layerUnits, method, !cells.weights.empty(), !cells.denominators.empty(),
+            [&](std::size_t l, LayerSink& sink) {
+                for (std::size_t at = start[l]; at < start[l + 1]; ++at) {
+                    const std::size_t c = order[at];
+                    if (!cells.mask.empty() && cells.mask[c] == 0) continue;
+                    sink.add(static_cast<double>(cells.values[c]),
+                             cells.weights.empty() ? 1.0 : cells.weights[c],
+                             cells.denominators.empty() ? 1.0
+                                                        : static_cast<double>(cells.denominators[c]));
+                }
+            });
     return true;
+}
+
+const std::vector<double>& LayerStatistics::heterogeneity() const {
+    if (!heterogeneityReady_) {
+        heterogeneity_.assign(layers_.size(), CellSetStats::kNaN);
+        ParallelFor::each(layers_.size(), [&](std::size_t l) {
+            if (!values_[l].empty())
+                heterogeneity_[l] = Averages::dykstraParsons(values_[l], weights_[l]);
+        });
+        heterogeneityReady_ = true;
+    }
+    return heterogeneity_;
 }
 
 bool LayerStatistics::minMax(int column, double& min, double& max) const {
@@ -173,7 +181,7 @@ bool LayerStatistics::minMax(int column, double& min, double& max) const {
                 v = deltas_[l];
                 break;
             case 3:
-                v = heterogeneity_[l];
+                v = heterogeneity()[l];
                 break;
         }
         if (std::isnan(v)) continue;

@@ -5,12 +5,16 @@
 //   orvane --screenshot FILE       renders the main window to a PNG, no display needed
 //   orvane --dialog KEY --screenshot FILE
 //                                  renders one dialog (keys: see the Upscaling menu) to a PNG
+//   orvane --command "orvane ..." [--grid NAME]
+//                                  runs host command lines after the sample model is loaded
+//                                  (repeatable), then shows the grid NAME
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
+#include "CommandLib.h"
 #include "DarezerLib.h"
 #include "DialogCatalogue.h"
 #include "GridVerbs.h"
@@ -54,8 +58,13 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     QCommandLineOption shot("screenshot", "Render to a PNG file and quit.", "file");
     QCommandLineOption dialog("dialog", "With --screenshot: render this dialog.", "key");
+    QCommandLineOption command("command", "Run this host command line at start (repeatable).",
+                               "text");
+    QCommandLineOption grid_option("grid", "Select this grid at start.", "name");
     parser.addOption(shot);
     parser.addOption(dialog);
+    parser.addOption(command);
+    parser.addOption(grid_option);
     parser.process(app);
 
     Orvane::register_grid_verbs();
@@ -64,6 +73,9 @@ int main(int argc, char** argv) {
         Orvane::Logger::info("Sample model %1 loaded: %2 cells\n", grid->name(), grid->cell_count());
         window.objects()->select_grid(QString::fromStdString(grid->name()));
     }
+    for (const QString& line : parser.values(command))
+        Orvane::CommandExecuterAction::execute(line.toStdString());
+    if (parser.isSet(grid_option)) window.objects()->select_grid(parser.value(grid_option));
 
     // Dialogs and grids go while the application still exists: their widgets need it.
     const auto shut_down = [] {

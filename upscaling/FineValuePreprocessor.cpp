@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "GridObjUpscaler.h"
+#include "ParallelFor.h"
 #include "SGrid.h"
 
 namespace Durvex {
@@ -19,8 +20,10 @@ void FineValuePreprocessor::prepare(const Orvane::SGrid& grid,
     values.assign(raw.size(), nan);
     fallback.assign(raw.size(), 0);
     auto holds = [&](size_t c) { return property.has_value(c) && !std::isnan(raw[c]); };
-    for (int k = 0; k < g.nk(); ++k)
-        for (int j = 0; j < g.nj(); ++j)
+    // Each cell writes only its own entries: rows of cells on several threads.
+    ParallelFor::ranges(size_t(g.nj()) * size_t(g.nk()), [&](size_t from, size_t to) {
+        for (size_t row = from; row < to; ++row) {
+            const int j = int(row % size_t(g.nj())), k = int(row / size_t(g.nj()));
             for (int i = 0; i < g.ni(); ++i) {
                 const size_t c = g.cell_index(i, j, k);
                 if (!selected[c]) continue;
@@ -63,6 +66,8 @@ void FineValuePreprocessor::prepare(const Orvane::SGrid& grid,
                 }
                 values[c] = v;
             }
+        }
+    });
 }
 
 }  // namespace Durvex

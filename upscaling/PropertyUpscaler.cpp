@@ -13,6 +13,7 @@
 #include "PermeabilityAverages.h"
 #include "SGrid.h"
 #include "SGridCellMapper.h"
+#include "StreamingAverage.h"
 #include "UpscalerTypes.h"
 
 namespace Durvex {
@@ -28,7 +29,7 @@ std::string PropertyUpscaler::problem_region_name(const std::string& coarse_prop
 }
 
 void PropertyUpscaler::compute(const UpscaleRequest& r, const CellMapping& mapping,
-                               const std::vector<std::vector<double>>& fine_values,
+                               const std::vector<std::span<const double>>& fine_values,
                                const std::vector<unsigned char>& fallback, Output& out) {
     const auto& fg = r.fine->geometry();
     const auto& cg = r.coarse->geometry();
@@ -40,8 +41,9 @@ void PropertyUpscaler::compute(const UpscaleRequest& r, const CellMapping& mappi
     std::vector<double> weights;
     if (r.weight_using_volume || !r.weight_properties.empty()) {
         weights.assign(r.fine->cell_count(), 1.0);
-        for (int k = 0; k < fg.nk(); ++k)
-            for (int j = 0; j < fg.nj(); ++j)
+        ParallelFor::ranges(size_t(fg.nj()) * size_t(fg.nk()), [&](size_t from, size_t to) {
+            for (size_t row = from; row < to; ++row) {
+                const int j = int(row % size_t(fg.nj())), k = int(row / size_t(fg.nj()));
                 for (int i = 0; i < fg.ni(); ++i) {
                     const size_t f = fg.cell_index(i, j, k);
                     double& w = weights[f];
@@ -49,9 +51,12 @@ void PropertyUpscaler::compute(const UpscaleRequest& r, const CellMapping& mappi
                     for (const Orvane::GridProperty* p : r.weight_properties)
                         w *= p->has_value(f) ? double(p->values()[f]) : kNaN;
                 }
+            }
+        });
     }
     const std::optional<AveragingMethod> averaging = r.averaging();
     const bool lattice = r.kind != UpscaleRequest::Kind::Scalar;
+    const bool streamed = !lattice && StreamingAverage::streams(*averaging);
     // The fine grid's locator only serves cells that need resampling: built on first need.
     std::unique_ptr<CellLocator> locator;
     std::once_flag locator_built;
@@ -71,6 +76,15 @@ void PropertyUpscaler::compute(const UpscaleRequest& r, const CellMapping& mappi
             for (size_t a = 0; a < fine_values.size(); ++a) {
                 if (a > 0 && r.fine_properties[a] == r.fine_properties[a - 1]) {
                     value[a] = value[a - 1];
+                    continue;
+                }
+                if (streamed) {
+                    // The same cells in the same order as the list below, without the list.
+                    StreamingAverage s(*averaging);
+                    for (long f : cells)
+                        s.offer(fine_values[a][size_t(f)],
+                                weights.empty() ? 1.0 : weights[size_t(f)]);
+                    value[a] = s.result();
                     continue;
                 }
                 v.clear();
@@ -162,16 +176,24 @@ bool PropertyUpscaler::run(const UpscaleRequest& r) {
     FineValuePreprocessor::Rules rules{r.zero_value, r.neg_value, r.ndv_value,
                                        r.property_class == PermeabilityUpscalerType::type(),
                                        r.upscaler.get(), float(r.power)};
-    std::vector<std::vector<double>> values(r.fine_properties.size());
-    std::vector<unsigned char> fallback(r.fine->cell_count(), 0), f;
-    for (size_t a = 0; a < values.size(); ++a) {
+    // A property given for several axes is prepared once and shared.
+    std::vector<std::vector<double>> prepared;
+    prepared.reserve(r.fine_properties.size());  // the spans below point into it
+    std::vector<std::span<const double>> values;
+    std::vector<unsigned char> fallback, f;
+    for (size_t a = 0; a < r.fine_properties.size(); ++a) {
         if (a > 0 && r.fine_properties[a] == r.fine_properties[a - 1]) {
-            values[a] = values[a - 1];
+            values.push_back(values.back());
             continue;
         }
+        prepared.emplace_back();
         FineValuePreprocessor::prepare(*r.fine, *r.fine_properties[a], r.fine_mask, rules,
-                                       values[a], f);
-        for (size_t c = 0; c < f.size(); ++c) fallback[c] |= f[c];
+                                       prepared.back(), fallback.empty() ? fallback : f);
+        values.push_back(prepared.back());
+        if (!f.empty())
+            ParallelFor::ranges(f.size(), [&](size_t from, size_t to) {
+                for (size_t c = from; c < to; ++c) fallback[c] |= f[c];
+            });
     }
     Output out;
     compute(r, mapping, values, fallback, out);

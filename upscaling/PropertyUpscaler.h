@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,10 @@ private:
         std::vector<std::array<double, 3>> values;  // per coarse cell; NaN: no value
         std::vector<unsigned char> problem;
     };
+    // fine_values: per fine property of the request, its prepared values (shared when the
+    // same property is given twice).
     static void compute(const UpscaleRequest& r, const CellMapping& mapping,
-                        const std::vector<std::vector<double>>& fine_values,
+                        const std::vector<std::span<const double>>& fine_values,
                         const std::vector<unsigned char>& fallback, Output& out);
     static void write(const UpscaleRequest& r, const Output& out);
 };

@@ -1,5 +1,7 @@
 #include "SGridCellMapper.h"
 
+#include <algorithm>
+
 #include "CellLocator.h"
 #include "FactoryLib.h"
 #include "FaultBlockFinder.h"
@@ -82,14 +84,17 @@ bool SGridCellMapper::parametric(const Request& r, std::vector<long>& coarse_of,
             return false;
         }
     }
-    for (int k = 0; k < fg.nk(); ++k)
-        for (int j = 0; j < fg.nj(); ++j)
+    ParallelFor::ranges(size_t(fg.nj()) * size_t(fg.nk()), [&](size_t from, size_t to) {
+        for (size_t row = from; row < to; ++row) {
+            const int j = int(row % size_t(fg.nj())), k = int(row / size_t(fg.nj()));
             for (int i = 0; i < fg.ni(); ++i) {
                 const size_t f = fg.cell_index(i, j, k);
                 if (r.fine_mask[f])
                     coarse_of[f] = long(cg.cell_index(maps[0][size_t(i)], maps[1][size_t(j)],
                                                       maps[2][size_t(k)]));
             }
+        }
+    });
     return true;
 }
 
@@ -157,6 +162,39 @@ void SGridCellMapper::keep_fault_blocks(const Request& r, std::vector<long>& coa
     }
 }
 
+void SGridCellMapper::to_lists(const std::vector<long>& coarse_of, size_t coarse_count,
+                               CellMapping& mapping) {
+    // A counting sort on several threads: each chunk of fine cells counts its cells per coarse
+    // cell, and fills the places after those of the chunks before it, so every list comes out
+    // ascending whatever the number of threads.
+    const size_t chunks = std::min<size_t>(ParallelFor::thread_count(), coarse_of.size() / 4096 + 1);
+    const size_t n = coarse_count, fine_count = coarse_of.size();
+    auto chunk_begin = [&](size_t chunk) { return fine_count * chunk / chunks; };
+    std::vector<size_t> count(chunks * n, 0);  // [chunk * n + coarse]
+    ParallelFor::each(chunks, [&](size_t chunk) {
+        size_t* mine = count.data() + chunk * n;
+        for (size_t f = chunk_begin(chunk); f < chunk_begin(chunk + 1); ++f)
+            if (coarse_of[f] >= 0) ++mine[size_t(coarse_of[f])];
+    });
+    mapping.start.assign(n + 1, 0);
+    size_t total = 0;
+    for (size_t c = 0; c < n; ++c) {
+        mapping.start[c] = total;
+        for (size_t chunk = 0; chunk < chunks; ++chunk) {
+            const size_t here = count[chunk * n + c];
+            count[chunk * n + c] = total;  // from now on: where the chunk's next cell goes
+            total += here;
+        }
+    }
+    mapping.start[n] = total;
+    mapping.fine.resize(total);
+    ParallelFor::each(chunks, [&](size_t chunk) {
+        size_t* next = count.data() + chunk * n;
+        for (size_t f = chunk_begin(chunk); f < chunk_begin(chunk + 1); ++f)
+            if (coarse_of[f] >= 0) mapping.fine[next[size_t(coarse_of[f])]++] = long(f);
+    });
+}
+
 bool SGridCellMapper::map(const Request& r, CellMapping& mapping, std::string& error) {
     const std::string name = Orvane::PathName::basename(r.mapper);
     std::vector<long> coarse_of(r.fine->cell_count(), -1);
@@ -170,19 +208,12 @@ bool SGridCellMapper::map(const Request& r, CellMapping& mapping, std::string& e
         error = "unknown mapper \"" + r.mapper + "\"";
         return false;
     }
-    for (long& c : coarse_of)
-        if (c >= 0 && !r.coarse_mask[size_t(c)]) c = -1;
+    ParallelFor::ranges(coarse_of.size(), [&](size_t from, size_t to) {
+        for (size_t f = from; f < to; ++f)
+            if (coarse_of[f] >= 0 && !r.coarse_mask[size_t(coarse_of[f])]) coarse_of[f] = -1;
+    });
     if (r.fault_management) keep_fault_blocks(r, coarse_of);
-
-    const size_t n = r.coarse->cell_count();
-    mapping.start.assign(n + 1, 0);
-    for (long c : coarse_of)
-        if (c >= 0) ++mapping.start[size_t(c) + 1];
-    for (size_t c = 0; c < n; ++c) mapping.start[c + 1] += mapping.start[c];
-    mapping.fine.assign(mapping.start[n], 0);
-    std::vector<size_t> next(mapping.start.begin(), mapping.start.end() - 1);
-    for (size_t f = 0; f < coarse_of.size(); ++f)
-        if (coarse_of[f] >= 0) mapping.fine[next[size_t(coarse_of[f])]++] = long(f);
+    to_lists(coarse_of, r.coarse->cell_count(), mapping);
     return true;
 }
 

@@ -45,6 +45,9 @@ private:
                               std::string& error);
     static void geometric(const Request& r, std::vector<long>& coarse_of);
     static void keep_fault_blocks(const Request& r, std::vector<long>& coarse_of);
+    // The fine cells of each coarse cell, ascending, from each fine cell's coarse cell (-1: none).
+    static void to_lists(const std::vector<long>& coarse_of, size_t coarse_count,
+                         CellMapping& mapping);
 };
 
 }  // namespace Durvex

@@ -1,8 +1,8 @@
 // FlowUnitStatsManager::execute on 60 x 220 x 85 cells of log-normal permeability, one region,
 // five flow units of 17 layers: Power (arithmetic, volume weighted and not), Median and
-// DykstraParsonCoeff against one plain pass summing the property array, and the arithmetic
-// means against the reference script bench/reference/layer_means.py on the same grid written
-// as a GRDECL file.
+// DykstraParsonCoeff, alone and followed by every getter, against one plain pass summing the
+// property array, and the arithmetic means against the reference script
+// bench/reference/layer_means.py on the same grid written as a GRDECL file.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -79,9 +79,20 @@ int main() {
         const double t = best_seconds(5, [&] {
             ok = manager.execute(grid, units, property, "main", c.method, c.weighted, 1.0f, -1) && ok;
         });
-        std::printf("execute %s%s: %.4f s, %.1f x one pass (target %g x: %s)%s\n", c.method,
-                    c.weighted ? " volume weighted" : "", t, t / pass, c.target,
-                    verdict(t / pass <= c.target), ok ? "" : " FAILED");
+        // What the flow-unit table does on every update: execute, then every column; the
+        // heterogeneity is worked out on its first request.
+        const double t_all = best_seconds(5, [&] {
+            ok = manager.execute(grid, units, property, "main", c.method, c.weighted, 1.0f, -1) && ok;
+            float lo = 0, hi = 0;
+            sum = double(manager.getUnitAvrgList().size() + manager.getFlowAvrgList().size() +
+                         manager.getStatsLayers().size() + manager.getDeltas().size());
+            for (int column = 0; column < 4; ++column) manager.getMinMax(lo, hi, column);
+        });
+        std::printf("execute %s%s: %.4f s, %.1f x one pass (target %g x: %s); with every "
+                    "getter %.4f s, %.1f x (%s)%s\n",
+                    c.method, c.weighted ? " volume weighted" : "", t, t / pass, c.target,
+                    verdict(t / pass <= c.target), t_all, t_all / pass,
+                    verdict(t_all / pass <= c.target), ok ? "" : " FAILED");
     }
 
     // The reference: unweighted arithmetic means by the script on the same grid.

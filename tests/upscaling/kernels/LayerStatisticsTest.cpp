@@ -1,7 +1,11 @@
 #include <QTest>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
+
+#include "Averages.h"
 
 #include "KernelTests.h"
 #include "LayerStatistics.h"
@@ -34,6 +38,8 @@ class LayerStatisticsTest : public QObject {
     void zeroUnitMeanGivesZeroDifference();
     void minMaxColumns();
     void mismatchedSizesRefused();
+    void sameBitsAsWholeSetAverages_data();
+    void sameBitsAsWholeSetAverages();
 };
 
 void LayerStatisticsTest::unitMeanOverCells() {
@@ -165,3 +171,84 @@ int runLayerStatisticsTest(int argc, char** argv) {
 }
 
 #include "LayerStatisticsTest.moc"
+
+// Layers and units are described in one streaming pass over the kept cells, layer after layer;
+// their values must be those of Averages over the same cells in cell order, to the bit, and the
+// heterogeneity asked for afterwards that of each layer's cells.
+void LayerStatisticsTest::sameBitsAsWholeSetAverages_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("power");
+    QTest::addColumn<bool>("weighted");
+    using K = AveragingMethod::Kind;
+    const std::pair<const char*, std::pair<K, double>> methods[] = {
+        {"arithmetic", {K::Power, 1.0}}, {"harmonic", {K::Power, -1.0}},
+        {"geometric", {K::Power, 0.0}},  {"power 0.5", {K::Power, 0.5}},
+        {"Min", {K::Min, 1.0}},          {"Max", {K::Max, 1.0}},
+        {"Sum", {K::Sum, 1.0}},          {"Number", {K::Number, 1.0}},
+        {"Median", {K::Median, 1.0}},    {"DykstraParsonCoeff", {K::DykstraParsonCoeff, 1.0}}};
+    for (const auto& [name, m] : methods)
+        for (bool weighted : {false, true})
+            QTest::addRow("%s%s", name, weighted ? " weighted" : "")
+                << int(m.first) << m.second << weighted;
+}
+
+void LayerStatisticsTest::sameBitsAsWholeSetAverages() {
+    QFETCH(int, kind);
+    QFETCH(double, power);
+    QFETCH(bool, weighted);
+    const AveragingMethod method(AveragingMethod::Kind(kind), power);
+    // Six layers of 500 cells, interleaved in the cell order; units {0, 1, 2}, {3}, {4, 5}.
+    const std::size_t layerCount = 6, n = 3000;
+    std::mt19937 rng(3);
+    std::lognormal_distribution<double> value(1.0, 1.2);
+    std::uniform_real_distribution<double> weight(0.5, 2.0);
+    std::vector<double> values(n), weights(n);
+    std::vector<int> layers(n);
+    for (std::size_t c = 0; c < n; ++c) {
+        layers[c] = int(c % layerCount);
+        values[c] = c % 37 == 0 ? NaN : value(rng);
+        weights[c] = weight(rng);
+    }
+    const std::vector<int> units{1, 1, 1, 2, 3, 3};
+    LayerStatistics s;
+    LayerCells<double> cells{values, layers, weighted ? std::span<const double>(weights)
+                                                      : std::span<const double>()};
+    QVERIFY(s.execute(cells, units, method));
+
+    auto cellsOf = [&](auto inSet, std::vector<double>& v, std::vector<double>& w) {
+        v.clear();
+        w.clear();
+        for (std::size_t c = 0; c < n; ++c)
+            if (inSet(std::size_t(layers[c])) && !std::isnan(values[c])) {
+                v.push_back(values[c]);
+                if (weighted) w.push_back(weights[c]);
+            }
+    };
+    // Cells of a unit in the order of its layers, then cell order.
+    auto unitCells = [&](int unit, std::vector<double>& v, std::vector<double>& w) {
+        std::vector<double> lv, lw;
+        v.clear();
+        w.clear();
+        for (std::size_t l = 0; l < layerCount; ++l) {
+            if (units[l] != unit) continue;
+            cellsOf([&](std::size_t of) { return of == l; }, lv, lw);
+            v.insert(v.end(), lv.begin(), lv.end());
+            w.insert(w.end(), lw.begin(), lw.end());
+        }
+    };
+    auto sameBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    std::vector<double> v, w;
+    for (std::size_t l = 0; l < layerCount; ++l) {
+        cellsOf([&](std::size_t of) { return of == l; }, v, w);
+        QVERIFY2(sameBits(s.layerStats()[l].mean, Averages::compute(method, v, w).value),
+                 qPrintable(QString("layer %1").arg(l)));
+        QVERIFY(sameBits(s.heterogeneity()[l], Averages::dykstraParsons(v, w)));
+    }
+    for (int u = 1; u <= 3; ++u) {
+        unitCells(u, v, w);
+        QVERIFY2(sameBits(s.unitStats()[std::size_t(u - 1)].mean,
+                          Averages::compute(method, v, w).value),
+                 qPrintable(QString("unit %1").arg(u)));
+        QCOMPARE(s.unitStats()[std::size_t(u - 1)].count, v.size());
+    }
+}

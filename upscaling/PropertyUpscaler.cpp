@@ -198,6 +198,10 @@ bool PropertyUpscaler::run(const UpscaleRequest& r) {
     Output out;
     compute(r, mapping, values, fallback, out);
     write(r, out);
+    std::string names;
+    for (const std::string& n : r.coarse_names) names += (names.empty() ? "" : " ") + n;
+    Orvane::Logger::info("upscale_%1: %2 on %3 (%4 cells)\n", r.property_class, names,
+                         r.coarse->name(), r.coarse->cell_count());
     return true;
 }
 

@@ -48,8 +48,13 @@ void OQGObjContextSelector::refresh() {
     SGrid* grid = context_ ? DarezerLib::instance()->find_sgrid(context_->get()) : nullptr;
     if (grid)
         for (const std::string& n : grid->names(kind_)) insert_item(QString::fromStdString(n));
+    // Only earlier choices are kept: what to choose in a new list is the owner's business
+    // (a wizard picks the property of the chosen class, a panel the first property).
     setSelectedTexts(before);
-    if (!isMultipleSelection() && currentIndex() < 0 && count() > 0) setSelected(0, true);
+    if (!isMultipleSelection() && (before.isEmpty() || findText(before.first()) < 0)) {
+        const QSignalBlocker block(this);
+        setCurrentIndex(-1);  // a combo box picks its first item by itself
+    }
     write_value();
 }
 

@@ -25,7 +25,8 @@ public:
                StringValue* value = nullptr, bool editable = false);
     QLabel* label() const { return label_; }
     const std::string& kind() const { return kind_; }
-    // Refills from the context grid, keeping the selection where it still exists.
+    // Refills from the context grid, keeping the selection where it still exists; selects
+    // nothing else.
     void refresh();
 
     void value_changed(Value* value) override;

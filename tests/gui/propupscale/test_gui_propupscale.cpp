@@ -1066,14 +1066,16 @@ class TestPropertyUpscaleWizard : public QObject {
         QTest::addColumn<QString>("property");
         QTest::newRow("grid and property") << QStringList{"sgrid=fine", "property=ntg"} << "fine"
                                            << "ntg";
+        // Without a property the box takes the last property of the class (phi and ntg are
+        // both porosity).
         QTest::newRow("grid only") << QStringList{"sgrid=fine"} << "fine"
-                                   << "phi";
+                                   << "ntg";
         QTest::newRow("property only") << QStringList{"property=ntg"} << ""
                                        << "";
         QTest::newRow("unknown grid") << QStringList{"sgrid=nothing", "property=ntg"} << ""
                                       << "";
         QTest::newRow("unknown property") << QStringList{"sgrid=fine", "property=nothing"} << "fine"
-                                          << "phi";
+                                          << "ntg";
     }
 
     void init_preselects_grid_and_property() {
@@ -1088,7 +1090,7 @@ class TestPropertyUpscaleWizard : public QObject {
         QCOMPARE(w->fine_gridSelector_->currentText(), grid);
         if (property.isEmpty()) return;
         QCOMPARE(w->fine_prop_cb_->currentText(), property);
-        if (property == "ntg")
+        if (arguments.contains("property=ntg"))
             for (auto* box : {w->fine_prop_i_cb_, w->fine_prop_j_cb_, w->fine_prop_k_cb_})
                 QCOMPARE(box->currentText(), property);
     }

@@ -91,9 +91,13 @@ void TestOrvaneWidgets::context_selector_follows_its_grid() {
     OQGObjContextSelector box;
     box.build("Region", context, "regions_plus", chosen);
     QCOMPARE(box.count(), 2);
+    QVERIFY(chosen->get().empty());  // nothing chosen yet
+    box.setSelected(0, true);
+    emit box.selectionChanged();
     QCOMPARE(chosen->get(), std::string("everywhere"));
-    context->set("B");
+    context->set("B");  // the choice still exists in the new grid's list
     QCOMPARE(box.count(), 3);
+    QCOMPARE(chosen->get(), std::string("everywhere"));
     box.setSelected(2, true);
     emit box.selectionChanged();
     QCOMPARE(chosen->get(), std::string("r2"));

@@ -64,6 +64,9 @@ QHBoxLayout* name_list_row(QWidget* parent, QCheckBox* check, const QString& lis
     row->addWidget(check);
     list = new Orvane::OQMultiComboBox(parent, true, kind);
     list->setToolTip(list_tip);
+    // Sized to its entries, the list would shrink back after every refill (the combo box
+    // resizes itself, overriding the row): let the row give it its width.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     row->addWidget(list, 10);
     observer = new SGridObserver(list, kind, all_word, true, true, false);
     return row;

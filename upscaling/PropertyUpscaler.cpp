@@ -199,7 +199,9 @@ bool PropertyUpscaler::run(const UpscaleRequest& r) {
     compute(r, mapping, values, fallback, out);
     write(r, out);
     std::string names;
-    for (const std::string& n : r.coarse_names) names += (names.empty() ? "" : " ") + n;
+    for (size_t a = 0; a < r.coarse_names.size(); ++a)
+        if (a == 0 || r.coarse_names[a] != r.coarse_names[a - 1])
+            names += (names.empty() ? "" : " ") + r.coarse_names[a];
     Orvane::Logger::info("upscale_%1: %2 on %3 (%4 cells)\n", r.property_class, names,
                          r.coarse->name(), r.coarse->cell_count());
     return true;

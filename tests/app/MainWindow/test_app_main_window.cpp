@@ -2,17 +2,20 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWizard>
 #include <QMenuBar>
 #include <QtTest>
 
 #include "CommandConsole.h"
 #include "DarezerLib.h"
 #include "DialogCatalogue.h"
+#include "GridSliceView.h"
 #include "GridVerbs.h"
 #include "HostFixture.h"
 #include "Logger.h"
 #include "MainWindow.h"
 #include "MessageWindow.h"
+#include "OQGObjSelector.h"
 #include "ObjectTree.h"
 #include "SGrid.h"
 #include "SampleModel.h"
@@ -33,6 +36,7 @@ private slots:
     void screenshot_shows_objects_and_messages();
     void merge_dialog_from_the_menu_builds_a_grid();
     void upscaling_dialog_records_its_activity();
+    void coarsen_then_upscale_properties_with_the_wizard();
 };
 
 void TestAppMainWindow::sample_model_has_what_the_dialogs_need() {
@@ -172,6 +176,83 @@ void TestAppMainWindow::upscaling_dialog_records_its_activity() {
     // The temporary grid of the chain is gone.
     QCOMPARE(Orvane::DarezerLib::instance()->names().size(), size_t(2));
     dialog->close();
+}
+
+namespace {
+
+void click_button(QWidget* window, const QString& text) {
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->text() == text) return b->click();
+    QFAIL(qPrintable("no button " + text));
+}
+
+// Chooses `text` in the first combo box of the window that lists it, as a user does.
+void choose(QWidget* window, const QString& text) {
+    for (QComboBox* box : window->findChildren<QComboBox*>())
+        if (box->findText(text) >= 0) {
+            box->setCurrentIndex(box->findText(text));
+            emit box->textActivated(text);
+            return;
+        }
+    QFAIL(qPrintable("no list offers " + text));
+}
+
+}  // namespace
+
+// The whole path of a user: coarsen the sample model with Create SGrid for Upscaling, then
+// move porosity, permeability (Power and DiagTensor) and facies onto it with the wizard, and
+// show the coarse porosity in the view.
+void TestAppMainWindow::coarsen_then_upscale_properties_with_the_wizard() {
+    MainWindow window;
+    build_sample_model();
+    window.show();
+    window.objects()->select_grid("Reservoir");
+    QWidget* upscale = window.open_dialog("upscale");
+    for (QCheckBox* box : upscale->findChildren<QCheckBox*>())
+        if (box->text() == "Enabled/Disabled Axis I" || box->text() == "Enabled/Disabled Axis J")
+            box->setChecked(true);
+    upscale->findChild<QLineEdit*>("new_name")->setText("Coarse");
+    click_button(upscale, "OK");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Orvane::SGrid* coarse = Orvane::DarezerLib::instance()->find_sgrid("Coarse");
+    QVERIFY2(coarse, Durvex::Test::message_dump().c_str());
+    QCOMPARE(coarse->cell_count(), size_t(20 * 15 * 14));
+
+    auto* wizard = qobject_cast<QWizard*>(window.open_dialog("propupscale"));
+    QVERIFY(wizard);
+    const auto selectors = wizard->findChildren<Orvane::OQGObjSelector*>();
+    QCOMPARE(selectors.size(), 2);
+    QCOMPARE(selectors[0]->currentText(), QString("Reservoir"));
+    QVERIFY(selectors[1]->setCurrentText("Coarse"));
+    const auto apply_on_summary = [&] {
+        while (!wizard->currentPage()->isFinalPage()) wizard->next();
+        wizard->button(QWizard::FinishButton)->click();
+        wizard->restart();
+    };
+    const struct {
+        const char* property_class;
+        const char* method;
+        const char* coarse_property;
+    } runs[] = {{"porosity", "Power", "porosity"},
+                {"permeability", "Power", "Perm"},
+                {"permeability", "DiagTensor", "PermK"},
+                {"indicator", "MostProbable", "facies"}};
+    for (const auto& run : runs) {
+        choose(wizard, run.property_class);
+        choose(wizard, run.method);
+        apply_on_summary();
+        const Orvane::GridProperty* p = coarse->find_property(run.coarse_property);
+        QVERIFY2(p, (std::string(run.method) + ": " + Durvex::Test::message_dump()).c_str());
+        size_t filled = 0;
+        for (size_t c = 0; c < coarse->cell_count(); ++c) filled += p->has_value(c);
+        QCOMPARE(filled, coarse->cell_count());
+    }
+    QVERIFY(Durvex::Test::messages_at(Orvane::MessageLevel::Error).empty());
+    QVERIFY(Durvex::Test::messages_at(Orvane::MessageLevel::Fatal).empty());
+    wizard->close();
+    window.objects()->select_grid("Coarse");
+    window.view()->set_property("porosity");
+    QVERIFY(window.grab().save("main_window_coarse_porosity.png"));
 }
 
 QTEST_MAIN(TestAppMainWindow)

@@ -1,6 +1,6 @@
 #include <QApplication>
-#include <QTest>
 
+#include "RunTests.h"
 #include "TestFlowUnitDialog.h"
 #include "TestFlowUnitExport.h"
 #include "TestFlowUnitLayers.h"
@@ -8,33 +8,9 @@
 #include "TestFlowUnitTable.h"
 #include "TestFlowUnitWindowImage.h"
 
-// One executable for the folder; each class is a test case of its own.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    int failed = 0;
-    {
-        TestFlowUnitLayers t;
-        failed += QTest::qExec(&t, argc, argv);
-    }
-    {
-        TestFlowUnitPanels t;
-        failed += QTest::qExec(&t, argc, argv);
-    }
-    {
-        TestFlowUnitTable t;
-        failed += QTest::qExec(&t, argc, argv);
-    }
-    {
-        TestFlowUnitDialog t;
-        failed += QTest::qExec(&t, argc, argv);
-    }
-    {
-        TestFlowUnitExport t;
-        failed += QTest::qExec(&t, argc, argv);
-    }
-    {
-        TestFlowUnitWindowImage t;
-        failed += QTest::qExec(&t, argc, argv);
-    }
-    return failed;
+    return Durvex::Test::run_tests<TestFlowUnitLayers, TestFlowUnitPanels, TestFlowUnitTable,
+                                   TestFlowUnitDialog, TestFlowUnitExport, TestFlowUnitWindowImage>(
+        argc, argv);
 }

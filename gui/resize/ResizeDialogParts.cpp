@@ -72,16 +72,6 @@ QHBoxLayout* name_list_row(QWidget* parent, QCheckBox* check, const QString& lis
     return row;
 }
 
-QGroupBox* framed_group(QWidget* parent, const QString& title, QVBoxLayout*& frame_layout) {
-    auto* group = new QGroupBox(title, parent);
-    auto* group_layout = new QVBoxLayout(group);
-    auto* frame = new QFrame(group);
-    group_layout->addWidget(frame);
-    frame_layout = new QVBoxLayout(frame);
-    frame_layout->setContentsMargins(4, 4, 4, 4);
-    return group;
-}
-
 QGroupBox* build_attributes_group(QWidget* parent, QCheckBox*& model_info) {
     auto* group = new QGroupBox(tr("Build Attributes"), parent);
     auto* layout = new QVBoxLayout(group);

@@ -2,6 +2,7 @@
 #include <QString>
 
 #include "Strings.h"
+#include "framed_group.h"
 
 class QCheckBox;
 class QDialog;
@@ -41,9 +42,6 @@ void grid_cells(const Orvane::SGrid& grid, long (&cells)[3]);
 QHBoxLayout* name_list_row(QWidget* parent, QCheckBox* check, const QString& list_tip,
                            const char* kind, const char* all_word, Orvane::OQMultiComboBox*& list,
                            SGridObserver*& observer);
-
-// A group box holding a frame with a vertical layout (margin 4), returned in `frame_layout`.
-QGroupBox* framed_group(QWidget* parent, const QString& title, QVBoxLayout*& frame_layout);
 
 // The "Build Attributes" group with its one check box, stored in `model_info`.
 QGroupBox* build_attributes_group(QWidget* parent, QCheckBox*& model_info);

@@ -16,6 +16,7 @@
 #include "OQSGSubdivideAxisEditorMngr.h"
 #include "OQSGridCellSectionSelectToolAction.h"
 #include "PlusList.h"
+#include "framed_group.h"
 #include "SGrid.h"
 #include "XMHelpManager.h"
 #include "XMQShell.h"
@@ -35,12 +36,9 @@ Orvane::XMShell* OQSGSectionSubdivideDialog::build_shell() {
 }
 
 bool OQSGSectionSubdivideDialog::build_box(QWidget* parent, QVBoxLayout* layout) {
-    auto* definition = new QGroupBox(tr("Stratigraphic Grid Definition"), parent);
-    auto* definition_layout = new QVBoxLayout(definition);
-    auto* frame = new QFrame(definition);
-    definition_layout->addWidget(frame);
-    auto* frame_layout = new QVBoxLayout(frame);
-    frame_layout->setContentsMargins(4, 4, 4, 4);
+    QVBoxLayout* frame_layout = nullptr;
+    QGroupBox* definition = framed_group(parent, tr("Stratigraphic Grid Definition"), frame_layout);
+    QWidget* frame = frame_layout->parentWidget();
 
     build_name_row(frame, frame_layout);
     frame_layout->addWidget(build_selector(frame));
@@ -61,12 +59,9 @@ bool OQSGSectionSubdivideDialog::build_box(QWidget* parent, QVBoxLayout* layout)
 
     build_graphic_attributes(parent, layout);
 
-    auto* editor = new QGroupBox(tr("Section Editor"), parent);
-    auto* editor_layout = new QVBoxLayout(editor);
-    auto* editor_frame = new QFrame(editor);
-    editor_layout->addWidget(editor_frame);
-    auto* editor_frame_layout = new QVBoxLayout(editor_frame);
-    editor_frame_layout->setContentsMargins(4, 4, 4, 4);
+    QVBoxLayout* editor_frame_layout = nullptr;
+    QGroupBox* editor = framed_group(parent, tr("Section Editor"), editor_frame_layout);
+    QWidget* editor_frame = editor_frame_layout->parentWidget();
     manager_ = new OQSGSubdivideAxisEditorMngr(axis_box_->currentText(), this);
     manager_->build_editor_axis(editor_frame, editor_frame_layout);
     layout->addWidget(editor);

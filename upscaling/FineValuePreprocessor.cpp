@@ -9,17 +9,68 @@
 
 namespace Durvex {
 
+namespace {
+
+bool holds(const Orvane::GridProperty& property, size_t c) {
+    return property.has_value(c) && !std::isnan(property.values()[c]);
+}
+
+}  // namespace
+
+double FineValuePreprocessor::value(const Orvane::SGridGeometry& g,
+                                    const Orvane::GridProperty& property, const Rules& rules,
+                                    int i, int j, int k, bool& fallback) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto& raw = property.values();
+    const size_t c = g.cell_index(i, j, k);
+    double v = raw[c];
+    if (!holds(property, c)) {
+        if (rules.ndv_value) {
+            v = *rules.ndv_value;
+        } else if (!rules.dynamic) {
+            return nan;
+        } else {
+            double sum = 0;
+            int n = 0;
+            const int ijk[3] = {i, j, k}, dims[3] = {g.ni(), g.nj(), g.nk()};
+            for (int a = 0; a < 3; ++a)
+                for (int d : {-1, 1}) {
+                    int m[3] = {ijk[0], ijk[1], ijk[2]};
+                    m[a] += d;
+                    if (m[a] < 0 || m[a] >= dims[a]) continue;
+                    const size_t nb = g.cell_index(m[0], m[1], m[2]);
+                    if (holds(property, nb)) sum += raw[nb], ++n;
+                }
+            fallback = true;
+            if (n == 0) return nan;
+            v = sum / n;
+        }
+    }
+    if (v < 0 && rules.neg_value) {
+        v = *rules.neg_value;
+    } else if (v < 0 && !rules.upscaler->accepts_negative_value(rules.parameter)) {
+        if (!rules.dynamic) return nan;
+        fallback = true;
+        v = epsilon;
+    }
+    if (v == 0 && rules.zero_value) {
+        v = *rules.zero_value;
+    } else if (v == 0 && !rules.upscaler->accepts_zero_value(rules.parameter)) {
+        if (!rules.dynamic) return nan;
+        fallback = true;
+        v = epsilon;
+    }
+    return v;
+}
+
 void FineValuePreprocessor::prepare(const Orvane::SGrid& grid,
                                     const Orvane::GridProperty& property,
                                     const std::vector<unsigned char>& selected, const Rules& rules,
                                     std::vector<double>& values,
                                     std::vector<unsigned char>& fallback) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const auto& g = grid.geometry();
-    const auto& raw = property.values();
-    values.assign(raw.size(), nan);
-    fallback.assign(raw.size(), 0);
-    auto holds = [&](size_t c) { return property.has_value(c) && !std::isnan(raw[c]); };
+    values.assign(property.values().size(), std::numeric_limits<double>::quiet_NaN());
+    fallback.assign(values.size(), 0);
     // Each cell writes only its own entries: rows of cells on several threads.
     ParallelFor::ranges(size_t(g.nj()) * size_t(g.nk()), [&](size_t from, size_t to) {
         for (size_t row = from; row < to; ++row) {
@@ -27,44 +78,9 @@ void FineValuePreprocessor::prepare(const Orvane::SGrid& grid,
             for (int i = 0; i < g.ni(); ++i) {
                 const size_t c = g.cell_index(i, j, k);
                 if (!selected[c]) continue;
-                double v = raw[c];
-                if (!holds(c)) {
-                    if (rules.ndv_value) {
-                        v = *rules.ndv_value;
-                    } else if (!rules.dynamic) {
-                        continue;
-                    } else {
-                        double sum = 0;
-                        int n = 0;
-                        const int ijk[3] = {i, j, k}, dims[3] = {g.ni(), g.nj(), g.nk()};
-                        for (int a = 0; a < 3; ++a)
-                            for (int d : {-1, 1}) {
-                                int m[3] = {ijk[0], ijk[1], ijk[2]};
-                                m[a] += d;
-                                if (m[a] < 0 || m[a] >= dims[a]) continue;
-                                const size_t nb = g.cell_index(m[0], m[1], m[2]);
-                                if (holds(nb)) sum += raw[nb], ++n;
-                            }
-                        fallback[c] = 1;
-                        if (n == 0) continue;
-                        v = sum / n;
-                    }
-                }
-                if (v < 0 && rules.neg_value) {
-                    v = *rules.neg_value;
-                } else if (v < 0 && !rules.upscaler->accepts_negative_value(rules.parameter)) {
-                    if (!rules.dynamic) continue;
-                    fallback[c] = 1;
-                    v = epsilon;
-                }
-                if (v == 0 && rules.zero_value) {
-                    v = *rules.zero_value;
-                } else if (v == 0 && !rules.upscaler->accepts_zero_value(rules.parameter)) {
-                    if (!rules.dynamic) continue;
-                    fallback[c] = 1;
-                    v = epsilon;
-                }
-                values[c] = v;
+                bool f = false;
+                values[c] = value(g, property, rules, i, j, k, f);
+                fallback[c] = f;
             }
         }
     });

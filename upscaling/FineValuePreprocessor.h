@@ -1,9 +1,11 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <vector>
 
 namespace Orvane {
 class SGrid;
+class SGridGeometry;
 class GridProperty;
 }  // namespace Orvane
 
@@ -34,6 +36,11 @@ public:
     static void prepare(const Orvane::SGrid& grid, const Orvane::GridProperty& property,
                         const std::vector<unsigned char>& selected, const Rules& rules,
                         std::vector<double>& values, std::vector<unsigned char>& fallback);
+
+    // The prepared value of selected cell (i, j, k), NaN when it is not used; `fallback` is set
+    // when the cell needed a substitute value or could not get one, left alone otherwise.
+    static double value(const Orvane::SGridGeometry& grid, const Orvane::GridProperty& property,
+                        const Rules& rules, int i, int j, int k, bool& fallback);
 };
 
 }  // namespace Durvex

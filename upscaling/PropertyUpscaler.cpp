@@ -13,7 +13,7 @@
 #include "PermeabilityAverages.h"
 #include "SGrid.h"
 #include "SGridCellMapper.h"
-#include "StreamingAverage.h"
+#include "StreamedUpscaler.h"
 #include "UpscalerTypes.h"
 
 namespace Durvex {
@@ -28,35 +28,28 @@ std::string PropertyUpscaler::problem_region_name(const std::string& coarse_prop
     return coarse_property + "_problems";
 }
 
-void PropertyUpscaler::compute(const UpscaleRequest& r, const CellMapping& mapping,
-                               const std::vector<std::span<const double>>& fine_values,
-                               const std::vector<unsigned char>& fallback, Output& out) {
+void PropertyUpscaler::average_lists(const UpscaleRequest& r, const CellMapping& mapping,
+                                     const std::vector<std::span<const double>>& fine_values,
+                                     const std::vector<unsigned char>& fallback,
+                                     CoarseValues& out) {
     const auto& fg = r.fine->geometry();
     const auto& cg = r.coarse->geometry();
     const size_t n = mapping.coarse_count();
     out.values.assign(n, {kNaN, kNaN, kNaN});
     out.problem.assign(n, 0);
 
-    // Per fine cell weight: volume times the weight properties (NaN where one has no value).
     std::vector<double> weights;
-    if (r.weight_using_volume || !r.weight_properties.empty()) {
-        weights.assign(r.fine->cell_count(), 1.0);
+    if (r.weighted()) {
+        weights.resize(r.fine->cell_count());
         ParallelFor::ranges(size_t(fg.nj()) * size_t(fg.nk()), [&](size_t from, size_t to) {
             for (size_t row = from; row < to; ++row) {
                 const int j = int(row % size_t(fg.nj())), k = int(row / size_t(fg.nj()));
-                for (int i = 0; i < fg.ni(); ++i) {
-                    const size_t f = fg.cell_index(i, j, k);
-                    double& w = weights[f];
-                    if (r.weight_using_volume) w *= fg.cell_volume(i, j, k);
-                    for (const Orvane::GridProperty* p : r.weight_properties)
-                        w *= p->has_value(f) ? double(p->values()[f]) : kNaN;
-                }
+                for (int i = 0; i < fg.ni(); ++i) weights[fg.cell_index(i, j, k)] = r.fine_weight(i, j, k);
             }
         });
     }
     const std::optional<AveragingMethod> averaging = r.averaging();
     const bool lattice = r.kind != UpscaleRequest::Kind::Scalar;
-    const bool streamed = !lattice && StreamingAverage::streams(*averaging);
     // The fine grid's locator only serves cells that need resampling: built on first need.
     std::unique_ptr<CellLocator> locator;
     std::once_flag locator_built;
@@ -76,15 +69,6 @@ void PropertyUpscaler::compute(const UpscaleRequest& r, const CellMapping& mappi
             for (size_t a = 0; a < fine_values.size(); ++a) {
                 if (a > 0 && r.fine_properties[a] == r.fine_properties[a - 1]) {
                     value[a] = value[a - 1];
-                    continue;
-                }
-                if (streamed) {
-                    // The same cells in the same order as the list below, without the list.
-                    StreamingAverage s(*averaging);
-                    for (long f : cells)
-                        s.offer(fine_values[a][size_t(f)],
-                                weights.empty() ? 1.0 : weights[size_t(f)]);
-                    value[a] = s.result();
                     continue;
                 }
                 v.clear();
@@ -133,7 +117,7 @@ void PropertyUpscaler::compute(const UpscaleRequest& r, const CellMapping& mappi
     });
 }
 
-void PropertyUpscaler::write(const UpscaleRequest& r, const Output& out) {
+void PropertyUpscaler::write(const UpscaleRequest& r, const CoarseValues& out) {
     Orvane::SGrid* grid = r.coarse;
     for (size_t a = 0; a < r.coarse_names.size(); ++a) {
         const std::string& name = r.coarse_names[a];
@@ -164,18 +148,18 @@ void PropertyUpscaler::write(const UpscaleRequest& r, const Output& out) {
     grid->changed();
 }
 
-bool PropertyUpscaler::run(const UpscaleRequest& r) {
+bool PropertyUpscaler::compute(const UpscaleRequest& r, CoarseValues& out, std::string& error) {
+    return StreamedUpscaler::applies(r) ? StreamedUpscaler::compute(r, out, error)
+                                        : compute_with_lists(r, out, error);
+}
+
+bool PropertyUpscaler::compute_with_lists(const UpscaleRequest& r, CoarseValues& out,
+                                          std::string& error) {
     SGridCellMapper::Request m{r.fine, r.coarse, r.mapper, r.fine_mask, r.coarse_mask,
                                r.fault_management};
     CellMapping mapping;
-    std::string error;
-    if (!SGridCellMapper::map(m, mapping, error)) {
-        Orvane::Logger::error("upscale_%1: %2\n", r.property_class, error);
-        return false;
-    }
-    FineValuePreprocessor::Rules rules{r.zero_value, r.neg_value, r.ndv_value,
-                                       r.property_class == PermeabilityUpscalerType::type(),
-                                       r.upscaler.get(), float(r.power)};
+    if (!SGridCellMapper::map(m, mapping, error)) return false;
+    const FineValuePreprocessor::Rules rules = r.value_rules();
     // A property given for several axes is prepared once and shared.
     std::vector<std::vector<double>> prepared;
     prepared.reserve(r.fine_properties.size());  // the spans below point into it
@@ -195,8 +179,17 @@ bool PropertyUpscaler::run(const UpscaleRequest& r) {
                 for (size_t c = from; c < to; ++c) fallback[c] |= f[c];
             });
     }
-    Output out;
-    compute(r, mapping, values, fallback, out);
+    average_lists(r, mapping, values, fallback, out);
+    return true;
+}
+
+bool PropertyUpscaler::run(const UpscaleRequest& r) {
+    CoarseValues out;
+    std::string error;
+    if (!compute(r, out, error)) {
+        Orvane::Logger::error("upscale_%1: %2\n", r.property_class, error);
+        return false;
+    }
     write(r, out);
     std::string names;
     for (size_t a = 0; a < r.coarse_names.size(); ++a)

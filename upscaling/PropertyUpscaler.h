@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CellMapping.h"
+#include "CoarseValues.h"
 #include "UpscaleRequest.h"
 
 namespace Durvex {
@@ -18,7 +19,8 @@ namespace Durvex {
 // cell volume and the product of the weight properties when asked. Directional and flow-based
 // methods work on the coarse cell's lattice (CoarseCellLattice). CardwellParson writes the
 // midpoint (lower + upper) / 2 of the two bounds, SymCardwellParson their geometric mean.
-// A coarse cell without a value gets the property's no-data value.
+// A coarse cell without a value gets the property's no-data value. The streamed methods take
+// the one pass of StreamedUpscaler, the others the per-coarse-cell lists of fine cells.
 class PropertyUpscaler {
 public:
     // False, with an error, when the mapping fails.
@@ -27,17 +29,19 @@ public:
     // The problem region's name for a coarse property.
     static std::string problem_region_name(const std::string& coarse_property);
 
+    // The coarse values, by the quickest path; false, with an error, when the mapping fails.
+    static bool compute(const UpscaleRequest& request, CoarseValues& out, std::string& error);
+    // The coarse values from the lists of fine cells of each coarse cell, for every method.
+    static bool compute_with_lists(const UpscaleRequest& request, CoarseValues& out,
+                                   std::string& error);
+
 private:
-    struct Output {
-        std::vector<std::array<double, 3>> values;  // per coarse cell; NaN: no value
-        std::vector<unsigned char> problem;
-    };
     // fine_values: per fine property of the request, its prepared values (shared when the
     // same property is given twice).
-    static void compute(const UpscaleRequest& r, const CellMapping& mapping,
-                        const std::vector<std::span<const double>>& fine_values,
-                        const std::vector<unsigned char>& fallback, Output& out);
-    static void write(const UpscaleRequest& r, const Output& out);
+    static void average_lists(const UpscaleRequest& r, const CellMapping& mapping,
+                              const std::vector<std::span<const double>>& fine_values,
+                              const std::vector<unsigned char>& fallback, CoarseValues& out);
+    static void write(const UpscaleRequest& r, const CoarseValues& out);
 };
 
 }  // namespace Durvex

@@ -54,11 +54,14 @@ void SGridCellMapper::geometric(const Request& r, std::vector<long>& coarse_of) 
     });
 }
 
-bool SGridCellMapper::parametric(const Request& r, std::vector<long>& coarse_of,
-                                 std::string& error) {
+bool SGridCellMapper::is_parametric(const std::string& mapper) {
+    return Orvane::PathName::basename(mapper) == "parametric";
+}
+
+bool SGridCellMapper::parametric_axes(const Request& r, std::array<std::vector<int>, 3>& maps,
+                                      std::string& error) {
     const auto& fg = r.fine->geometry();
     const auto& cg = r.coarse->geometry();
-    std::vector<int> maps[3];
     const int fine_n[3] = {fg.ni(), fg.nj(), fg.nk()}, coarse_n[3] = {cg.ni(), cg.nj(), cg.nk()};
     const Orvane::SGridUpgriddingActivityData* record = nullptr;
     for (const Orvane::SGridActivityData* a : r.coarse->activities())
@@ -84,6 +87,15 @@ bool SGridCellMapper::parametric(const Request& r, std::vector<long>& coarse_of,
             return false;
         }
     }
+    return true;
+}
+
+bool SGridCellMapper::parametric(const Request& r, std::vector<long>& coarse_of,
+                                 std::string& error) {
+    std::array<std::vector<int>, 3> maps;
+    if (!parametric_axes(r, maps, error)) return false;
+    const auto& fg = r.fine->geometry();
+    const auto& cg = r.coarse->geometry();
     ParallelFor::ranges(size_t(fg.nj()) * size_t(fg.nk()), [&](size_t from, size_t to) {
         for (size_t row = from; row < to; ++row) {
             const int j = int(row % size_t(fg.nj())), k = int(row / size_t(fg.nj()));
@@ -196,8 +208,16 @@ void SGridCellMapper::to_lists(const std::vector<long>& coarse_of, size_t coarse
 }
 
 bool SGridCellMapper::map(const Request& r, CellMapping& mapping, std::string& error) {
+    std::vector<long> fine_to_coarse;
+    if (!coarse_of(r, fine_to_coarse, error)) return false;
+    to_lists(fine_to_coarse, r.coarse->cell_count(), mapping);
+    return true;
+}
+
+bool SGridCellMapper::coarse_of(const Request& r, std::vector<long>& coarse_of,
+                                std::string& error) {
     const std::string name = Orvane::PathName::basename(r.mapper);
-    std::vector<long> coarse_of(r.fine->cell_count(), -1);
+    coarse_of.assign(r.fine->cell_count(), -1);
     if (name == "geometric")
         geometric(r, coarse_of);
     else if (name == "parametric") {
@@ -213,7 +233,6 @@ bool SGridCellMapper::map(const Request& r, CellMapping& mapping, std::string& e
             if (coarse_of[f] >= 0 && !r.coarse_mask[size_t(coarse_of[f])]) coarse_of[f] = -1;
     });
     if (r.fault_management) keep_fault_blocks(r, coarse_of);
-    to_lists(coarse_of, r.coarse->cell_count(), mapping);
     return true;
 }
 

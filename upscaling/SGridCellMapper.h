@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,16 @@ public:
 
     // False, with `error` telling why (no upgridding record, no stratigraphic model, ...).
     static bool map(const Request& request, CellMapping& mapping, std::string& error);
+    // Each fine cell's coarse cell (-1: none), as map() associates them.
+    static bool coarse_of(const Request& request, std::vector<long>& coarse_of,
+                          std::string& error);
+
+    static bool is_parametric(const std::string& mapper);
+    // The parametric mapper along I, J and K: fine index -> coarse index, ascending by steps of
+    // 0 or 1 from 0 to the coarse count - 1. The parametric coarse cell of a selected fine cell
+    // (i, j, k) is (axes[0][i], axes[1][j], axes[2][k]) when selected too.
+    static bool parametric_axes(const Request& r, std::array<std::vector<int>, 3>& axes,
+                                std::string& error);
 
 private:
     static bool parametric(const Request& r, std::vector<long>& coarse_of, std::string& error);

@@ -1,6 +1,7 @@
 #include "UpscaleRequest.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "CommandOptions.h"
@@ -204,6 +205,20 @@ bool UpscaleRequest::read(const Orvane::Command& c, const std::string& cls, Upsc
 
 std::optional<AveragingMethod> UpscaleRequest::averaging() const {
     return AveragingMethod::fromName(method, power);
+}
+
+double UpscaleRequest::fine_weight(int i, int j, int k) const {
+    double w = 1.0;
+    if (weight_using_volume) w *= fine->geometry().cell_volume(i, j, k);
+    const size_t f = fine->cell_index(i, j, k);
+    for (const Orvane::GridProperty* p : weight_properties)
+        w *= p->has_value(f) ? double(p->values()[f]) : std::numeric_limits<double>::quiet_NaN();
+    return w;
+}
+
+FineValuePreprocessor::Rules UpscaleRequest::value_rules() const {
+    return {zero_value, neg_value, ndv_value, property_class == PermeabilityUpscalerType::type(),
+            upscaler.get(), float(power)};
 }
 
 PressureSolver::Options UpscaleRequest::solver_options() const {

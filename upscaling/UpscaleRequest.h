@@ -7,6 +7,7 @@
 
 #include "AveragingMethod.h"
 #include "Command.h"
+#include "FineValuePreprocessor.h"
 #include "GridObjUpscaler.h"
 #include "PressureSolver.h"
 
@@ -51,6 +52,11 @@ struct UpscaleRequest {
                      UpscaleRequest& request);
 
     std::optional<AveragingMethod> averaging() const;
+    bool weighted() const { return weight_using_volume || !weight_properties.empty(); }
+    // The weight of fine cell (i, j, k): its volume when asked times the weight properties, NaN
+    // where one has no value; 1 without weighting.
+    double fine_weight(int i, int j, int k) const;
+    FineValuePreprocessor::Rules value_rules() const;
     PressureSolver::Options solver_options() const;
 };
 

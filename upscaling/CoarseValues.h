@@ -1,0 +1,13 @@
+#pragma once
+#include <array>
+#include <vector>
+
+namespace Durvex {
+
+// What an upscale request computed, per coarse cell, before it is written onto the coarse grid.
+struct CoarseValues {
+    std::vector<std::array<double, 3>> values;  // per fine property of the request; NaN: no value
+    std::vector<unsigned char> problem;         // needed a fallback or got no value, in the region
+};
+
+}  // namespace Durvex

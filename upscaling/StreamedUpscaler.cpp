@@ -1,0 +1,105 @@
+#include "StreamedUpscaler.h"
+
+#include <cmath>
+#include <limits>
+
+#include "FineValuePreprocessor.h"
+#include "ParallelFor.h"
+#include "SGrid.h"
+#include "SGridCellMapper.h"
+#include "StreamingAverage.h"
+
+namespace Durvex {
+
+namespace {
+
+// The first fine index of each coarse index along an axis of the parametric mapper, and the
+// fine count at the end.
+std::vector<int> first_fine(const std::vector<int>& axis) {
+    std::vector<int> first(size_t(axis.back()) + 2, int(axis.size()));
+    for (size_t f = axis.size(); f-- > 0;) first[size_t(axis[f])] = int(f);
+    return first;
+}
+
+}  // namespace
+
+bool StreamedUpscaler::applies(const UpscaleRequest& r) {
+    const std::optional<AveragingMethod> method = r.averaging();
+    return r.kind == UpscaleRequest::Kind::Scalar && method && StreamingAverage::streams(*method);
+}
+
+bool StreamedUpscaler::compute(const UpscaleRequest& r, CoarseValues& out, std::string& error) {
+    const auto& fg = r.fine->geometry();
+    const auto& cg = r.coarse->geometry();
+    const size_t n = r.coarse->cell_count();
+    const FineValuePreprocessor::Rules rules = r.value_rules();
+    // A property given for several axes is averaged once.
+    std::vector<const Orvane::GridProperty*> distinct;
+    for (size_t a = 0; a < r.fine_properties.size(); ++a)
+        if (a == 0 || r.fine_properties[a] != r.fine_properties[a - 1])
+            distinct.push_back(r.fine_properties[a]);
+    const size_t s = distinct.size();
+    std::vector<StreamingAverage> averages(n * s, StreamingAverage(*r.averaging()));
+    std::vector<unsigned char> fell_back(n, 0);
+    auto feed = [&](int i, int j, int k, size_t c) {
+        const double w = r.fine_weight(i, j, k);
+        bool fallback = false;
+        for (size_t p = 0; p < s; ++p)
+            averages[c * s + p].offer(
+                FineValuePreprocessor::value(fg, *distinct[p], rules, i, j, k, fallback), w);
+        if (fallback) fell_back[c] = 1;
+    };
+
+    const SGridCellMapper::Request m{r.fine,        r.coarse,        r.mapper,
+                                     r.fine_mask,   r.coarse_mask,   r.fault_management};
+    if (SGridCellMapper::is_parametric(r.mapper) && !r.fault_management) {
+        std::array<std::vector<int>, 3> axes;
+        if (!SGridCellMapper::parametric_axes(m, axes, error)) return false;
+        const std::vector<int> first_j = first_fine(axes[1]), first_k = first_fine(axes[2]);
+        // One job per row of coarse cells: the fine layers and rows that feed it, ascending.
+        ParallelFor::each(size_t(cg.nj()) * size_t(cg.nk()), [&](size_t row) {
+            const int cj = int(row % size_t(cg.nj())), ck = int(row / size_t(cg.nj()));
+            for (int k = first_k[size_t(ck)]; k < first_k[size_t(ck) + 1]; ++k)
+                for (int j = first_j[size_t(cj)]; j < first_j[size_t(cj) + 1]; ++j)
+                    for (int i = 0; i < fg.ni(); ++i) {
+                        if (!r.fine_mask[fg.cell_index(i, j, k)]) continue;
+                        const size_t c = cg.cell_index(axes[0][size_t(i)], cj, ck);
+                        if (r.coarse_mask[c]) feed(i, j, k, c);
+                    }
+        });
+    } else {
+        std::vector<long> coarse_of;
+        if (!SGridCellMapper::coarse_of(m, coarse_of, error)) return false;
+        // One job per range of coarse cells, each reading all fine cells in order.
+        const size_t jobs = ParallelFor::thread_count();
+        ParallelFor::each(jobs, [&](size_t job) {
+            const long lo = long(n * job / jobs), hi = long(n * (job + 1) / jobs);
+            for (int k = 0; k < fg.nk(); ++k)
+                for (int j = 0; j < fg.nj(); ++j)
+                    for (int i = 0; i < fg.ni(); ++i) {
+                        const long c = coarse_of[fg.cell_index(i, j, k)];
+                        if (c >= lo && c < hi) feed(i, j, k, size_t(c));
+                    }
+        });
+    }
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    out.values.assign(n, {nan, nan, nan});
+    out.problem.assign(n, 0);
+    ParallelFor::ranges(n, [&](size_t from, size_t to) {
+        for (size_t c = from; c < to; ++c) {
+            std::array<double, 3>& value = out.values[c];
+            bool problem = fell_back[c];
+            for (size_t a = 0, p = 0; a < r.fine_properties.size(); ++a) {
+                value[a] = a > 0 && r.fine_properties[a] == r.fine_properties[a - 1]
+                               ? value[a - 1]
+                               : averages[c * s + p++].result();
+                problem = problem || std::isnan(value[a]);
+            }
+            out.problem[c] = problem && r.coarse_mask[c];
+        }
+    });
+    return true;
+}
+
+}  // namespace Durvex

@@ -5,6 +5,7 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int failures = 0;
-    for (auto run : {runFlowUnitStatsManagerTest, runCatalogueTest, runCellLocatorTest}) failures += run(argc, argv);
+    for (auto run : {runFlowUnitStatsManagerTest, runCatalogueTest, runCellLocatorTest,
+                     runStreamedUpscalerTest}) failures += run(argc, argv);
     return failures;
 }

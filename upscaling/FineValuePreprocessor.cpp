@@ -17,9 +17,10 @@ bool holds(const Orvane::GridProperty& property, size_t c) {
 
 }  // namespace
 
-double FineValuePreprocessor::value(const Orvane::SGridGeometry& g,
-                                    const Orvane::GridProperty& property, const Rules& rules,
-                                    int i, int j, int k, bool& fallback) {
+double FineValuePreprocessor::ruled_value(const Orvane::SGridGeometry& g,
+                                          const Orvane::GridProperty& property,
+                                          const Rules& rules, int i, int j, int k,
+                                          bool& fallback) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const auto& raw = property.values();
     const size_t c = g.cell_index(i, j, k);

@@ -3,10 +3,11 @@
 #include <optional>
 #include <vector>
 
+#include "GridProperty.h"
+#include "SGridGeometry.h"
+
 namespace Orvane {
 class SGrid;
-class SGridGeometry;
-class GridProperty;
 }  // namespace Orvane
 
 namespace Durvex {
@@ -39,8 +40,20 @@ public:
 
     // The prepared value of selected cell (i, j, k), NaN when it is not used; `fallback` is set
     // when the cell needed a substitute value or could not get one, left alone otherwise.
+    // Inline for the common case, a positive value held by the cell, which every rule keeps:
+    // asked once per fine cell.
     static double value(const Orvane::SGridGeometry& grid, const Orvane::GridProperty& property,
-                        const Rules& rules, int i, int j, int k, bool& fallback);
+                        const Rules& rules, int i, int j, int k, bool& fallback) {
+        const size_t c = grid.cell_index(i, j, k);
+        const double v = property.values()[c];
+        if (v > 0 && property.has_value(c)) return v;
+        return ruled_value(grid, property, rules, i, j, k, fallback);
+    }
+
+private:
+    static double ruled_value(const Orvane::SGridGeometry& grid,
+                              const Orvane::GridProperty& property, const Rules& rules, int i,
+                              int j, int k, bool& fallback);
 };
 
 }  // namespace Durvex

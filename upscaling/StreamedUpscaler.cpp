@@ -41,13 +41,30 @@ bool StreamedUpscaler::compute(const UpscaleRequest& r, CoarseValues& out, std::
     const size_t s = distinct.size();
     std::vector<StreamingAverage> averages(n * s, StreamingAverage(*r.averaging()));
     std::vector<unsigned char> fell_back(n, 0);
+    const bool weighted = r.weighted();
     auto feed = [&](int i, int j, int k, size_t c) {
-        const double w = r.fine_weight(i, j, k);
+        const double w = weighted ? r.fine_weight(i, j, k) : 1.0;
         bool fallback = false;
         for (size_t p = 0; p < s; ++p)
             averages[c * s + p].offer(
                 FineValuePreprocessor::value(fg, *distinct[p], rules, i, j, k, fallback), w);
         if (fallback) fell_back[c] = 1;
+    };
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    out.values.assign(n, {nan, nan, nan});
+    out.problem.assign(n, 0);
+    // Coarse cell c once its job has fed it all its fine cells.
+    auto finish = [&](size_t c) {
+        std::array<double, 3>& value = out.values[c];
+        bool problem = fell_back[c];
+        for (size_t a = 0, p = 0; a < r.fine_properties.size(); ++a) {
+            value[a] = a > 0 && r.fine_properties[a] == r.fine_properties[a - 1]
+                           ? value[a - 1]
+                           : averages[c * s + p++].result();
+            problem = problem || std::isnan(value[a]);
+        }
+        out.problem[c] = problem && r.coarse_mask[c];
     };
 
     const SGridCellMapper::Request m{r.fine,        r.coarse,        r.mapper,
@@ -66,6 +83,7 @@ bool StreamedUpscaler::compute(const UpscaleRequest& r, CoarseValues& out, std::
                         const size_t c = cg.cell_index(axes[0][size_t(i)], cj, ck);
                         if (r.coarse_mask[c]) feed(i, j, k, c);
                     }
+            for (int ci = 0; ci < cg.ni(); ++ci) finish(cg.cell_index(ci, cj, ck));
         });
     } else {
         std::vector<long> coarse_of;
@@ -80,25 +98,10 @@ bool StreamedUpscaler::compute(const UpscaleRequest& r, CoarseValues& out, std::
                         const long c = coarse_of[fg.cell_index(i, j, k)];
                         if (c >= lo && c < hi) feed(i, j, k, size_t(c));
                     }
+            for (long c = lo; c < hi; ++c) finish(size_t(c));
         });
     }
 
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    out.values.assign(n, {nan, nan, nan});
-    out.problem.assign(n, 0);
-    ParallelFor::ranges(n, [&](size_t from, size_t to) {
-        for (size_t c = from; c < to; ++c) {
-            std::array<double, 3>& value = out.values[c];
-            bool problem = fell_back[c];
-            for (size_t a = 0, p = 0; a < r.fine_properties.size(); ++a) {
-                value[a] = a > 0 && r.fine_properties[a] == r.fine_properties[a - 1]
-                               ? value[a - 1]
-                               : averages[c * s + p++].result();
-                problem = problem || std::isnan(value[a]);
-            }
-            out.problem[c] = problem && r.coarse_mask[c];
-        }
-    });
     return true;
 }
 

@@ -62,7 +62,10 @@ bool read_mask(const Orvane::CommandOptions& o, const std::string& key, const Or
             if (!region) return o.fail(grid.name() + " has no region \"" + name + "\"");
             for (size_t c = 0; c < mask.size(); ++c) mask[c] |= region->contains(c);
         }
-    for (size_t c = 0; c < mask.size(); ++c) mask[c] = mask[c] && grid.is_active(c);
+    // Straight on the active flags (none: all active), one pass the compiler can vectorise.
+    const std::vector<unsigned char>& actnum = grid.actnum();
+    if (!actnum.empty())
+        for (size_t c = 0; c < mask.size(); ++c) mask[c] = mask[c] && actnum[c] != 0;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstddef>
+#include <thread>
 #include <vector>
 
 namespace Orvane {
@@ -39,15 +40,40 @@ class AxisGather {
         return size_t(target_dim(0)) * size_t(target_dim(1)) * size_t(target_dim(2));
     }
 
-    // Fills `target`, reusing its storage when it already has the right size.
+    // Fills `target`, reusing its storage when it already has the right size. A gather along I
+    // reads every cache line of the source whatever the runs, so it is bound by memory
+    // bandwidth: large arrays are filled by several threads, slabs of K each (a plain copy, the
+    // same result on any number of threads).
     template <class T>
     void apply(const std::vector<T>& source, std::vector<T>& target) const {
         target.resize(target_cells());
+        const size_t tk = size_t(target_dim(2));
+        const size_t threads = std::min(std::min(tk, gather_threads()),
+                                        target_cells() / kCellsPerThread + 1);
+        if (threads <= 1) return apply_slabs(source, target, 0, tk);
+        std::vector<std::thread> pool;
+        for (size_t t = 1; t < threads; ++t)
+            pool.emplace_back([&, t] {
+                apply_slabs(source, target, tk * t / threads, tk * (t + 1) / threads);
+            });
+        apply_slabs(source, target, 0, tk / threads);
+        for (std::thread& t : pool) t.join();
+    }
+
+  private:
+    static constexpr size_t kCellsPerThread = size_t(1) << 18;
+    static size_t gather_threads() {
+        return std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
+    }
+
+    // Target layers [k_from, k_to).
+    template <class T>
+    void apply_slabs(const std::vector<T>& source, std::vector<T>& target, size_t k_from,
+                     size_t k_to) const {
         const size_t ni = size_t(dims_[0]), nj = size_t(dims_[1]);
         const size_t ti = size_t(target_dim(0)), tj = size_t(target_dim(1));
-        const size_t tk = size_t(target_dim(2));
         // Along J and K whole rows (or slabs) stay contiguous: copy them as blocks.
-        for (size_t k = 0; k < tk; ++k) {
+        for (size_t k = k_from; k < k_to; ++k) {
             const size_t sk = axis_ == 2 ? size_t(source_of_[k]) : k;
             for (size_t j = 0; j < tj; ++j) {
                 const size_t sj = axis_ == 1 ? size_t(source_of_[j]) : j;
@@ -61,7 +87,6 @@ class AxisGather {
         }
     }
 
-  private:
     int dims_[3];
     int axis_;
     std::vector<int> source_of_;

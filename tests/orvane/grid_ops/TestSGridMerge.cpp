@@ -6,6 +6,7 @@
 #include "GridOpsFixture.h"
 #include "SGrid.h"
 #include "SGridBuilder.h"
+#include "SGridMerger.h"
 
 using namespace Orvane;
 namespace fx = GridOpsFixture;
@@ -129,6 +130,56 @@ void TestSGridMerge::property_values() {
                              from->values()[s->cell_index(src[0], src[1], src[2])]);
                 }
     }
+}
+
+// A grid large enough for the gathers to be shared among threads: every corner depth and value
+// still comes from the right source cell.
+void TestSGridMerge::large_grid_data() {
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<int>("group");
+    QTest::newRow("I, groups of 3") << 0 << 3;
+    QTest::newRow("J, groups of 4") << 1 << 4;
+    QTest::newRow("K, groups of 5") << 2 << 5;
+}
+
+void TestSGridMerge::large_grid() {
+    QFETCH(int, axis);
+    QFETCH(int, group);
+    const int dims[3] = {120, 100, 90};
+    auto source = SGridBuilder(dims[0], dims[1], dims[2]).cell_size(50, 50, 2).build("big");
+    SGridGeometry& sg = source->geometry();
+    for (size_t z = 0; z < sg.zcorn().size(); ++z) sg.zcorn()[z] += double(z % 7) * 0.01;
+    GridProperty* p = source->add_property("poro", "porosity");
+    for (size_t c = 0; c < p->values().size(); ++c) p->values()[c] = float(c);
+    SGridMerger::Request r;
+    r.axis = axis;
+    for (int f = 0; f + group <= dims[axis]; f += group) {
+        r.groups.emplace_back(f, f + group - 1);
+        r.kept.push_back(f + 1);
+    }
+    r.properties = {"poro"};
+    const auto merged = SGridMerger::merge(*source, "m", r);
+    const SGridGeometry& mg = merged->geometry();
+    const GridProperty* to = merged->find_property("poro");
+    QVERIFY(to);
+    size_t wrong_depths = 0, wrong_values = 0;
+    for (int k = 0; k < mg.nk(); ++k)
+        for (int j = 0; j < mg.nj(); ++j)
+            for (int i = 0; i < mg.ni(); ++i) {
+                int src[3] = {i, j, k};
+                src[axis] = group * src[axis] + 1;
+                wrong_values += to->values()[mg.cell_index(i, j, k)] !=
+                                p->values()[sg.cell_index(src[0], src[1], src[2])];
+                for (int c = 0; c < 8; ++c) {
+                    int from[3] = {i, j, k};
+                    // The low side of the group's first cell, the high side of its last.
+                    from[axis] = group * from[axis] + ((c >> axis) & 1) * (group - 1);
+                    wrong_depths += mg.corner_depth(i, j, k, c) !=
+                                    sg.corner_depth(from[0], from[1], from[2], c);
+                }
+            }
+    QCOMPARE(wrong_depths, size_t(0));
+    QCOMPARE(wrong_values, size_t(0));
 }
 
 void TestSGridMerge::region_modes_data() {

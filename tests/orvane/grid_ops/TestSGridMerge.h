@@ -10,6 +10,8 @@ class TestSGridMerge : public QObject {
     void geometry();
     void property_values_data();
     void property_values();
+    void large_grid_data();
+    void large_grid();
     void region_modes_data();
     void region_modes();
     void fault_blocks_data();

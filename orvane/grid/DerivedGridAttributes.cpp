@@ -2,6 +2,18 @@
 
 namespace Orvane {
 
+void DerivedGridAttributes::copy_properties(const SGrid& source, SGrid& target,
+                                            const std::vector<std::string>& names,
+                                            const AxisGather& gather, bool with_style) {
+    for (const std::string& name : names) {
+        const GridProperty* from = source.find_property(name);
+        GridProperty* to = target.add_property(name, from->class_name());
+        to->set_no_data_value(from->no_data_value());
+        gather.apply(from->values(), to->values());
+        if (with_style) copy_style(*from->style(), *to->style());
+    }
+}
+
 void DerivedGridAttributes::copy_style(const Style& source, Style& target) {
     for (const auto& [key, value] : source.attributes())
         if (key != "*sections") target.set_attribute(key, value);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "AxisCellMap.h"
 #include "FaultBlockFinder.h"
 #include "SGrid.h"
 
@@ -15,6 +16,12 @@ class DerivedGridAttributes {
     // The grid's style attributes and colour map, except the painted sections ("*sections"),
     // whose cell indices belong to the source grid.
     static void copy_style(const Style& source, Style& target);
+
+    // The named properties of `source` on `target`, their values re-indexed by `gather`, with
+    // their class, no-data value and, with `with_style`, their style.
+    static void copy_properties(const SGrid& source, SGrid& target,
+                                const std::vector<std::string>& names, const AxisGather& gather,
+                                bool with_style);
 
     // Units (and the zonation) of `source` for `target`, whose layer k comes from source layer
     // `source_k_of[k]`. With `measure`, each unit's cell thickness is the mean thickness of

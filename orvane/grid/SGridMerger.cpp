@@ -201,13 +201,8 @@ std::unique_ptr<SGrid> SGridMerger::merge(const SGrid& source, const std::string
             value_source.push_back(group >= 0 ? request.kept[size_t(group)] : map.begin(c));
         }
         const AxisGather gather(dims, axis, std::move(value_source));
-        for (const std::string& pname : request.properties) {
-            const GridProperty* from = source.find_property(pname);
-            GridProperty* to = grid->add_property(pname, from->class_name());
-            to->set_no_data_value(from->no_data_value());
-            gather.apply(from->values(), to->values());
-            if (request.copy_style) DerivedGridAttributes::copy_style(*from->style(), *to->style());
-        }
+        DerivedGridAttributes::copy_properties(source, *grid, request.properties, gather,
+                                               request.copy_style);
     }
 
     // Fault blocks of the new geometry replace copied regions of the same name.

@@ -196,13 +196,8 @@ std::unique_ptr<SGrid> SGridSubdivider::subdivide(const SGrid& source, const std
         gather.apply(source.actnum(), actnum);
         grid->set_actnum(std::move(actnum));
     }
-    for (const std::string& pname : request.properties) {
-        const GridProperty* from = source.find_property(pname);
-        GridProperty* to = grid->add_property(pname, from->class_name());
-        to->set_no_data_value(from->no_data_value());
-        gather.apply(from->values(), to->values());
-        if (request.copy_style) DerivedGridAttributes::copy_style(*from->style(), *to->style());
-    }
+    DerivedGridAttributes::copy_properties(source, *grid, request.properties, gather,
+                                           request.copy_style);
     std::optional<FaultBlockFinder> blocks;
     if (request.fault_blocks) blocks.emplace(grid->geometry());
     // Fault blocks of the new geometry replace copied regions of the same name.

@@ -24,7 +24,8 @@ AppHostServices::~AppHostServices() {
 
 void AppHostServices::show_topic(const std::string& topic) {
     Orvane::Logger::info("Help topic: %1\n", topic);
-    if (status_) status_->showMessage(QObject::tr("Help: %1").arg(QString::fromStdString(topic)), 10000);
+    if (status_)
+        status_->showMessage(QObject::tr("Help: %1").arg(QString::fromStdString(topic)), 10000);
 }
 
 void AppHostServices::progress_started(const std::string& title, int steps) {
@@ -40,6 +41,8 @@ bool AppHostServices::progress_advanced(int step) {
     return !progress_->wasCanceled();
 }
 
-void AppHostServices::progress_finished() { progress_.reset(); }
+void AppHostServices::progress_finished() {
+    progress_.reset();
+}
 
 }  // namespace OrvaneApp

@@ -15,7 +15,7 @@ namespace OrvaneApp {
 // What the host shows for the plug-in in the application: real question boxes and file
 // dialogs, help topics, progress reports.
 class AppHostServices : public Orvane::HelpListener, public Orvane::ProgressListener {
-public:
+  public:
     explicit AppHostServices(QStatusBar* status);
     ~AppHostServices() override;
 
@@ -24,7 +24,7 @@ public:
     bool progress_advanced(int step) override;
     void progress_finished() override;
 
-private:
+  private:
     QPointer<QStatusBar> status_;
     Orvane::QtAnswerer answerer_;
     std::unique_ptr<QProgressDialog> progress_;

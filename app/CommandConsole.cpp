@@ -37,7 +37,8 @@ bool CommandConsole::eventFilter(QObject* watched, QEvent* event) {
     if (watched == line_ && event->type() == QEvent::KeyPress && !history_.isEmpty()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            position_ = std::clamp(position_ + (key == Qt::Key_Up ? -1 : 1), 0, int(history_.size()));
+            position_ =
+                std::clamp(position_ + (key == Qt::Key_Up ? -1 : 1), 0, int(history_.size()));
             line_->setText(position_ < history_.size() ? history_[position_] : QString());
             return true;
         }

@@ -9,14 +9,14 @@ namespace OrvaneApp {
 // A line where the user types host command lines ("orvane ..."); Up and Down walk the history.
 class CommandConsole : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit CommandConsole(QWidget* parent = nullptr);
     QLineEdit* line() const { return line_; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void run();
     QLineEdit* line_;
     QStringList history_;

@@ -3,6 +3,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -11,15 +12,13 @@
 #include "AppHostServices.h"
 #include "CommandConsole.h"
 #include "CommandLib.h"
+#include "DarezerLib.h"
 #include "DialogCatalogue.h"
 #include "GridSliceView.h"
 #include "Logger.h"
 #include "MessageWindow.h"
 #include "ObjectTree.h"
-#include "DarezerLib.h"
 #include "Strings.h"
-
-#include <QRegularExpression>
 
 namespace OrvaneApp {
 
@@ -78,8 +77,8 @@ QWidget* MainWindow::open_dialog(const QString& key) {
 }
 
 void MainWindow::import_grdecl() {
-    const std::string path =
-        Orvane::Answerer::instance()->open_file_name({}, "GRDECL files (*.GRDECL *.grdecl *.DATA *.INC)");
+    const std::string path = Orvane::Answerer::instance()->open_file_name(
+        {}, "GRDECL files (*.GRDECL *.grdecl *.DATA *.INC)");
     if (path.empty()) return;
     // The new grid takes the file's base name, made a valid and unused object name.
     QString name = QFileInfo(QString::fromStdString(path)).completeBaseName();
@@ -89,7 +88,8 @@ void MainWindow::import_grdecl() {
     for (int n = 0; Orvane::DarezerLib::instance()->exists(candidate.toStdString()); ++n)
         candidate = name + "_" + QString::number(n);
     if (path.find('"') != std::string::npos) {
-        Orvane::Logger::error("The file name %1 holds a double quote, which a command cannot carry\n", path);
+        Orvane::Logger::error(
+            "The file name %1 holds a double quote, which a command cannot carry\n", path);
         return;
     }
     Orvane::CommandExecuterAction::execute("orvane import_grdecl name " + candidate.toStdString() +
@@ -102,11 +102,12 @@ void MainWindow::export_grdecl() {
         Orvane::Logger::warning("Select the grid to export in the object list\n");
         return;
     }
-    const std::string path =
-        Orvane::Answerer::instance()->save_file_name((grid + ".GRDECL").toStdString(), "GRDECL files (*.GRDECL)");
+    const std::string path = Orvane::Answerer::instance()->save_file_name(
+        (grid + ".GRDECL").toStdString(), "GRDECL files (*.GRDECL)");
     if (path.empty()) return;
     if (path.find('"') != std::string::npos) {
-        Orvane::Logger::error("The file name %1 holds a double quote, which a command cannot carry\n", path);
+        Orvane::Logger::error(
+            "The file name %1 holds a double quote, which a command cannot carry\n", path);
         return;
     }
     Orvane::CommandExecuterAction::execute("orvane on SGrid " + grid.toStdString() +

@@ -15,7 +15,7 @@ class ObjectTree;
 // command console, and the menus that open the plug-in's dialogs and read or write grid files.
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -25,7 +25,7 @@ public:
     // Opens the dialog of the catalogue entry `key` on the selected grid; its window or null.
     QWidget* open_dialog(const QString& key);
 
-private:
+  private:
     void build_menus();
     void import_grdecl();
     void export_grdecl();

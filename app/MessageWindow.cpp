@@ -12,16 +12,28 @@ MessageWindow::MessageWindow(QWidget* parent) : QPlainTextEdit(parent) {
     Orvane::Logger::instance()->add_listener(this);
 }
 
-MessageWindow::~MessageWindow() { Orvane::Logger::instance()->remove_listener(this); }
+MessageWindow::~MessageWindow() {
+    Orvane::Logger::instance()->remove_listener(this);
+}
 
 void MessageWindow::message_logged(const Orvane::Message& m) {
     const char* colour = "#202020";
     switch (m.level) {
-        case Orvane::MessageLevel::Info: colour = "#202020"; break;
-        case Orvane::MessageLevel::Warning: colour = "#a06000"; break;
-        case Orvane::MessageLevel::Error: colour = "#c00000"; break;
-        case Orvane::MessageLevel::Fatal: colour = "#c00000"; break;
-        case Orvane::MessageLevel::Internal: colour = "#8000a0"; break;
+        case Orvane::MessageLevel::Info:
+            colour = "#202020";
+            break;
+        case Orvane::MessageLevel::Warning:
+            colour = "#a06000";
+            break;
+        case Orvane::MessageLevel::Error:
+            colour = "#c00000";
+            break;
+        case Orvane::MessageLevel::Fatal:
+            colour = "#c00000";
+            break;
+        case Orvane::MessageLevel::Internal:
+            colour = "#8000a0";
+            break;
     }
     QString text = QString::fromStdString(m.text).trimmed().toHtmlEscaped();
     text.replace('\n', "<br>&nbsp;&nbsp;");

@@ -8,7 +8,7 @@ namespace OrvaneApp {
 // Shows every host message as it is logged, coloured by level.
 class MessageWindow : public QPlainTextEdit, public Orvane::MessageListener {
     Q_OBJECT
-public:
+  public:
     explicit MessageWindow(QWidget* parent = nullptr);
     ~MessageWindow() override;
     void message_logged(const Orvane::Message& message) override;

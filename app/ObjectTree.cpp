@@ -19,7 +19,9 @@ ObjectTree::ObjectTree(QWidget* parent) : QTreeWidget(parent) {
     rebuild();
 }
 
-ObjectTree::~ObjectTree() { Orvane::DarezerLib::instance()->remove_observer(this); }
+ObjectTree::~ObjectTree() {
+    Orvane::DarezerLib::instance()->remove_observer(this);
+}
 
 QString ObjectTree::selected_grid() const {
     const QTreeWidgetItem* item = currentItem();
@@ -55,17 +57,19 @@ void ObjectTree::fill(QTreeWidgetItem* item, Orvane::GObj* object) {
                          .arg(grid->cells(1))
                          .arg(grid->cells(2))
                          .arg(qulonglong(grid->cell_count())));
-    auto* props = new QTreeWidgetItem(item, {tr("Properties"), QString::number(grid->property_count())});
+    auto* props =
+        new QTreeWidgetItem(item, {tr("Properties"), QString::number(grid->property_count())});
     for (int p = 0; p < grid->property_count(); ++p)
         new QTreeWidgetItem(props, {QString::fromStdString(grid->property(p)->name()),
                                     QString::fromStdString(grid->property(p)->class_name())});
-    auto* regions = new QTreeWidgetItem(item, {tr("Regions"), QString::number(grid->region_count())});
+    auto* regions =
+        new QTreeWidgetItem(item, {tr("Regions"), QString::number(grid->region_count())});
     for (int r = 0; r < grid->region_count(); ++r)
         new QTreeWidgetItem(regions, {QString::fromStdString(grid->region(r)->name()),
                                       tr("%1 cells").arg(qulonglong(grid->region(r)->size()))});
     if (const Orvane::SGridActivityModel* model = grid->sgrid_activity_model()) {
-        auto* units = new QTreeWidgetItem(item, {tr("Stratigraphic units"),
-                                                 QString::number(model->number_of_layers())});
+        auto* units = new QTreeWidgetItem(
+            item, {tr("Stratigraphic units"), QString::number(model->number_of_layers())});
         for (int u = 0; u < model->number_of_layers(); ++u) {
             const Orvane::LayerInfo* l = model->layer(u);
             new QTreeWidgetItem(units, {QString::fromStdString(l->rock_feature_name()),
@@ -77,18 +81,23 @@ void ObjectTree::fill(QTreeWidgetItem* item, Orvane::GObj* object) {
     }
     const auto activities = grid->activities();
     if (!activities.empty()) {
-        auto* list = new QTreeWidgetItem(item, {tr("Activities"), QString::number(activities.size())});
+        auto* list =
+            new QTreeWidgetItem(item, {tr("Activities"), QString::number(activities.size())});
         for (Orvane::SGridActivityData* a : activities) {
-            auto* entry = new QTreeWidgetItem(list, {QString::fromStdString(a->name()),
-                                                     QString::fromStdString(a->kind())});
+            auto* entry = new QTreeWidgetItem(
+                list, {QString::fromStdString(a->name()), QString::fromStdString(a->kind())});
             new QTreeWidgetItem(entry, {QString(), QString::fromStdString(a->description())});
         }
         list->setExpanded(true);
     }
 }
 
-void ObjectTree::object_added(Orvane::GObj*) { rebuild(); }
-void ObjectTree::object_removed(const std::string&) { rebuild(); }
+void ObjectTree::object_added(Orvane::GObj*) {
+    rebuild();
+}
+void ObjectTree::object_removed(const std::string&) {
+    rebuild();
+}
 
 void ObjectTree::object_changed(Orvane::GObj* object) {
     for (int i = 0; i < topLevelItemCount(); ++i)

@@ -9,7 +9,7 @@ namespace OrvaneApp {
 // stratigraphic units and activity records. Follows the registry.
 class ObjectTree : public QTreeWidget, public Orvane::RegistryObserver {
     Q_OBJECT
-public:
+  public:
     explicit ObjectTree(QWidget* parent = nullptr);
     ~ObjectTree() override;
 
@@ -21,10 +21,10 @@ public:
     void object_removed(const std::string& name) override;
     void object_changed(Orvane::GObj* object) override;
 
-signals:
+  signals:
     void gridSelected(const QString& name);
 
-private:
+  private:
     void rebuild();
     void fill(QTreeWidgetItem* item, Orvane::GObj* object);
 };

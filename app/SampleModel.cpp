@@ -38,8 +38,8 @@ Orvane::SGrid* build_sample_model() {
     Orvane::Region* channel = grid->add_region("Channel");
     Orvane::Region* east = grid->add_region("East_Block");
     // Layer character: sand-rich channels in the middle unit, cleaner shoreface at the top.
-    const double layer_poro[nk] = {0.24, 0.22, 0.25, 0.20, 0.16, 0.27, 0.28, 0.15,
-                                   0.26, 0.18, 0.12, 0.10, 0.13, 0.08};
+    const double layer_poro[nk] = {0.24, 0.22, 0.25, 0.20, 0.16, 0.27, 0.28,
+                                   0.15, 0.26, 0.18, 0.12, 0.10, 0.13, 0.08};
     for (int k = 0; k < nk; ++k)
         for (int j = 0; j < nj; ++j)
             for (int i = 0; i < ni; ++i) {

@@ -21,8 +21,8 @@
 #include "Logger.h"
 #include "MainWindow.h"
 #include "ObjectTree.h"
-#include "SampleModel.h"
 #include "SGrid.h"
+#include "SampleModel.h"
 
 namespace {
 
@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     Orvane::register_grid_verbs();
     OrvaneApp::MainWindow window;
     if (Orvane::SGrid* grid = OrvaneApp::build_sample_model()) {
-        Orvane::Logger::info("Sample model %1 loaded: %2 cells\n", grid->name(), grid->cell_count());
+        Orvane::Logger::info("Sample model %1 loaded: %2 cells\n", grid->name(),
+                             grid->cell_count());
         window.objects()->select_grid(QString::fromStdString(grid->name()));
     }
     for (const QString& line : parser.values(command))
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
         if (parser.isSet(dialog)) {
             target = window.open_dialog(parser.value(dialog));
             if (!target) {
-                std::fprintf(stderr, "orvane: no dialog \"%s\"\n", qPrintable(parser.value(dialog)));
+                std::fprintf(stderr, "orvane: no dialog \"%s\"\n",
+                             qPrintable(parser.value(dialog)));
                 shut_down();
                 return 1;
             }

@@ -49,21 +49,22 @@ int main() {
 
     std::vector<int> out;
     const double t0 = best_of(5, [&] {
-        FlowUnitGrouping::compute_units_from_threshold(units, GuessMethod::NumberOfFlowUnits,
-                                                       stats, {}, {}, out);
+        FlowUnitGrouping::compute_units_from_threshold(units, GuessMethod::NumberOfFlowUnits, stats,
+                                                       {}, {}, out);
     });
-    std::printf("criterion 0, %d layers into %d units, one stratigraphic unit: %.2f ms "
-                "(target < 50 ms), %d units\n",
-                layers, units, t0, out.empty() ? 0 : out.back());
+    std::printf(
+        "criterion 0, %d layers into %d units, one stratigraphic unit: %.2f ms "
+        "(target < 50 ms), %d units\n",
+        layers, units, t0, out.empty() ? 0 : out.back());
     const double t1 = best_of(5, [&] {
-        FlowUnitGrouping::compute_units_from_threshold(units, GuessMethod::NumberOfFlowUnits,
-                                                       stats, {}, strat, out);
+        FlowUnitGrouping::compute_units_from_threshold(units, GuessMethod::NumberOfFlowUnits, stats,
+                                                       {}, strat, out);
     });
-    std::printf("criterion 0, %d layers into %d units, five stratigraphic units: %.2f ms\n",
-                layers, units, t1);
+    std::printf("criterion 0, %d layers into %d units, five stratigraphic units: %.2f ms\n", layers,
+                units, t1);
     const double t2 = best_of(5, [&] {
-        FlowUnitGrouping::compute_units_from_threshold(0.03, GuessMethod::DeviationFromMean,
-                                                       stats, {}, strat, out);
+        FlowUnitGrouping::compute_units_from_threshold(0.03, GuessMethod::DeviationFromMean, stats,
+                                                       {}, strat, out);
     });
     std::printf("criterion 1 on %d layers: %.3f ms, %d units\n", layers, t2, out.back());
     return 0;

@@ -27,13 +27,15 @@ double best_seconds(int runs, F&& f) {
     for (int r = 0; r < runs; ++r) {
         const auto t0 = std::chrono::steady_clock::now();
         f();
-        best = std::min(best,
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        best = std::min(
+            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     return best;
 }
 
-const char* verdict(bool ok) { return ok ? "meets the target" : "MISSES the target"; }
+const char* verdict(bool ok) {
+    return ok ? "meets the target" : "MISSES the target";
+}
 
 }  // namespace
 
@@ -73,26 +75,29 @@ int main() {
     };
     Durvex::FlowUnitStatsManager manager;
     const int property = grid->property_index("PERMX");
-    for (const Case& c : {Case{"Power", true, 3}, Case{"Power", false, 3}, Case{"Median", false, 10},
-                          Case{"DykstraParsonCoeff", false, 10}}) {
+    for (const Case& c : {Case{"Power", true, 3}, Case{"Power", false, 3},
+                          Case{"Median", false, 10}, Case{"DykstraParsonCoeff", false, 10}}) {
         bool ok = true;
         const double t = best_seconds(5, [&] {
-            ok = manager.execute(grid, units, property, "main", c.method, c.weighted, 1.0f, -1) && ok;
+            ok = manager.execute(grid, units, property, "main", c.method, c.weighted, 1.0f, -1) &&
+                 ok;
         });
         // What the flow-unit table does on every update: execute, then every column; the
         // heterogeneity is worked out on its first request.
         const double t_all = best_seconds(5, [&] {
-            ok = manager.execute(grid, units, property, "main", c.method, c.weighted, 1.0f, -1) && ok;
+            ok = manager.execute(grid, units, property, "main", c.method, c.weighted, 1.0f, -1) &&
+                 ok;
             float lo = 0, hi = 0;
             sum = double(manager.getUnitAvrgList().size() + manager.getFlowAvrgList().size() +
                          manager.getStatsLayers().size() + manager.getDeltas().size());
             for (int column = 0; column < 4; ++column) manager.getMinMax(lo, hi, column);
         });
-        std::printf("execute %s%s: %.4f s, %.1f x one pass (target %g x: %s); with every "
-                    "getter %.4f s, %.1f x (%s)%s\n",
-                    c.method, c.weighted ? " volume weighted" : "", t, t / pass, c.target,
-                    verdict(t / pass <= c.target), t_all, t_all / pass,
-                    verdict(t_all / pass <= c.target), ok ? "" : " FAILED");
+        std::printf(
+            "execute %s%s: %.4f s, %.1f x one pass (target %g x: %s); with every "
+            "getter %.4f s, %.1f x (%s)%s\n",
+            c.method, c.weighted ? " volume weighted" : "", t, t / pass, c.target,
+            verdict(t / pass <= c.target), t_all, t_all / pass, verdict(t_all / pass <= c.target),
+            ok ? "" : " FAILED");
     }
 
     // The reference: unweighted arithmetic means by the script on the same grid.
@@ -103,9 +108,8 @@ int main() {
         std::printf("cannot write %s: %s\n", path.c_str(), writer.error().c_str());
         return 1;
     }
-    const double execute = best_seconds(5, [&] {
-        manager.execute(grid, units, property, "main", "Power", false, 1.0f, -1);
-    });
+    const double execute = best_seconds(
+        5, [&] { manager.execute(grid, units, property, "main", "Power", false, 1.0f, -1); });
     const std::string command = "/usr/bin/python3 " DURVEX_REFERENCE_DIR "/layer_means.py " +
                                 path.string() + " PERMX FIPNUM " + units_text;
     FILE* script = popen(command.c_str(), "r");
@@ -135,14 +139,16 @@ int main() {
                                     : std::fabs(mine - ref) / std::max(std::fabs(ref), 1e-300));
     };
     const auto layers = manager.getUnitAvrgList();
-    for (size_t l = 0; l < layers.size(); ++l) compare("layer" + std::to_string(l + 1), layers[l].mean);
+    for (size_t l = 0; l < layers.size(); ++l)
+        compare("layer" + std::to_string(l + 1), layers[l].mean);
     const auto flow = manager.getFlowAvrgList();
     for (size_t u = 0; u < flow.size(); ++u) compare("unit" + std::to_string(u + 1), flow[u].mean);
     const double script_compute = reference["compute_seconds"];
-    std::printf("reference script: read %.3f s, means %.4f s; execute Power unweighted %.4f s, "
-                "%.1f x faster than the script's means (target 3 x: %s)\n",
-                reference["read_seconds"], script_compute, execute, script_compute / execute,
-                verdict(script_compute / execute >= 3));
+    std::printf(
+        "reference script: read %.3f s, means %.4f s; execute Power unweighted %.4f s, "
+        "%.1f x faster than the script's means (target 3 x: %s)\n",
+        reference["read_seconds"], script_compute, execute, script_compute / execute,
+        verdict(script_compute / execute >= 3));
     std::printf("largest relative difference from the script: %.2e (target 1e-6: %s)\n", worst,
                 verdict(worst <= 1e-6));
     return 0;

@@ -49,14 +49,16 @@ int main() {
     double sum = 0;
     for (float v : k->values()) sum += v;
     const double pass = seconds_of(t0);
-    std::printf("one pass over %zu fine values: %.4f s (sum %.3g)\n", k->values().size(), pass, sum);
+    std::printf("one pass over %zu fine values: %.4f s (sum %.3g)\n", k->values().size(), pass,
+                sum);
 
     struct Case {
         const char* method;
         const char* mapper;
     };
-    for (const Case& c : {Case{"Power", "geometric"}, Case{"Power", "parametric"},
-                          Case{"ArithmeticHarmonic", "geometric"}, Case{"DiagTensor", "geometric"}}) {
+    for (const Case& c :
+         {Case{"Power", "geometric"}, Case{"Power", "parametric"},
+          Case{"ArithmeticHarmonic", "geometric"}, Case{"DiagTensor", "geometric"}}) {
         const bool power = std::string(c.method) == "Power";
         char cmd[1024];
         std::snprintf(cmd, sizeof cmd,
@@ -77,10 +79,12 @@ int main() {
         }
         if (power)
             std::printf("%s, %s mapper: %.4f s, %.1f x one pass (target 5 x: %s) (%s)\n", c.method,
-                        c.mapper, t, t / pass, t / pass <= 5 ? "meets the target" : "MISSES the target",
+                        c.mapper, t, t / pass,
+                        t / pass <= 5 ? "meets the target" : "MISSES the target",
                         ok ? "ok" : "FAILED");
         else
-            std::printf("%s, %s mapper: %.3f s (%s)\n", c.method, c.mapper, t, ok ? "ok" : "FAILED");
+            std::printf("%s, %s mapper: %.3f s (%s)\n", c.method, c.mapper, t,
+                        ok ? "ok" : "FAILED");
     }
     return 0;
 }

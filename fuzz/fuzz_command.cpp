@@ -11,9 +11,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    static const std::vector<std::string> verbs = {
-        "update", "update all cameras", "destroy objects", "set attribute",
-        "sgrid_merge_multiple_sections", "sgrid_subdivide_multiple_sections"};
+    static const std::vector<std::string> verbs = {"update",
+                                                   "update all cameras",
+                                                   "destroy objects",
+                                                   "set attribute",
+                                                   "sgrid_merge_multiple_sections",
+                                                   "sgrid_subdivide_multiple_sections"};
     Orvane::CommandParser parser([](const std::string& verb) {
         for (const auto& v : verbs)
             if (v == verb) return true;
@@ -27,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const Orvane::Command& c : commands) {
         if (c.text.size() > text.size()) __builtin_trap();
-        Orvane::CommandOptions options(c.verb, {"name", "sgrid", "sections", "percentile",
-                                                "copy_regions", "regions"});
+        Orvane::CommandOptions options(
+            c.verb, {"name", "sgrid", "sections", "percentile", "copy_regions", "regions"});
         if (!options.parse(c.args)) continue;
         int i = 0;
         bool b = false;

@@ -18,7 +18,9 @@ Orvane::Point3 cross(Orvane::Point3 u, Orvane::Point3 v) {
     return {u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
 }
 
-double dot(Orvane::Point3 u, Orvane::Point3 v) { return u.x * v.x + u.y * v.y + u.z * v.z; }
+double dot(Orvane::Point3 u, Orvane::Point3 v) {
+    return u.x * v.x + u.y * v.y + u.z * v.z;
+}
 
 }  // namespace
 

@@ -24,14 +24,14 @@ namespace Durvex {
 // that are degenerate or not convex, go to the exact test. The planes take 384 bytes a cell: ask
 // for them for grids looked up once per cell of a much finer grid.
 class CellLocator {
-public:
+  public:
     explicit CellLocator(const Orvane::SGridGeometry& geometry, bool face_planes = false);
 
     // The cell index holding the point, the smallest index when the point lies on shared faces;
     // -1 when no cell holds it.
     long find(const Orvane::Point3& p) const;
 
-private:
+  private:
     enum class Verdict { Outside, Inside, Unsure };
     struct Box {
         Orvane::Point3 lo, hi;
@@ -57,7 +57,7 @@ private:
     double size_[3] = {1, 1, 1};
     std::vector<size_t> start_;  // per bin, into cells_
     std::vector<long> cells_;
-    std::vector<Box> boxes_;     // per cell
+    std::vector<Box> boxes_;    // per cell
     std::vector<Faces> faces_;  // per cell, with face planes
 };
 

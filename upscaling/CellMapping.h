@@ -13,7 +13,8 @@ struct CellMapping {
 
     size_t coarse_count() const { return start.empty() ? 0 : start.size() - 1; }
     std::span<const long> cells_of(size_t coarse) const {
-        return std::span<const long>(fine).subspan(start[coarse], start[coarse + 1] - start[coarse]);
+        return std::span<const long>(fine).subspan(start[coarse],
+                                                   start[coarse + 1] - start[coarse]);
     }
 };
 

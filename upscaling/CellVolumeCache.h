@@ -11,11 +11,11 @@ namespace Durvex {
 // The cell volumes of the last geometry asked for, kept until the geometry's revision changes:
 // statistics asked again and again on one grid pay for the corner-point volumes once.
 class CellVolumeCache {
-public:
+  public:
     // Per cell, in cell index order; computed on several threads when the geometry is new.
     const std::vector<double>& volumes(const Orvane::SGridGeometry& geometry);
 
-private:
+  private:
     std::uint64_t revision_ = 0;  // 0: none yet (revisions start at 1)
     std::vector<double> volumes_;
 };

@@ -36,9 +36,11 @@ bool CoarseCellLattice::from_box(const Fine& fine, std::span<const long> cells, 
         d_[a].assign(n, 0);
     }
     for (long f : cells) {
-        const int i = int(f % g.ni()), j = int((f / g.ni()) % g.nj()), k = int(f / (long(g.ni()) * g.nj()));
+        const int i = int(f % g.ni()), j = int((f / g.ni()) % g.nj()),
+                  k = int(f / (long(g.ni()) * g.nj()));
         const size_t at =
-            size_t(i - lo[0]) + size_t(dims[0]) * (size_t(j - lo[1]) + size_t(dims[1]) * size_t(k - lo[2]));
+            size_t(i - lo[0]) +
+            size_t(dims[0]) * (size_t(j - lo[1]) + size_t(dims[1]) * size_t(k - lo[2]));
         const std::array<double, 3> sizes = cell_sizes(g, i, j, k);
         for (int a = 0; a < 3; ++a) {
             const double v = fine.k[a][size_t(f)];
@@ -52,7 +54,8 @@ bool CoarseCellLattice::from_box(const Fine& fine, std::span<const long> cells, 
 
 bool CoarseCellLattice::resample(const Fine& fine, const Orvane::SGridGeometry& coarse,
                                  long coarse_cell, std::span<const long> cells, const int dims[3]) {
-    const int ci = int(coarse_cell % coarse.ni()), cj = int((coarse_cell / coarse.ni()) % coarse.nj()),
+    const int ci = int(coarse_cell % coarse.ni()),
+              cj = int((coarse_cell / coarse.ni()) % coarse.nj()),
               ck = int(coarse_cell / (long(coarse.ni()) * coarse.nj()));
     Orvane::Point3 corner[8];
     for (int c = 0; c < 8; ++c) corner[c] = coarse.corner(ci, cj, ck, c);
@@ -78,7 +81,8 @@ bool CoarseCellLattice::resample(const Fine& fine, const Orvane::SGridGeometry& 
                 }
                 const long f = locator.find(p);
                 if (f < 0 || !std::binary_search(cells.begin(), cells.end(), f)) continue;
-                const size_t at = size_t(i) + size_t(dims[0]) * (size_t(j) + size_t(dims[1]) * size_t(k));
+                const size_t at =
+                    size_t(i) + size_t(dims[0]) * (size_t(j) + size_t(dims[1]) * size_t(k));
                 bool valued = true;
                 for (int a = 0; a < 3; ++a) valued = valued && !std::isnan(fine.k[a][size_t(f)]);
                 if (!valued) continue;
@@ -106,8 +110,10 @@ bool CoarseCellLattice::build(const Fine& fine, const Orvane::SGridGeometry& coa
     const auto& g = *fine.geometry;
     int lo[3] = {g.ni(), g.nj(), g.nk()}, hi[3] = {-1, -1, -1};
     for (long f : cells) {
-        const int ijk[3] = {int(f % g.ni()), int((f / g.ni()) % g.nj()), int(f / (long(g.ni()) * g.nj()))};
-        for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], ijk[a]), hi[a] = std::max(hi[a], ijk[a]);
+        const int ijk[3] = {int(f % g.ni()), int((f / g.ni()) % g.nj()),
+                            int(f / (long(g.ni()) * g.nj()))};
+        for (int a = 0; a < 3; ++a)
+            lo[a] = std::min(lo[a], ijk[a]), hi[a] = std::max(hi[a], ijk[a]);
     }
     int extent[3], dims[3];
     size_t box = 1;

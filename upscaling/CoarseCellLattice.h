@@ -24,7 +24,7 @@ class CellLocator;
 //   centre lies in no such cell (a cell left out by a region or a fault) takes the geometric mean
 //   of the others and makes the cell `resampled_with_gaps`.
 class CoarseCellLattice {
-public:
+  public:
     struct Fine {
         const Orvane::SGridGeometry* geometry = nullptr;
         // The fine grid's locator, asked for only when a cell needs resampling.
@@ -42,7 +42,7 @@ public:
     // Mean edge lengths of a cell along I, J, K.
     static std::array<double, 3> cell_sizes(const Orvane::SGridGeometry& g, int i, int j, int k);
 
-private:
+  private:
     bool from_box(const Fine& fine, std::span<const long> fine_cells, const int lo[3],
                   const int dims[3]);
     bool resample(const Fine& fine, const Orvane::SGridGeometry& coarse, long coarse_cell,

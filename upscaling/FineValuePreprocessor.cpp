@@ -18,9 +18,8 @@ bool holds(const Orvane::GridProperty& property, size_t c) {
 }  // namespace
 
 double FineValuePreprocessor::ruled_value(const Orvane::SGridGeometry& g,
-                                          const Orvane::GridProperty& property,
-                                          const Rules& rules, int i, int j, int k,
-                                          bool& fallback) {
+                                          const Orvane::GridProperty& property, const Rules& rules,
+                                          int i, int j, int k, bool& fallback) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const auto& raw = property.values();
     const size_t c = g.cell_index(i, j, k);
@@ -64,8 +63,7 @@ double FineValuePreprocessor::ruled_value(const Orvane::SGridGeometry& g,
     return v;
 }
 
-void FineValuePreprocessor::prepare(const Orvane::SGrid& grid,
-                                    const Orvane::GridProperty& property,
+void FineValuePreprocessor::prepare(const Orvane::SGrid& grid, const Orvane::GridProperty& property,
                                     const std::vector<unsigned char>& selected, const Rules& rules,
                                     std::vector<double>& values,
                                     std::vector<unsigned char>& fallback) {

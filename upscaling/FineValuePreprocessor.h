@@ -22,7 +22,7 @@ class GridObjUpscaler;
 //   the mean of the face neighbours that hold a value (the cell is ignored when none does).
 // No-data is replaced first; the result then goes through the negative and zero rules.
 class FineValuePreprocessor {
-public:
+  public:
     static constexpr double epsilon = 1e-6;
 
     struct Rules {
@@ -50,7 +50,7 @@ public:
         return ruled_value(grid, property, rules, i, j, k, fallback);
     }
 
-private:
+  private:
     static double ruled_value(const Orvane::SGridGeometry& grid,
                               const Orvane::GridProperty& property, const Rules& rules, int i,
                               int j, int k, bool& fallback);

@@ -98,7 +98,9 @@ Orvane::List<float> FlowUnitStatsManager::getStatsLayers() const {
     return to_floats(stats_.heterogeneity());
 }
 
-Orvane::List<float> FlowUnitStatsManager::getDeltas() const { return to_floats(stats_.deltas()); }
+Orvane::List<float> FlowUnitStatsManager::getDeltas() const {
+    return to_floats(stats_.deltas());
+}
 
 void FlowUnitStatsManager::getMinMax(float& min, float& max, int column) const {
     double lo = 0, hi = 0;

@@ -17,7 +17,7 @@ namespace Durvex {
 // region that hold a value (no-data and inactive cells skipped), of one property or of a ratio
 // of two properties. Definitions: LayerStatistics and FlowUnitGrouping.
 class FlowUnitStatsManager {
-public:
+  public:
     using GuessMethod = Durvex::GuessMethod;
 
     // `flow_units` holds per K-layer, top first, its 1-based flow-unit number. `region` empty
@@ -33,7 +33,7 @@ public:
     Orvane::List<Orvane::GSData> getFlowAvrgList() const;  // per flow unit: Flow Unit Mean
     // Per layer: Heterogeneity, worked out on the first request after execute.
     Orvane::List<float> getStatsLayers() const;
-    Orvane::List<float> getDeltas() const;                // per layer: % Difference
+    Orvane::List<float> getDeltas() const;  // per layer: % Difference
     // Range of column 0..3 (Layer Mean, Flow Unit Mean, % Difference, Heterogeneity).
     void getMinMax(float& min, float& max, int column) const;
 
@@ -42,7 +42,7 @@ public:
     bool compute_units_from_threshold(float threshold, GuessMethod method,
                                       Orvane::List<int>& units) const;
 
-private:
+  private:
     static Orvane::GSData to_gsdata(const CellSetStats& s);
     static Orvane::List<float> to_floats(const std::vector<double>& v);
 

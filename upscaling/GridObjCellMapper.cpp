@@ -2,8 +2,7 @@
 
 namespace Durvex {
 
-void GridObjCellMapper::mapper_list_names(Orvane::COSNameList& names,
-                                          const Orvane::CString& type) {
+void GridObjCellMapper::mapper_list_names(Orvane::COSNameList& names, const Orvane::CString& type) {
     names.clear();
     const std::pair<std::string, std::vector<std::string>> families[] = {
         {GeoSGridCellMapper::type(), {"geometric"}},

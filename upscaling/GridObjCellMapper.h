@@ -10,17 +10,17 @@ namespace Durvex {
 // stratigraphic model or the recorded upgridding ("parametric", "stratigraphic",
 // "k-constrained geometric"); they need both grids to carry meta-model information.
 class GeoSGridCellMapper {
-public:
+  public:
     static std::string type() { return "GeoSGridCellMapper"; }
 };
 
 class MetaSGridCellMapper {
-public:
+  public:
     static std::string type() { return "MetaSGridCellMapper"; }
 };
 
 class GridObjCellMapper {
-public:
+  public:
     // Fills `names` with the mapper paths ("family/mapper") of one family, or of every family
     // when `type` is empty.
     static void mapper_list_names(Orvane::COSNameList& names, const Orvane::CString& type);

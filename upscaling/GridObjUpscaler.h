@@ -9,7 +9,7 @@ namespace Durvex {
 // missing data it can average: `parameter` is the method's parameter (the power exponent for
 // Power; ignored by the others).
 class GridObjUpscaler : public Orvane::FactoryProduct {
-public:
+  public:
     virtual std::string method_name() const = 0;
     virtual bool accepts_negative_value(float parameter) const = 0;
     virtual bool accepts_zero_value(float parameter) const = 0;

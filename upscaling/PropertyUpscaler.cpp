@@ -44,7 +44,8 @@ void PropertyUpscaler::average_lists(const UpscaleRequest& r, const CellMapping&
         ParallelFor::ranges(size_t(fg.nj()) * size_t(fg.nk()), [&](size_t from, size_t to) {
             for (size_t row = from; row < to; ++row) {
                 const int j = int(row % size_t(fg.nj())), k = int(row / size_t(fg.nj()));
-                for (int i = 0; i < fg.ni(); ++i) weights[fg.cell_index(i, j, k)] = r.fine_weight(i, j, k);
+                for (int i = 0; i < fg.ni(); ++i)
+                    weights[fg.cell_index(i, j, k)] = r.fine_weight(i, j, k);
             }
         });
     }
@@ -100,8 +101,7 @@ void PropertyUpscaler::average_lists(const UpscaleRequest& r, const CellMapping&
                 else if (m == CardwellParsonUpscalerType::type()) {
                     if (const auto b = PermeabilityAverages::cardwellParson(block)) {
                         d.emplace();
-                        for (size_t a = 0; a < 3; ++a)
-                            (*d)[a] = 0.5 * (b->lower[a] + b->upper[a]);
+                        for (size_t a = 0; a < 3; ++a) (*d)[a] = 0.5 * (b->lower[a] + b->upper[a]);
                     }
                 } else {
                     const PressureSolver::Result res =
@@ -155,8 +155,8 @@ bool PropertyUpscaler::compute(const UpscaleRequest& r, CoarseValues& out, std::
 
 bool PropertyUpscaler::compute_with_lists(const UpscaleRequest& r, CoarseValues& out,
                                           std::string& error) {
-    SGridCellMapper::Request m{r.fine, r.coarse, r.mapper, r.fine_mask, r.coarse_mask,
-                               r.fault_management};
+    SGridCellMapper::Request m{r.fine,      r.coarse,      r.mapper,
+                               r.fine_mask, r.coarse_mask, r.fault_management};
     CellMapping mapping;
     if (!SGridCellMapper::map(m, mapping, error)) return false;
     const FineValuePreprocessor::Rules rules = r.value_rules();

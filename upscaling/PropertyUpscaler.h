@@ -22,7 +22,7 @@ namespace Durvex {
 // A coarse cell without a value gets the property's no-data value. The streamed methods take
 // the one pass of StreamedUpscaler, the others the per-coarse-cell lists of fine cells.
 class PropertyUpscaler {
-public:
+  public:
     // False, with an error, when the mapping fails.
     static bool run(const UpscaleRequest& request);
 
@@ -35,7 +35,7 @@ public:
     static bool compute_with_lists(const UpscaleRequest& request, CoarseValues& out,
                                    std::string& error);
 
-private:
+  private:
     // fine_values: per fine property of the request, its prepared values (shared when the
     // same property is given twice).
     static void average_lists(const UpscaleRequest& r, const CellMapping& mapping,

@@ -67,11 +67,11 @@ bool SGridCellMapper::parametric_axes(const Request& r, std::array<std::vector<i
     for (const Orvane::SGridActivityData* a : r.coarse->activities())
         if (auto* up = dynamic_cast<const Orvane::SGridUpgriddingActivityData*>(a))
             if (up->source_name() == r.fine->name()) record = up;
-    const bool same = fine_n[0] == coarse_n[0] && fine_n[1] == coarse_n[1] &&
-                      fine_n[2] == coarse_n[2];
+    const bool same =
+        fine_n[0] == coarse_n[0] && fine_n[1] == coarse_n[1] && fine_n[2] == coarse_n[2];
     if (!record && !same) {
-        error = "the parametric mapper needs an upgridding record of " + r.fine->name() +
-                " on " + r.coarse->name() + ", and there is none";
+        error = "the parametric mapper needs an upgridding record of " + r.fine->name() + " on " +
+                r.coarse->name() + ", and there is none";
         return false;
     }
     for (int a = 0; a < 3; ++a) {
@@ -102,8 +102,8 @@ bool SGridCellMapper::parametric(const Request& r, std::vector<long>& coarse_of,
             for (int i = 0; i < fg.ni(); ++i) {
                 const size_t f = fg.cell_index(i, j, k);
                 if (r.fine_mask[f])
-                    coarse_of[f] = long(cg.cell_index(maps[0][size_t(i)], maps[1][size_t(j)],
-                                                      maps[2][size_t(k)]));
+                    coarse_of[f] = long(
+                        cg.cell_index(maps[0][size_t(i)], maps[1][size_t(j)], maps[2][size_t(k)]));
             }
         }
     });
@@ -179,7 +179,8 @@ void SGridCellMapper::to_lists(const std::vector<long>& coarse_of, size_t coarse
     // A counting sort on several threads: each chunk of fine cells counts its cells per coarse
     // cell, and fills the places after those of the chunks before it, so every list comes out
     // ascending whatever the number of threads.
-    const size_t chunks = std::min<size_t>(ParallelFor::thread_count(), coarse_of.size() / 4096 + 1);
+    const size_t chunks =
+        std::min<size_t>(ParallelFor::thread_count(), coarse_of.size() / 4096 + 1);
     const size_t n = coarse_count, fine_count = coarse_of.size();
     auto chunk_begin = [&](size_t chunk) { return fine_count * chunk / chunks; };
     std::vector<size_t> count(chunks * n, 0);  // [chunk * n + coarse]

@@ -25,7 +25,7 @@ namespace Durvex {
 // With fault management, a coarse cell keeps only the fine cells of the fault block that holds
 // its centre (fine cells across a fault from it are not used).
 class SGridCellMapper {
-public:
+  public:
     struct Request {
         const Orvane::SGrid* fine = nullptr;
         const Orvane::SGrid* coarse = nullptr;
@@ -40,8 +40,7 @@ public:
     // False, with `error` telling why (no upgridding record, no stratigraphic model, ...).
     static bool map(const Request& request, CellMapping& mapping, std::string& error);
     // Each fine cell's coarse cell (-1: none), as map() associates them.
-    static bool coarse_of(const Request& request, std::vector<long>& coarse_of,
-                          std::string& error);
+    static bool coarse_of(const Request& request, std::vector<long>& coarse_of, std::string& error);
 
     static bool is_parametric(const std::string& mapper);
     // The parametric mapper along I, J and K: fine index -> coarse index, ascending by steps of
@@ -50,7 +49,7 @@ public:
     static bool parametric_axes(const Request& r, std::array<std::vector<int>, 3>& axes,
                                 std::string& error);
 
-private:
+  private:
     static bool parametric(const Request& r, std::vector<long>& coarse_of, std::string& error);
     static bool stratigraphic(const Request& r, bool k_constrained, std::vector<long>& coarse_of,
                               std::string& error);

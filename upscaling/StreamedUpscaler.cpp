@@ -67,8 +67,8 @@ bool StreamedUpscaler::compute(const UpscaleRequest& r, CoarseValues& out, std::
         out.problem[c] = problem && r.coarse_mask[c];
     };
 
-    const SGridCellMapper::Request m{r.fine,        r.coarse,        r.mapper,
-                                     r.fine_mask,   r.coarse_mask,   r.fault_management};
+    const SGridCellMapper::Request m{r.fine,      r.coarse,      r.mapper,
+                                     r.fine_mask, r.coarse_mask, r.fault_management};
     if (SGridCellMapper::is_parametric(r.mapper) && !r.fault_management) {
         std::array<std::vector<int>, 3> axes;
         if (!SGridCellMapper::parametric_axes(m, axes, error)) return false;

@@ -14,7 +14,7 @@ namespace Durvex {
 // each receives its fine cells in ascending order, as from the lists, so the values have the
 // same bits as PropertyUpscaler::compute_with_lists whatever the number of threads.
 class StreamedUpscaler {
-public:
+  public:
     static bool applies(const UpscaleRequest& request);
     // False, with an error, when the mapping fails.
     static bool compute(const UpscaleRequest& request, CoarseValues& out, std::string& error);

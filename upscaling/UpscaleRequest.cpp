@@ -27,11 +27,11 @@ bool contains(const std::vector<std::string>& list, const std::string& s) {
 }
 
 std::set<std::string> keywords(const std::string& cls) {
-    std::set<std::string> keys = {"fine_region_name", "Coarse",      "coarse_region_name",
-                                  "mapper",           "upscaler",    "zero_like_x",
-                                  "zero_value",       "neg_like_x",  "neg_value",
-                                  "ndv_like_x",       "ndv_value",   "create_region_if_problems",
-                                  "do_fault_management"};
+    std::set<std::string> keys = {
+        "fine_region_name",   "Coarse",      "coarse_region_name", "mapper",
+        "upscaler",           "zero_like_x", "zero_value",         "neg_like_x",
+        "neg_value",          "ndv_like_x",  "ndv_value",          "create_region_if_problems",
+        "do_fault_management"};
     if (cls == PorosityUpscalerType::type())
         keys.insert({"fine_porosity", "coarse_porosity", "power", "weight_using_volume",
                      "weight_using_property", "weight_property_name"});
@@ -220,7 +220,8 @@ double UpscaleRequest::fine_weight(int i, int j, int k) const {
 }
 
 FineValuePreprocessor::Rules UpscaleRequest::value_rules() const {
-    return {zero_value, neg_value, ndv_value, property_class == PermeabilityUpscalerType::type(),
+    return {zero_value,     neg_value,
+            ndv_value,      property_class == PermeabilityUpscalerType::type(),
             upscaler.get(), float(power)};
 }
 

@@ -13,7 +13,8 @@ void UpscaleVerbs::register_all() {
         Orvane::CommandLib::instance()->register_verb(
             "upscale_" + cls, [cls](const Orvane::Command& command) {
                 UpscaleRequest request;
-                return UpscaleRequest::read(command, cls, request) && PropertyUpscaler::run(request);
+                return UpscaleRequest::read(command, cls, request) &&
+                       PropertyUpscaler::run(request);
             });
 }
 

@@ -6,7 +6,7 @@ namespace Durvex {
 // the fine grid ("orvane on SGrid FINE upscale_... Coarse COARSE ..."). Each reads and checks
 // every option first (UpscaleRequest) and changes nothing on an error.
 class UpscaleVerbs {
-public:
+  public:
     static void register_all();
 };
 

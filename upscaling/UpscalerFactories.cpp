@@ -12,7 +12,7 @@ namespace {
 
 template <class T>
 class UpscalerFactory : public Orvane::Factory {
-public:
+  public:
     std::unique_ptr<Orvane::FactoryProduct> create() const override {
         return std::make_unique<T>();
     }
@@ -52,14 +52,16 @@ std::vector<std::pair<std::string, std::vector<Entry>>> catalogue() {
 
 }  // namespace
 
-std::string DurvexGridObjUpscalerFactoriesDomain() { return "DurvexGridObjUpscalerFactories"; }
+std::string DurvexGridObjUpscalerFactoriesDomain() {
+    return "DurvexGridObjUpscalerFactories";
+}
 
 void UpscalerFactories::register_all() {
     Orvane::FactoryLib* lib = Orvane::FactoryLib::instance();
     for (auto& [sub, entries] : catalogue())
         for (auto& e : entries)
-            lib->add(Orvane::NamingService::path(DurvexGridObjUpscalerFactoriesDomain(), sub) + "/" +
-                         e.name,
+            lib->add(Orvane::NamingService::path(DurvexGridObjUpscalerFactoriesDomain(), sub) +
+                         "/" + e.name,
                      e.factory);
 }
 

@@ -11,7 +11,7 @@ namespace Durvex {
 std::string DurvexGridObjUpscalerFactoriesDomain();
 
 class UpscalerFactories {
-public:
+  public:
     static void register_all();
     static void unregister_all();
     // The method names listed under a sub-name, in listing order.

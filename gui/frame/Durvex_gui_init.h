@@ -5,7 +5,7 @@ namespace Durvex {
 // Counts the users of the plug-in library: every compilation unit holds one instance whose
 // construction initialises the host modules and the computation library, then counts itself.
 class Durvex_gui_init {
-public:
+  public:
     Durvex_gui_init() { initialize(); }
     ~Durvex_gui_init() { terminate(); }
     Durvex_gui_init(const Durvex_gui_init&) = delete;
@@ -15,7 +15,7 @@ public:
     static void terminate();
     static int count() { return count_; }
 
-private:
+  private:
     static void initialize_internal() {}
     static void terminate_internal() {}
     static int count_;

@@ -14,10 +14,9 @@ namespace Durvex {
 // Keeps a multiple-selection list of a grid's regions or properties in step with the grid,
 // optionally with an extra entry such as "all_regions".
 class SGridObserver : public Orvane::GObjObserver {
-public:
+  public:
     SGridObserver(Orvane::OQMultiComboBox* list, const Orvane::CString& kind,
-                  const Orvane::CString& extra, bool add_extra, bool extra_first,
-                  bool extra_only);
+                  const Orvane::CString& extra, bool add_extra, bool extra_first, bool extra_only);
 
     // Observes the grid of that name (none when no grid has it), then refreshes the list.
     void update_gobj(const Orvane::CString& name);
@@ -29,7 +28,7 @@ public:
     void insert_item(const char* text, bool at_top);
     void clear();
 
-private:
+  private:
     Orvane::OQMultiComboBox* list_;
     Orvane::CString kind_;
     bool add_extra_;

@@ -17,11 +17,11 @@
 #include "OQSGSectionMergeEditor.h"
 #include "OQSGridCellSectionSelectToolAction.h"
 #include "PlusList.h"
-#include "framed_group.h"
 #include "RegionModes.h"
 #include "SGrid.h"
 #include "XMHelpManager.h"
 #include "XMQShell.h"
+#include "framed_group.h"
 
 namespace Durvex {
 

@@ -15,10 +15,10 @@
 #include "OQSGSubdivideAxisEditorMngr.h"
 #include "OQSGridCellSectionSelectToolAction.h"
 #include "PlusList.h"
-#include "framed_group.h"
 #include "SGrid.h"
 #include "XMHelpManager.h"
 #include "XMQShell.h"
+#include "framed_group.h"
 
 namespace Durvex {
 

@@ -5,7 +5,7 @@ namespace Orvane {
 namespace {
 
 class DefaultAnswerer : public Answerer {
-public:
+  public:
     int question(const std::string&, const std::string&, const std::vector<std::string>&,
                  int default_button) override {
         return default_button;
@@ -23,6 +23,8 @@ Answerer* Answerer::instance() {
     return g_answerer ? g_answerer : &fallback;
 }
 
-void Answerer::set_instance(Answerer* answerer) { g_answerer = answerer; }
+void Answerer::set_instance(Answerer* answerer) {
+    g_answerer = answerer;
+}
 
 }  // namespace Orvane

@@ -7,7 +7,7 @@ namespace Orvane {
 // Answers question boxes and file dialogs. The application shows the real boxes; tests queue
 // answers; without either, questions take their default button and file dialogs are cancelled.
 class Answerer {
-public:
+  public:
     virtual ~Answerer() = default;
     // The index of the chosen button.
     virtual int question(const std::string& caption, const std::string& text,

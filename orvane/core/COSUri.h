@@ -5,12 +5,12 @@ namespace Orvane {
 
 // Identifies a sub-object of a host object: "grid/property" or a bare property name.
 class COSUri {
-public:
+  public:
     explicit COSUri(std::string text) : text_(std::move(text)) {}
     std::string object_name() const;
     std::string sub_object_name() const;
 
-private:
+  private:
     std::string text_;
 };
 

@@ -18,7 +18,8 @@ bool cell_contains(const SGridGeometry& g, int i, int j, int k, const Point3& p)
     Point3 c[8];
     for (int n = 0; n < 8; ++n) c[n] = g.corner(i, j, k, n);
     // The six tetrahedra around the diagonal 0-7 fill the cell.
-    static const int tets[6][3] = {{1, 3, 7}, {3, 2, 7}, {2, 6, 7}, {6, 4, 7}, {4, 5, 7}, {5, 1, 7}};
+    static const int tets[6][3] = {{1, 3, 7}, {3, 2, 7}, {2, 6, 7},
+                                   {6, 4, 7}, {4, 5, 7}, {5, 1, 7}};
     for (const auto& t : tets) {
         const Point3 a = c[0], b = c[t[0]], cc = c[t[1]], d = c[t[2]];
         const double vol = orient(a, b, cc, d);

@@ -8,14 +8,14 @@ class SGridGeometry;
 // Grid coordinates of space points: the cell holding a point, as normalised u, v, w in
 // [0, 1] at that cell's centre.
 class Cage3d {
-public:
+  public:
     explicit Cage3d(const SGridGeometry& geometry) : geometry_(geometry) {}
     // False when no cell holds the point.
     bool xyz2index(const Point3& point, double& u, double& v, double& w) const;
     // The cell holding the point; false when none.
     bool find_cell(const Point3& point, int& i, int& j, int& k) const;
 
-private:
+  private:
     const SGridGeometry& geometry_;
 };
 

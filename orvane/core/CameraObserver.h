@@ -4,7 +4,7 @@ namespace Orvane {
 
 // A view that redraws on "update all cameras".
 class CameraObserver {
-public:
+  public:
     virtual ~CameraObserver() = default;
     virtual void redraw() = 0;
 };

@@ -11,7 +11,7 @@ struct ColorRGB {
 
 // A named, ordered list of colours.
 class Colormap {
-public:
+  public:
     Colormap() = default;
     Colormap(std::string name, std::vector<ColorRGB> colors)
         : name_(std::move(name)), colors_(std::move(colors)) {}
@@ -22,7 +22,7 @@ public:
     bool color(int index, ColorRGB& out) const;
     const std::vector<ColorRGB>& colors() const { return colors_; }
 
-private:
+  private:
     std::string name_;
     std::vector<ColorRGB> colors_;
 };

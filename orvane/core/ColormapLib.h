@@ -10,12 +10,12 @@ namespace Orvane {
 // The host's named colour maps: "rainbow" (property default), "flag" (differences: blue
 // through white to red), "grey", "facies" (distinct colours for indicator codes).
 class ColormapLib {
-public:
+  public:
     static ColormapLib* instance();
     const Colormap* find(const std::string& name) const;
     std::vector<std::string> names() const;
 
-private:
+  private:
     ColormapLib();
     std::map<std::string, Colormap> maps_;
 };

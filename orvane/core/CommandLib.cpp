@@ -11,7 +11,9 @@ CommandLib* CommandLib::instance() {
     return &lib;
 }
 
-CommandLib::CommandLib() : executer_(new CommandExecuter) { register_core_verbs(*this); }
+CommandLib::CommandLib() : executer_(new CommandExecuter) {
+    register_core_verbs(*this);
+}
 
 void CommandLib::register_verb(const std::string& verb, CommandVerb run) {
     verbs_[verb] = std::move(run);

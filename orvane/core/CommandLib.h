@@ -16,7 +16,7 @@ using CommandVerb = std::function<bool(const Command&)>;
 
 // The host command language: verbs registered by name, and the executer that runs texts.
 class CommandLib {
-public:
+  public:
     static CommandLib* instance();
 
     // Registers a verb (one or more words, e.g. "destroy objects"); replaces an older one.
@@ -28,7 +28,7 @@ public:
     // Runs a verb directly (used by the executer).
     bool run(const Command& command) const;
 
-private:
+  private:
     CommandLib();
     std::map<std::string, CommandVerb> verbs_;
     CommandExecuter* executer_;
@@ -37,20 +37,20 @@ private:
 // Runs command texts. Every text that reaches it is recorded in order. A text whose commands
 // do not all parse runs nothing.
 class CommandExecuter {
-public:
+  public:
     bool run_cmd(const std::string& text);
     bool run_cmd(const std::ostringstream& stream, void* action = nullptr);
 
     const std::vector<std::string>& history() const { return history_; }
     void clear_history() { history_.clear(); }
 
-private:
+  private:
     std::vector<std::string> history_;
 };
 
 // The plug-in's way into the executer.
 class CommandExecuterAction {
-public:
+  public:
     static bool execute(const std::ostringstream& stream);
     static bool execute(const std::string& text);
 };

@@ -55,8 +55,7 @@ bool CommandOptions::require_text(const std::string& key, std::string& out) cons
 bool CommandOptions::require_name(const std::string& key, std::string& out) const {
     if (!require_text(key, out)) return false;
     const std::string problem = token_problem(out);
-    if (!problem.empty())
-        return fail("the value \"" + out + "\" of \"" + key + "\" " + problem);
+    if (!problem.empty()) return fail("the value \"" + out + "\" of \"" + key + "\" " + problem);
     return true;
 }
 

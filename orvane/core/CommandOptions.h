@@ -9,8 +9,8 @@ namespace Orvane {
 // The keyword / value options of a command, checked against the keywords a verb knows.
 // Every accessor that fails logs an error naming the verb and the option.
 class CommandOptions {
-public:
-    CommandOptions(std::string verb, std::set<std::string> known) 
+  public:
+    CommandOptions(std::string verb, std::set<std::string> known)
         : verb_(std::move(verb)), known_(std::move(known)) {}
 
     // False, with an error, on an unknown or repeated keyword or a keyword without value.
@@ -34,7 +34,7 @@ public:
     // Logs "VERB: message" at error level and returns false.
     bool fail(const std::string& message) const;
 
-private:
+  private:
     std::string verb_;
     std::set<std::string> known_;
     std::map<std::string, std::string> values_;

@@ -4,7 +4,9 @@ namespace Orvane {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 }  // namespace
 
@@ -87,8 +89,7 @@ bool CommandParser::parse(std::string_view text, std::vector<Command>& commands,
     return true;
 }
 
-bool CommandParser::parse_one(const std::string& text, Command& command,
-                              std::string& error) const {
+bool CommandParser::parse_one(const std::string& text, Command& command, std::string& error) const {
     std::vector<std::string> tokens;
     if (!tokenize(text, tokens, error)) return false;
     size_t t = 0;

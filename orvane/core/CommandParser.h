@@ -11,7 +11,7 @@ namespace Orvane {
 // Reads the host command language: a text of commands joined by ';' (outside double quotes),
 // ending at the first NUL. Tokens are bare words or double-quoted strings.
 class CommandParser {
-public:
+  public:
     // `is_verb` tells whether a sequence of words (joined by one blank) is a known verb; the
     // longest known verb wins.
     explicit CommandParser(std::function<bool(const std::string&)> is_verb)
@@ -26,7 +26,7 @@ public:
     // Splits a text at ';' outside double quotes; the text ends at the first NUL.
     static std::vector<std::string> split_commands(std::string_view text);
 
-private:
+  private:
     bool parse_one(const std::string& text, Command& command, std::string& error) const;
     std::function<bool(const std::string&)> is_verb_;
 };

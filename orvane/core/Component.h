@@ -8,7 +8,7 @@ namespace Orvane {
 
 // Something observers can watch. A component going away disconnects every observer first.
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -20,7 +20,7 @@ public:
     void notify_update();
     size_t observer_count() const { return observers_.size(); }
 
-private:
+  private:
     std::vector<ComponentObserver*> observers_;
 };
 

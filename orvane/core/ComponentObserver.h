@@ -6,7 +6,7 @@ class Component;
 
 // Watches a Component: told when it changes (update) and when it goes away (disconnect).
 class ComponentObserver {
-public:
+  public:
     virtual ~ComponentObserver() = default;
     virtual void update(Component* component) = 0;
     virtual void disconnect(Component* component) = 0;

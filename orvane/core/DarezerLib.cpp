@@ -26,7 +26,8 @@ SGrid* DarezerLib::find_sgrid(const std::string& name) const {
 bool DarezerLib::name_is_free_and_valid(const std::string& name, bool report) const {
     const std::string problem = token_problem(name);
     if (!problem.empty()) {
-        if (report) Logger::error("The object name \"%1\" %2: a name must be one word\n", name, problem);
+        if (report)
+            Logger::error("The object name \"%1\" %2: a name must be one word\n", name, problem);
         return false;
     }
     if (exists(name)) {

@@ -13,7 +13,7 @@ class SGrid;
 // The registry of the host's named objects. Names are unique across all objects and must be
 // one token (no blank, ';', double quote or control character).
 class DarezerLib {
-public:
+  public:
     static DarezerLib* instance();
 
     // Null when absent, or when `type` is given and the object is of another type.
@@ -43,7 +43,7 @@ public:
     // Tells the registry observers (the application) that an object changed.
     void notify_changed(GObj* object);
 
-private:
+  private:
     DarezerLib() = default;
     bool add_object(std::unique_ptr<GObj> object);
 

@@ -8,7 +8,7 @@ namespace Orvane {
 
 // Makes objects of one kind; registered in the factory library under a path.
 class Factory {
-public:
+  public:
     virtual ~Factory() = default;
     virtual std::unique_ptr<FactoryProduct> create() const = 0;
 };

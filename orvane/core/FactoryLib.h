@@ -9,7 +9,7 @@ namespace Orvane {
 
 // Factories by path ("domain/sub-name/method"), listed in registration order.
 class FactoryLib {
-public:
+  public:
     static FactoryLib* instance();
 
     // Replaces a factory registered under the same path.
@@ -21,19 +21,19 @@ public:
     Factory* find_in_domain(const std::string& domain, const std::string& name) const;
     void remove_domain(const std::string& domain);
 
-private:
+  private:
     std::vector<std::pair<std::string, std::shared_ptr<Factory>>> factories_;
 };
 
 // The naming service: paths from a domain and a sub-name.
 class NamingService {
-public:
+  public:
     static std::string path(const std::string& domain, const std::string& sub_name);
 };
 
 // Object paths: "a/b/c".
 class PathName {
-public:
+  public:
     static std::string basename(const std::string& path);
     static std::string dirname(const std::string& path);
 };

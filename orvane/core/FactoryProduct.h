@@ -4,7 +4,7 @@ namespace Orvane {
 
 // What a factory of the factory library makes (an upscaler, a mapper, ...).
 class FactoryProduct {
-public:
+  public:
     virtual ~FactoryProduct() = default;
 };
 

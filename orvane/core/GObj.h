@@ -10,7 +10,7 @@ class Style;
 
 // A named object of the host's object model. The registry (DarezerLib) owns it.
 class GObj : public Component {
-public:
+  public:
     explicit GObj(std::string name);
     ~GObj() override;
 
@@ -19,7 +19,7 @@ public:
     // The object's display style ("on Style NAME ..." in commands).
     Style* style() const { return style_.get(); }
 
-private:
+  private:
     friend class DarezerLib;
     std::string name_;
     std::unique_ptr<Style> style_;

@@ -4,7 +4,9 @@
 
 namespace Orvane {
 
-GObjObserver::GObjObserver(GObj* object) { connect(object); }
+GObjObserver::GObjObserver(GObj* object) {
+    connect(object);
+}
 
 GObjObserver::~GObjObserver() {
     if (observed_) observed_->detach(this);

@@ -8,7 +8,7 @@ class GObj;
 // Observes one host object (or none). connect() moves the observer to another object;
 // the object's destruction calls disconnect().
 class GObjObserver : public ComponentObserver {
-public:
+  public:
     explicit GObjObserver(GObj* object = nullptr);
     ~GObjObserver() override;
 
@@ -17,7 +17,7 @@ public:
     void connect(Component* component) override;
     void disconnect(Component* component) override;
 
-private:
+  private:
     GObj* observed_ = nullptr;
 };
 

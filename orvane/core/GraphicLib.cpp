@@ -14,7 +14,9 @@ void GraphicLib::set_tool(Tool* tool, int cursor) {
     if (listener_) listener_->tool_changed(tool_, cursor);
 }
 
-void GraphicLib::reset_tool() { set_tool(nullptr, 0); }
+void GraphicLib::reset_tool() {
+    set_tool(nullptr, 0);
+}
 
 void GraphicLib::deliver_pick(std::vector<PickedItem> items) {
     selection_ = std::move(items);

@@ -10,7 +10,7 @@ class Tool;
 
 // The views' shared state: the current selection (what the last pick hit) and the current tool.
 class GraphicLib {
-public:
+  public:
     static GraphicLib* instance();
 
     const std::vector<PickedItem>& selection() const { return selection_; }
@@ -26,7 +26,7 @@ public:
 
     void set_listener(ToolListener* listener) { listener_ = listener; }
 
-private:
+  private:
     std::vector<PickedItem> selection_;
     Tool* tool_ = nullptr;
     ToolListener* listener_ = nullptr;

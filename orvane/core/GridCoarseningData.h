@@ -8,7 +8,7 @@ namespace Orvane {
 // Which runs of cells were merged, per axis (0 = I, 1 = J, 2 = K): 1-based inclusive cell
 // ranges merged in groups of `step` cells.
 class GridCoarseningData {
-public:
+  public:
     struct Modification {
         int from = 0, to = 0, step = 0;
         bool operator==(const Modification&) const = default;
@@ -19,7 +19,7 @@ public:
     void add_modifications(int axis, const std::vector<Modification>& modifications);
     bool empty() const;
 
-private:
+  private:
     std::array<std::vector<Modification>, 3> modifications_;
 };
 

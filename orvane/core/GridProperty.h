@@ -10,7 +10,7 @@ namespace Orvane {
 // A cell property of a grid: one value per cell, `no_data_value()` where there is none.
 // The class name ("porosity", "permeability", "indicator", ...) says what it measures.
 class GridProperty {
-public:
+  public:
     static constexpr float default_no_data_value = -9966699.0f;
 
     GridProperty(std::string name, std::string class_name, size_t cells);
@@ -26,7 +26,7 @@ public:
     const std::vector<float>& values() const { return values_; }
     Style* style() const { return style_.get(); }
 
-private:
+  private:
     std::string name_;
     std::string class_name_;
     float no_data_value_ = default_no_data_value;

@@ -10,7 +10,7 @@ namespace Orvane {
 // Which runs of cells were subdivided, per axis (0 = I, 1 = J, 2 = K): each cell of the
 // 1-based inclusive range became `amount` cells of the given layering and thickness.
 class GridRefinementData {
-public:
+  public:
     struct Modification {
         int from = 0, to = 0, amount = 0;
         float thickness = 0;
@@ -22,7 +22,7 @@ public:
     const std::vector<Modification>& get_modifications(int axis) const;
     bool empty() const;
 
-private:
+  private:
     std::array<std::vector<Modification>, 3> modifications_;
 };
 

@@ -5,7 +5,7 @@ namespace Orvane {
 
 // Shows a help topic (the application's help viewer).
 class HelpListener {
-public:
+  public:
     virtual ~HelpListener() = default;
     virtual void show_topic(const std::string& topic) = 0;
 };

@@ -6,7 +6,7 @@ namespace Orvane {
 
 // The named arguments of the command that opened a dialog.
 class ICommandStub {
-public:
+  public:
     ICommandStub() = default;
     ICommandStub(std::initializer_list<std::pair<const std::string, std::string>> args)
         : args_(args) {}
@@ -15,7 +15,7 @@ public:
     bool get(const std::string& key, std::string& value) const;
     void set(const std::string& key, const std::string& value) { args_[key] = value; }
 
-private:
+  private:
     std::map<std::string, std::string> args_;
 };
 

@@ -6,7 +6,7 @@ namespace Orvane {
 // One stratigraphic unit of a grid: a run of K-layers of one rock feature, with how its
 // layers were built (layering style) and their nominal thickness.
 class LayerInfo {
-public:
+  public:
     enum LayeringStyle { ParallelToTop = 0, Proportional = 1, ParallelToBase = 2 };
 
     LayerInfo(std::string feature, int nb_k_cells, LayeringStyle style = Proportional,
@@ -24,7 +24,7 @@ public:
     double cell_thickness() const { return cell_thickness_; }
     void set_cell_thickness(double t) { cell_thickness_ = t; }
 
-private:
+  private:
     std::string feature_;
     int nb_k_cells_;
     LayeringStyle style_;

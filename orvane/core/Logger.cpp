@@ -6,11 +6,16 @@ namespace Orvane {
 
 const char* level_name(MessageLevel level) {
     switch (level) {
-        case MessageLevel::Info: return "info";
-        case MessageLevel::Warning: return "warning";
-        case MessageLevel::Error: return "error";
-        case MessageLevel::Fatal: return "fatal";
-        case MessageLevel::Internal: return "internal error";
+        case MessageLevel::Info:
+            return "info";
+        case MessageLevel::Warning:
+            return "warning";
+        case MessageLevel::Error:
+            return "error";
+        case MessageLevel::Fatal:
+            return "fatal";
+        case MessageLevel::Internal:
+            return "internal error";
     }
     return "?";
 }

@@ -12,7 +12,7 @@ namespace Orvane {
 // The host's message window. Formats use %1, %2 ... filled in order of the arguments; every
 // message is kept in order with its level.
 class Logger {
-public:
+  public:
     static Logger* instance();
 
     template <class... Args>
@@ -49,7 +49,7 @@ public:
     void add_listener(MessageListener* listener);
     void remove_listener(MessageListener* listener);
 
-private:
+  private:
     template <class T>
     static std::string to_text(const T& value) {
         std::ostringstream s;

@@ -5,7 +5,7 @@ namespace Orvane {
 
 // Shown every message as it is logged (the application's message window).
 class MessageListener {
-public:
+  public:
     virtual ~MessageListener() = default;
     virtual void message_logged(const Message& message) = 0;
 };

@@ -21,8 +21,14 @@ bool PercentageJobTracer::set_progress(int step) {
     return !stopped_;
 }
 
-void PercentageJobTracer::set_listener(ProgressListener* listener) { g_listener = listener; }
-const std::vector<std::string>& PercentageJobTracer::titles() { return g_titles; }
-void PercentageJobTracer::clear_titles() { g_titles.clear(); }
+void PercentageJobTracer::set_listener(ProgressListener* listener) {
+    g_listener = listener;
+}
+const std::vector<std::string>& PercentageJobTracer::titles() {
+    return g_titles;
+}
+void PercentageJobTracer::clear_titles() {
+    g_titles.clear();
+}
 
 }  // namespace Orvane

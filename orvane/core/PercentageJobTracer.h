@@ -8,7 +8,7 @@ namespace Orvane {
 
 // A progress report over a number of steps; ends when destroyed.
 class PercentageJobTracer {
-public:
+  public:
     PercentageJobTracer(const std::string& title, int steps);
     ~PercentageJobTracer();
     PercentageJobTracer(const PercentageJobTracer&) = delete;
@@ -24,7 +24,7 @@ public:
     static const std::vector<std::string>& titles();
     static void clear_titles();
 
-private:
+  private:
     bool stopped_ = false;
 };
 

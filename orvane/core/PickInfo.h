@@ -4,7 +4,7 @@ namespace Orvane {
 
 // What a pick in a view hit; the kind depends on the picked object.
 class PickInfo {
-public:
+  public:
     virtual ~PickInfo() = default;
 };
 

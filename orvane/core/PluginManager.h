@@ -6,12 +6,12 @@ namespace Orvane {
 
 // Which host modules are loaded.
 class PluginManager {
-public:
+  public:
     static PluginManager* instance();
     bool is_available(const std::string& module) const { return modules_.count(module) != 0; }
     void set_available(const std::string& module, bool available);
 
-private:
+  private:
     PluginManager();
     std::set<std::string> modules_;
 };

@@ -5,7 +5,7 @@ namespace Orvane {
 
 // Shows progress reports (the application's progress dialog) and may ask them to stop.
 class ProgressListener {
-public:
+  public:
     virtual ~ProgressListener() = default;
     virtual void progress_started(const std::string& title, int steps) = 0;
     // Returns false when the user asked to stop.

@@ -1,13 +1,13 @@
 #pragma once
-#include <string>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace Orvane {
 
 // A named set of cells of a grid.
 class Region {
-public:
+  public:
     Region(std::string name, size_t cells) : name_(std::move(name)), cells_(cells, 0) {}
     const std::string& name() const { return name_; }
     bool contains(size_t cell) const { return cells_[cell] != 0; }
@@ -16,7 +16,7 @@ public:
     std::vector<unsigned char>& cells() { return cells_; }
     const std::vector<unsigned char>& cells() const { return cells_; }
 
-private:
+  private:
     std::string name_;
     std::vector<unsigned char> cells_;
 };

@@ -4,7 +4,7 @@ namespace Orvane {
 
 // Intrusive reference count. A resource starts with no reference; the last unref() deletes it.
 class Resource {
-public:
+  public:
     Resource() = default;
     Resource(const Resource&) = delete;
     Resource& operator=(const Resource&) = delete;
@@ -16,7 +16,7 @@ public:
     }
     int ref_count() const { return refs_; }
 
-private:
+  private:
     int refs_ = 0;
 };
 

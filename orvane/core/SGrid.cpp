@@ -123,6 +123,8 @@ std::vector<SGridActivityData*> SGrid::activities() const {
     return result;
 }
 
-void SGrid::changed() { DarezerLib::instance()->notify_changed(this); }
+void SGrid::changed() {
+    DarezerLib::instance()->notify_changed(this);
+}
 
 }  // namespace Orvane

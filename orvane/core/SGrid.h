@@ -25,7 +25,7 @@ struct SGridCube {
 // with corner-point geometry, cell properties, regions, an optional stratigraphic model and the
 // activity records of how it was made.
 class SGrid : public GObj {
-public:
+  public:
     static std::string type_name_static() { return "SGrid"; }
 
     SGrid(std::string name, SGridGeometry geometry);
@@ -83,7 +83,7 @@ public:
     // Tells observers and the application that the grid changed.
     void changed();
 
-private:
+  private:
     SGridCube cube_;
     SGridGeometry geometry_;
     std::vector<unsigned char> actnum_;

@@ -6,7 +6,7 @@ namespace Orvane {
 // A record of how a grid came to be or is to be changed, kept on the grid and listed in the
 // application.
 class SGridActivityData {
-public:
+  public:
     explicit SGridActivityData(std::string name) : name_(std::move(name)) {}
     virtual ~SGridActivityData() = default;
 
@@ -15,7 +15,7 @@ public:
     // One line per modification, for the application's object list.
     virtual std::string description() const = 0;
 
-private:
+  private:
     std::string name_;
 };
 

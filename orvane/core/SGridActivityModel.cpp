@@ -23,6 +23,8 @@ int SGridActivityModel::first_k(int index) const {
     return k;
 }
 
-int SGridActivityModel::total_k_cells() const { return first_k(int(layers_.size())); }
+int SGridActivityModel::total_k_cells() const {
+    return first_k(int(layers_.size()));
+}
 
 }  // namespace Orvane

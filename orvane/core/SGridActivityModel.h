@@ -8,7 +8,7 @@ namespace Orvane {
 // The stratigraphic information of a grid: its units from the top down, each covering a run
 // of K-layers; together they cover every layer.
 class SGridActivityModel {
-public:
+  public:
     SGridActivityModel() = default;
     explicit SGridActivityModel(std::vector<LayerInfo> layers) : layers_(std::move(layers)) {}
 
@@ -22,7 +22,7 @@ public:
     int first_k(int index) const;
     int total_k_cells() const;
 
-private:
+  private:
     std::vector<LayerInfo> layers_;
 };
 

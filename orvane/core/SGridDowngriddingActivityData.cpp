@@ -15,8 +15,9 @@ SGridDowngriddingActivityData* SGridDowngriddingActivityData::create_downgriddin
     SGrid* source, SGrid* target, GridRefinementData* data) {
     std::unique_ptr<GridRefinementData> owned(data);
     if (!source || !target || !owned) {
-        Logger::error("Downgridding activity: %1 is missing\n",
-                      !source ? "the source grid" : !target ? "the new grid" : "the data");
+        Logger::error("Downgridding activity: %1 is missing\n", !source   ? "the source grid"
+                                                                : !target ? "the new grid"
+                                                                          : "the data");
         return nullptr;
     }
     for (int a = 0; a < 3; ++a)
@@ -26,9 +27,9 @@ SGridDowngriddingActivityData* SGridDowngriddingActivityData::create_downgriddin
                               m.to, source->name());
                 return nullptr;
             }
-    auto activity = std::unique_ptr<SGridDowngriddingActivityData>(
-        new SGridDowngriddingActivityData(source->name() + "_to_" + target->name(),
-                                          source->name(), std::move(owned)));
+    auto activity =
+        std::unique_ptr<SGridDowngriddingActivityData>(new SGridDowngriddingActivityData(
+            source->name() + "_to_" + target->name(), source->name(), std::move(owned)));
     return static_cast<SGridDowngriddingActivityData*>(target->add_activity(std::move(activity)));
 }
 

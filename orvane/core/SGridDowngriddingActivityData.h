@@ -10,11 +10,10 @@ class SGrid;
 
 // Records that `target` was made from `source` by subdividing cells. Kept on the target grid.
 class SGridDowngriddingActivityData : public SGridActivityData {
-public:
+  public:
     // Null, with an error message, when a grid is missing or the data does not fit the source
     // grid. Takes the data in every case.
-    static SGridDowngriddingActivityData* create_downgridding_activity(SGrid* source,
-                                                                       SGrid* target,
+    static SGridDowngriddingActivityData* create_downgridding_activity(SGrid* source, SGrid* target,
                                                                        GridRefinementData* data);
 
     std::string kind() const override { return "downgridding"; }
@@ -22,7 +21,7 @@ public:
     const std::string& source_name() const { return source_; }
     const GridRefinementData& data() const { return *data_; }
 
-private:
+  private:
     SGridDowngriddingActivityData(std::string name, std::string source,
                                   std::unique_ptr<GridRefinementData> data);
     std::string source_;

@@ -53,7 +53,8 @@ double SGridGeometry::cell_volume(int i, int j, int k) const {
     Point3 p[8];
     for (int c = 0; c < 8; ++c) p[c] = corner(i, j, k, c);
     // Six tetrahedra around the diagonal 0-7.
-    static const int tets[6][3] = {{1, 3, 7}, {3, 2, 7}, {2, 6, 7}, {6, 4, 7}, {4, 5, 7}, {5, 1, 7}};
+    static const int tets[6][3] = {{1, 3, 7}, {3, 2, 7}, {2, 6, 7},
+                                   {6, 4, 7}, {4, 5, 7}, {5, 1, 7}};
     double v = 0;
     for (const auto& t : tets) v += tet_volume(p[0], p[t[0]], p[t[1]], p[t[2]]);
     return std::abs(v);

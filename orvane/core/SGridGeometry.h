@@ -12,7 +12,7 @@ namespace Orvane {
 // Layout as in GRDECL files: pillars (ni+1)*(nj+1), each top x y z then bottom x y z;
 // depths per cell in ZCORN order. K grows downwards (layer 0 is the top).
 class SGridGeometry {
-public:
+  public:
     SGridGeometry() = default;
     SGridGeometry(int ni, int nj, int nk);
 
@@ -47,7 +47,9 @@ public:
         return size_t(2 * i + di) +
                size_t(2 * ni_) * (size_t(2 * j + dj) + size_t(2 * nj_) * size_t(2 * k + dk));
     }
-    double corner_depth(int i, int j, int k, int c) const { return zcorn_[zcorn_index(i, j, k, c)]; }
+    double corner_depth(int i, int j, int k, int c) const {
+        return zcorn_[zcorn_index(i, j, k, c)];
+    }
     // The corner's position on its pillar at that depth.
     Point3 corner(int i, int j, int k, int c) const;
     Point3 pillar_point(int pi, int pj, double z) const;
@@ -64,7 +66,7 @@ public:
     // The bounding box of all corners.
     void bounds(Point3& lo, Point3& hi) const;
 
-private:
+  private:
     int ni_ = 0, nj_ = 0, nk_ = 0;
     std::vector<double> coord_;
     std::vector<double> zcorn_;

@@ -11,7 +11,7 @@ class SGrid;
 // A named coarsening to be applied to a grid later (recorded by the flow-unit analysis in
 // edit mode). Kept on the analysed grid; a second record under the same name extends it.
 class SGridGridCoarseningModificationActivityData : public SGridActivityData {
-public:
+  public:
     // Any activity of `grid` with that name, whatever its kind; null when none.
     static SGridActivityData* get_coarsening_activity(SGrid* grid, const std::string& name);
     // Null, with an error message, when the grid is missing or the name is taken. Takes the data.
@@ -22,7 +22,7 @@ public:
     std::string description() const override;
     GridCoarseningData* grid_coarsening_data() { return data_.get(); }
 
-private:
+  private:
     SGridGridCoarseningModificationActivityData(std::string name,
                                                 std::unique_ptr<GridCoarseningData> data);
     std::unique_ptr<GridCoarseningData> data_;

@@ -3,7 +3,7 @@
 namespace Orvane {
 
 class SGridSubset {
-public:
+  public:
     // Splits a linear cell index along ni and nj into 0-based i, j, k.
     static void components(long index, int ni, int nj, int& i, int& j, int& k) {
         i = int(index % ni);

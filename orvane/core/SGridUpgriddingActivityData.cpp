@@ -25,8 +25,9 @@ SGridUpgriddingActivityData* SGridUpgriddingActivityData::create_upgridding_acti
     SGrid* source, SGrid* target, GridCoarseningData* data) {
     std::unique_ptr<GridCoarseningData> owned(data);
     if (!source || !target || !owned) {
-        Logger::error("Upgridding activity: %1 is missing\n",
-                      !source ? "the source grid" : !target ? "the new grid" : "the data");
+        Logger::error("Upgridding activity: %1 is missing\n", !source   ? "the source grid"
+                                                              : !target ? "the new grid"
+                                                                        : "the data");
         return nullptr;
     }
     for (int a = 0; a < 3; ++a)

@@ -10,7 +10,7 @@ class SGrid;
 
 // Records that `target` was made from `source` by merging cells. Kept on the target grid.
 class SGridUpgriddingActivityData : public SGridActivityData {
-public:
+  public:
     // Null, with an error message, when a grid is missing or the data does not fit the source
     // grid. Takes the data in every case.
     static SGridUpgriddingActivityData* create_upgridding_activity(SGrid* source, SGrid* target,
@@ -21,7 +21,7 @@ public:
     const std::string& source_name() const { return source_; }
     const GridCoarseningData& data() const { return *data_; }
 
-private:
+  private:
     SGridUpgriddingActivityData(std::string name, std::string source,
                                 std::unique_ptr<GridCoarseningData> data);
     std::string source_;

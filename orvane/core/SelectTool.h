@@ -6,14 +6,14 @@ namespace Orvane {
 
 // A tool that runs a ToolAction on every pick. Keeps a reference on the action.
 class SelectTool : public Tool {
-public:
+  public:
     explicit SelectTool(ToolAction* action, int pick_type = 0, bool flag1 = false,
                         bool flag2 = true, void* filter = nullptr);
     ~SelectTool() override;
     void picked() override;
     ToolAction* action() const { return action_; }
 
-private:
+  private:
     ToolAction* action_;
 };
 

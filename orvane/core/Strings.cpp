@@ -13,7 +13,9 @@ std::string token_problem(std::string_view text) {
     return {};
 }
 
-bool is_one_token(std::string_view text) { return token_problem(text).empty(); }
+bool is_one_token(std::string_view text) {
+    return token_problem(text).empty();
+}
 
 std::vector<std::string> split_words(std::string_view text, char separator) {
     std::vector<std::string> words;

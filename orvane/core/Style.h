@@ -11,7 +11,7 @@ namespace Orvane {
 // Display attributes of an object or a property ("low_clip", "high_clip", "scale_function",
 // "*sections", ...) and its colour map. update() tells the observers.
 class Style {
-public:
+  public:
     explicit Style(std::string name);
     ~Style();
     Style(const Style&) = delete;
@@ -30,7 +30,7 @@ public:
     void add_observer(StyleObserver* observer);
     void remove_observer(StyleObserver* observer);
 
-private:
+  private:
     std::string name_;
     std::map<std::string, std::string> attributes_;
     Colormap colormap_;

@@ -6,7 +6,7 @@ class Style;
 
 // Told when a style is updated, and when it goes away.
 class StyleObserver {
-public:
+  public:
     virtual ~StyleObserver() = default;
     virtual void style_updated(Style* style) = 0;
     virtual void style_deleted(Style* style) { (void)style; }

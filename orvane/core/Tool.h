@@ -4,7 +4,7 @@ namespace Orvane {
 
 // A mode of the 3D views; the current tool receives every pick.
 class Tool {
-public:
+  public:
     virtual ~Tool() = default;
     virtual void picked() = 0;
 };

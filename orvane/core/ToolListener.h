@@ -6,7 +6,7 @@ class Tool;
 
 // Told when the current tool changes (the views change their cursor).
 class ToolListener {
-public:
+  public:
     virtual ~ToolListener() = default;
     virtual void tool_changed(Tool* tool, int cursor) = 0;
 };

@@ -9,6 +9,8 @@ ToolSetupAction::ToolSetupAction(Tool* tool, Cursor cursor, std::string name)
 
 ToolSetupAction::~ToolSetupAction() = default;
 
-void ToolSetupAction::execute() { GraphicLib::instance()->set_tool(tool_, cursor_); }
+void ToolSetupAction::execute() {
+    GraphicLib::instance()->set_tool(tool_, cursor_);
+}
 
 }  // namespace Orvane

@@ -7,7 +7,7 @@ class Tool;
 
 // Installs a tool in the views when executed (a pick button's action).
 class ToolSetupAction {
-public:
+  public:
     enum Cursor { ArrowCursor, CrossCursor };
     ToolSetupAction(Tool* tool, Cursor cursor = CrossCursor, std::string name = {});
     virtual ~ToolSetupAction();
@@ -18,7 +18,7 @@ public:
     Tool* tool() const { return tool_; }
     Cursor cursor() const { return cursor_; }
 
-private:
+  private:
     Tool* tool_;
     Cursor cursor_;
     std::string name_;

@@ -6,7 +6,7 @@ class Value;
 
 // Told whenever an observed value changes.
 class ValueObserver {
-public:
+  public:
     virtual ~ValueObserver() = default;
     virtual void value_changed(Value* value) = 0;
 };

@@ -48,14 +48,13 @@ class AxisGather {
     void apply(const std::vector<T>& source, std::vector<T>& target) const {
         target.resize(target_cells());
         const size_t tk = size_t(target_dim(2));
-        const size_t threads = std::min(std::min(tk, gather_threads()),
-                                        target_cells() / kCellsPerThread + 1);
+        const size_t threads =
+            std::min(std::min(tk, gather_threads()), target_cells() / kCellsPerThread + 1);
         if (threads <= 1) return apply_slabs(source, target, 0, tk);
         std::vector<std::thread> pool;
         for (size_t t = 1; t < threads; ++t)
-            pool.emplace_back([&, t] {
-                apply_slabs(source, target, tk * t / threads, tk * (t + 1) / threads);
-            });
+            pool.emplace_back(
+                [&, t] { apply_slabs(source, target, tk * t / threads, tk * (t + 1) / threads); });
         apply_slabs(source, target, 0, tk / threads);
         for (std::thread& t : pool) t.join();
     }

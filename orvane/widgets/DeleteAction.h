@@ -6,12 +6,12 @@ namespace Orvane {
 
 // Deletes the object behind a host window when the window goes away.
 class DeleteAction {
-public:
+  public:
     explicit DeleteAction(QObject* target) : target_(target) {}
     virtual ~DeleteAction() = default;
     virtual void execute() { delete target_.data(); }
 
-private:
+  private:
     QPointer<QObject> target_;
 };
 

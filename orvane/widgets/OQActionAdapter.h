@@ -13,12 +13,12 @@ class ToolSetupAction;
 // away ends the pick mode when its tool is still the current one.
 class OQActionAdapter : public QObject {
     Q_OBJECT
-public:
+  public:
     OQActionAdapter(QAbstractButton* button, ToolSetupAction* action, Tool* tool = nullptr);
     ~OQActionAdapter() override;
     ToolSetupAction* action() const { return action_.get(); }
 
-private:
+  private:
     std::unique_ptr<Tool> tool_;
     std::unique_ptr<ToolSetupAction> action_;
 };

@@ -12,8 +12,12 @@ OQDoubleLineEdit::OQDoubleLineEdit(QWidget* parent, double value) : QLineEdit(pa
     setValue(value);
 }
 
-double OQDoubleLineEdit::value(bool* ok) const { return QLocale::c().toDouble(text(), ok); }
+double OQDoubleLineEdit::value(bool* ok) const {
+    return QLocale::c().toDouble(text(), ok);
+}
 
-void OQDoubleLineEdit::setValue(double value) { setText(QString::number(value, 'g', 6)); }
+void OQDoubleLineEdit::setValue(double value) {
+    setText(QString::number(value, 'g', 6));
+}
 
 }  // namespace Orvane

@@ -6,7 +6,6 @@
 #include "OQMultiComboBox.h"
 #include "ValueObserver.h"
 
-
 namespace Orvane {
 
 class StringValue;
@@ -15,7 +14,7 @@ class StringValue;
 // of the grid named by a context value, and writes its selection into a value.
 class OQGObjContextSelector : public OQMultiComboBox, public ValueObserver {
     Q_OBJECT
-public:
+  public:
     explicit OQGObjContextSelector(QWidget* parent = nullptr, bool multiple = false,
                                    const char* name = nullptr);
     ~OQGObjContextSelector() override;
@@ -31,7 +30,7 @@ public:
 
     void value_changed(Value* value) override;
 
-private:
+  private:
     void write_value();
     StringValue* context_ = nullptr;
     StringValue* value_ = nullptr;

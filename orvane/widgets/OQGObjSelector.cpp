@@ -21,18 +21,20 @@ namespace {
 
 // Selects the picked grid in the selector, then ends the pick mode.
 class SelectorPickAction : public ToolAction {
-public:
+  public:
     explicit SelectorPickAction(OQGObjSelector* selector) : selector_(selector) {}
     void pick() override {
         const auto& items = GraphicLib::instance()->selection();
         if (!items.empty() && items.front().object_pick_target() && selector_) {
-            auto* info = dynamic_cast<SGridPickInfo*>(items.front().object_pick_target()->info.get());
-            if (info && info->grid()) selector_->setCurrentText(QString::fromStdString(info->grid()->name()));
+            auto* info =
+                dynamic_cast<SGridPickInfo*>(items.front().object_pick_target()->info.get());
+            if (info && info->grid())
+                selector_->setCurrentText(QString::fromStdString(info->grid()->name()));
         }
         GraphicLib::instance()->reset_tool();
     }
 
-private:
+  private:
     QPointer<OQGObjSelector> selector_;
 };
 
@@ -90,9 +92,13 @@ void OQGObjSelector::build(const QString& title, StringValue* value, bool with_l
     }
 }
 
-QString OQGObjSelector::currentText() const { return combo_->currentText(); }
+QString OQGObjSelector::currentText() const {
+    return combo_->currentText();
+}
 
-QComboBox* OQGObjSelector::combo() const { return combo_; }
+QComboBox* OQGObjSelector::combo() const {
+    return combo_;
+}
 
 void OQGObjSelector::setEditable(bool editable) {
     combo_->setEditable(editable);

@@ -23,7 +23,7 @@ class ToolSetupAction;
 // into the bound string value, and a name written into the value is selected.
 class OQGObjSelector : public QWidget, public RegistryObserver, public ValueObserver {
     Q_OBJECT
-public:
+  public:
     explicit OQGObjSelector(QWidget* parent, const QString& type = "SGrid",
                             const char* name = nullptr);
     ~OQGObjSelector() override;
@@ -43,10 +43,10 @@ public:
     void object_changed(GObj*) override {}
     void value_changed(Value* value) override;
 
-signals:
+  signals:
     void selectionChanged();
 
-private:
+  private:
     void refill();
     void selection_made();
     void start_pick();

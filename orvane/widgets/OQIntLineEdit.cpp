@@ -9,8 +9,12 @@ OQIntLineEdit::OQIntLineEdit(QWidget* parent, int value) : QLineEdit(parent) {
     setValue(value);
 }
 
-int OQIntLineEdit::value(bool* ok) const { return text().toInt(ok); }
+int OQIntLineEdit::value(bool* ok) const {
+    return text().toInt(ok);
+}
 
-void OQIntLineEdit::setValue(int value) { setText(QString::number(value)); }
+void OQIntLineEdit::setValue(int value) {
+    setText(QString::number(value));
+}
 
 }  // namespace Orvane

@@ -27,8 +27,7 @@ void OQMultiComboBox::setMultipleSelection(bool multiple) {
         setEditable(true);
         lineEdit()->setReadOnly(true);
         view()->viewport()->installEventFilter(this);
-        for (int i = 0; i < count(); ++i)
-            setItemData(i, Qt::Unchecked, Qt::CheckStateRole);
+        for (int i = 0; i < count(); ++i) setItemData(i, Qt::Unchecked, Qt::CheckStateRole);
     } else {
         view()->viewport()->removeEventFilter(this);
         setEditable(false);

@@ -8,7 +8,7 @@ namespace Orvane {
 // check mark and the text is the selected names separated by blanks.
 class OQMultiComboBox : public QComboBox {
     Q_OBJECT
-public:
+  public:
     explicit OQMultiComboBox(QWidget* parent = nullptr, bool multiple = false,
                              const char* name = nullptr);
 
@@ -29,13 +29,13 @@ public:
     // The selected names separated by blanks (single selection: the current item).
     QString currentText() const;
 
-signals:
+  signals:
     void selectionChanged();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void refresh_text();
     bool multiple_ = false;
 };

@@ -144,14 +144,22 @@ QPixmap OQPixmapLib::load(const QString& name) {
     auto it = cache.find(name);
     if (it != cache.end()) return *it;
     QPixmap p;
-    if (name == "module_reservoir_modeling") p = draw_module();
-    else if (name == "ptr_right") p = draw_ptr_right();
-    else if (name == "flow_units") p = draw_flow_units();
-    else if (name == "filesave") p = draw_filesave();
-    else if (name == "action") p = draw_action();
-    else if (name == "not_present") p = draw_not_present();
-    else if (name == "table_insert_row_above.xpm") p = draw_insert_row();
-    else if (name == "table_merge_rows") p = draw_merge_rows();
+    if (name == "module_reservoir_modeling")
+        p = draw_module();
+    else if (name == "ptr_right")
+        p = draw_ptr_right();
+    else if (name == "flow_units")
+        p = draw_flow_units();
+    else if (name == "filesave")
+        p = draw_filesave();
+    else if (name == "action")
+        p = draw_action();
+    else if (name == "not_present")
+        p = draw_not_present();
+    else if (name == "table_insert_row_above.xpm")
+        p = draw_insert_row();
+    else if (name == "table_merge_rows")
+        p = draw_merge_rows();
     if (!p.isNull()) cache.insert(name, p);
     return p;
 }

@@ -8,7 +8,7 @@ namespace Orvane {
 // "flow_units", "filesave", "action", "not_present", "table_insert_row_above.xpm",
 // "table_merge_rows". An unknown name gives a null pixmap.
 class OQPixmapLib {
-public:
+  public:
     static QPixmap load(const QString& name);
 };
 

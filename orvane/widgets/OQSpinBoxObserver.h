@@ -13,12 +13,12 @@ class IntValue;
 // elsewhere (by a pick) shows in the box and runs its valueChanged reactions.
 class OQSpinBoxObserver : public QObject, public ValueObserver {
     Q_OBJECT
-public:
+  public:
     OQSpinBoxObserver(QSpinBox* box, IntValue* value);
     ~OQSpinBoxObserver() override;
     void value_changed(Value* value) override;
 
-private:
+  private:
     QSpinBox* box_;
     IntValue* value_;
     bool writing_ = false;

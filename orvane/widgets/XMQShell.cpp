@@ -56,7 +56,9 @@ bool XMQShell::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-QList<XMQShell*> XMQShell::shells() { return all_shells(); }
+QList<XMQShell*> XMQShell::shells() {
+    return all_shells();
+}
 
 XMQShell* XMQShell::find(const std::string& name) {
     for (XMQShell* s : all_shells())

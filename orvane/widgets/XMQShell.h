@@ -12,7 +12,7 @@ namespace Orvane {
 // A host window over a Qt widget: named, titled, deleted when the user closes it.
 class XMQShell : public QObject, public XMShell {
     Q_OBJECT
-public:
+  public:
     XMQShell(QWidget* content, const std::string& name, const QString& title);
     ~XMQShell() override;
 
@@ -25,10 +25,10 @@ public:
     static QList<XMQShell*> shells();
     static XMQShell* find(const std::string& name);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QPointer<QWidget> content_;
     std::string name_;
     bool closing_ = false;

@@ -11,7 +11,7 @@ class DeleteAction;
 // A host top-level window. Deleting it runs its delete action (which deletes the dialog object
 // behind it), then deletes its content.
 class XMShell {
-public:
+  public:
     virtual ~XMShell();
     void set_delete_action(DeleteAction* action);
     virtual QWidget* widget() const = 0;
@@ -21,11 +21,11 @@ public:
     // that a button of the window may ask for it from its own click handler.
     virtual void destroy() = 0;
 
-protected:
+  protected:
     // Runs the delete action once.
     void run_delete_action();
 
-private:
+  private:
     std::unique_ptr<DeleteAction> delete_action_;
 };
 

@@ -25,7 +25,9 @@ const std::vector<std::string>& commands() {
     return Orvane::CommandLib::instance()->cmd_executer()->history();
 }
 
-const std::vector<Orvane::Message>& messages() { return Orvane::Logger::instance()->messages(); }
+const std::vector<Orvane::Message>& messages() {
+    return Orvane::Logger::instance()->messages();
+}
 
 std::vector<std::string> messages_at(Orvane::MessageLevel level) {
     std::vector<std::string> texts;
@@ -36,7 +38,8 @@ std::vector<std::string> messages_at(Orvane::MessageLevel level) {
 
 std::string message_dump() {
     std::string out;
-    for (const auto& m : messages()) out += std::string(Orvane::level_name(m.level)) + ": " + m.text;
+    for (const auto& m : messages())
+        out += std::string(Orvane::level_name(m.level)) + ": " + m.text;
     return out;
 }
 

@@ -10,7 +10,7 @@ namespace Durvex::Test {
 // Answers questions and file dialogs from queues filled by the test, and records what it was
 // asked. An empty queue answers with the default button or a cancelled dialog.
 class ScriptedAnswerer : public Orvane::Answerer {
-public:
+  public:
     struct Question {
         std::string caption, text;
         std::vector<std::string> buttons;

@@ -1,11 +1,11 @@
 #include "Averages.h"
 
-#include "StreamingAverage.h"
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
+
+#include "StreamingAverage.h"
 
 namespace Durvex {
 
@@ -79,7 +79,8 @@ double unweightedQuantile(std::vector<double>& v, double probability) {
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i), v.end());
     const double value = v[i];
     if (i == 0) return value;
-    const double prevValue = *std::max_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i));
+    const double prevValue =
+        *std::max_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i));
     const double t = (target - pos(i - 1)) / (pos(i) - pos(i - 1));
     return prevValue + t * (value - prevValue);
 }

@@ -98,7 +98,8 @@ void LayerStatistics::execute(std::span<const int> layerUnits, const AveragingMe
     // A unit runs over the cells of its layers top down (not a mean of layer means).
     std::vector<std::vector<std::size_t>> unitLayers(static_cast<std::size_t>(unitCount));
     for (std::size_t l = 0; l < layerCount; ++l)
-        if (layerUnits_[l] >= 1) unitLayers[static_cast<std::size_t>(layerUnits_[l] - 1)].push_back(l);
+        if (layerUnits_[l] >= 1)
+            unitLayers[static_cast<std::size_t>(layerUnits_[l] - 1)].push_back(l);
     units_.resize(unitLayers.size());
     ParallelFor::each(units_.size(), [&](std::size_t u) {
         const std::vector<std::size_t>& of = unitLayers[u];
@@ -144,8 +145,9 @@ bool LayerStatistics::execute(const LayerCells<T>& cells, std::span<const int> l
                     if (!cells.mask.empty() && cells.mask[c] == 0) continue;
                     sink.add(static_cast<double>(cells.values[c]),
                              cells.weights.empty() ? 1.0 : cells.weights[c],
-                             cells.denominators.empty() ? 1.0
-                                                        : static_cast<double>(cells.denominators[c]));
+                             cells.denominators.empty()
+                                 ? 1.0
+                                 : static_cast<double>(cells.denominators[c]));
                 }
             });
     return true;

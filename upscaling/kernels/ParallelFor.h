@@ -10,7 +10,7 @@ namespace Durvex {
 // Loops spread over the machine's cores. Every index is handled exactly once and each body
 // writes only what belongs to its own indices, so the results equal those of one thread.
 class ParallelFor {
-public:
+  public:
     static unsigned thread_count() {
         return std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
     }
@@ -30,11 +30,12 @@ public:
         const size_t chunks = std::min<size_t>(count, size_t(thread_count()) * 4);
         std::atomic<size_t> next{0};
         run(chunks, [&] {
-            for (size_t c; (c = next.fetch_add(1)) < chunks;) body(count * c / chunks, count * (c + 1) / chunks);
+            for (size_t c; (c = next.fetch_add(1)) < chunks;)
+                body(count * c / chunks, count * (c + 1) / chunks);
         });
     }
 
-private:
+  private:
     template <class Work>
     static void run(size_t jobs, const Work& work) {
         const unsigned threads = unsigned(std::min<size_t>(thread_count(), jobs));

@@ -1,9 +1,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QWizard>
-#include <QMenuBar>
 #include <QtTest>
 
 #include "CommandConsole.h"
@@ -24,7 +24,7 @@ using namespace OrvaneApp;
 
 class TestAppMainWindow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { Orvane::register_grid_verbs(); }
     void init() { Durvex::Test::reset_host(); }
 
@@ -87,7 +87,8 @@ void TestAppMainWindow::console_runs_commands() {
              std::string("0.1"));
     QVERIFY(console->line()->text().isEmpty());
     QTest::keyClick(console->line(), Qt::Key_Up);  // history
-    QCOMPARE(console->line()->text(), QString("orvane on Style Reservoir set attribute low_clip value 0.1"));
+    QCOMPARE(console->line()->text(),
+             QString("orvane on Style Reservoir set attribute low_clip value 0.1"));
 }
 
 void TestAppMainWindow::menu_lists_every_dialog() {
@@ -167,7 +168,8 @@ void TestAppMainWindow::upscaling_dialog_records_its_activity() {
     QCOMPARE(coarse->activities().size(), size_t(1));
     QTreeWidgetItem* item = nullptr;
     for (int i = 0; i < window.objects()->topLevelItemCount(); ++i)
-        if (window.objects()->topLevelItem(i)->text(0) == "Coarse") item = window.objects()->topLevelItem(i);
+        if (window.objects()->topLevelItem(i)->text(0) == "Coarse")
+            item = window.objects()->topLevelItem(i);
     QVERIFY(item);
     QTreeWidgetItem* activities = item->child(item->childCount() - 1);
     QCOMPARE(activities->text(0), QString("Activities"));

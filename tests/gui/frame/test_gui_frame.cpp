@@ -17,7 +17,7 @@ using namespace Durvex;
 
 class TestGuiFrame : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() { Test::reset_host(); }
 
     void init_counter_counts_units();

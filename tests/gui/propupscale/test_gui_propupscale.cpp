@@ -11,8 +11,8 @@
 #include <QWizardPage>
 #include <QtTest>
 
-#include "DarezerLib.h"
 #include "CommandLib.h"
+#include "DarezerLib.h"
 #include "FactoryLib.h"
 #include "GridVerbs.h"
 #include "HostFixture.h"
@@ -1116,32 +1116,26 @@ class TestPropertyUpscaleWizard : public QObject {
         QTest::addColumn<double>("first_cell");
         // phi = 0.01 (i + j + k) + 0.1: the arithmetic mean of the first coarse cell's eight
         // fine cells is 0.115; kx, ky, kz are the same field.
-        QTest::newRow("porosity Power") << with([](Choices& c) { c.coarse_grid = "merged"; })
-                                        << "porosity" << 0.115;
-        QTest::newRow("permeability Power")
-            << with([](Choices& c) {
-                   c.coarse_grid = "merged";
-                   c.property_class = "permeability";
-                   c.fine = {"kx"};
-                   c.coarse = {"Perm"};
-               })
-            << "Perm" << 0.115;
-        QTest::newRow("permeability DiagTensor")
-            << with([](Choices& c) {
-                   c.coarse_grid = "merged";
-                   c.property_class = "permeability";
-                   c.method = "DiagTensor";
-                   c.fine = {"kx", "ky", "kz"};
-               })
-            << "PermI" << -1.0;
-        QTest::newRow("indicator MostProbable")
-            << with([](Choices& c) {
-                   c.coarse_grid = "merged";
-                   c.property_class = "indicator";
-                   c.method = "MostProbable";
-                   c.fine = {"facies_code"};
-               })
-            << "facies" << -1.0;
+        QTest::newRow("porosity Power")
+            << with([](Choices& c) { c.coarse_grid = "merged"; }) << "porosity" << 0.115;
+        QTest::newRow("permeability Power") << with([](Choices& c) {
+            c.coarse_grid = "merged";
+            c.property_class = "permeability";
+            c.fine = {"kx"};
+            c.coarse = {"Perm"};
+        }) << "Perm" << 0.115;
+        QTest::newRow("permeability DiagTensor") << with([](Choices& c) {
+            c.coarse_grid = "merged";
+            c.property_class = "permeability";
+            c.method = "DiagTensor";
+            c.fine = {"kx", "ky", "kz"};
+        }) << "PermI" << -1.0;
+        QTest::newRow("indicator MostProbable") << with([](Choices& c) {
+            c.coarse_grid = "merged";
+            c.property_class = "indicator";
+            c.method = "MostProbable";
+            c.fine = {"facies_code"};
+        }) << "facies" << -1.0;
     }
 
     void commands_run_on_the_host() {
@@ -1149,9 +1143,12 @@ class TestPropertyUpscaleWizard : public QObject {
         QFETCH(QString, coarse_property);
         QFETCH(double, first_cell);
         Orvane::register_grid_verbs();
-        for (const char* step : {"orvane sgrid_merge_multiple_sections name m1 sgrid fine direction \"first axis\" sections 0+1+2+3",
-                                 "orvane sgrid_merge_multiple_sections name m2 sgrid m1 direction \"second axis\" sections 0+1+2+3",
-                                 "orvane sgrid_merge_multiple_sections name merged sgrid m2 direction \"vertical\" sections 0+1+2+3"})
+        for (const char* step : {"orvane sgrid_merge_multiple_sections name m1 sgrid fine "
+                                 "direction \"first axis\" sections 0+1+2+3",
+                                 "orvane sgrid_merge_multiple_sections name m2 sgrid m1 direction "
+                                 "\"second axis\" sections 0+1+2+3",
+                                 "orvane sgrid_merge_multiple_sections name merged sgrid m2 "
+                                 "direction \"vertical\" sections 0+1+2+3"})
             QVERIFY2(Orvane::CommandExecuterAction::execute(std::string(step)),
                      Durvex::Test::message_dump().c_str());
         Orvane::SGrid* merged = Orvane::DarezerLib::instance()->find_sgrid("merged");

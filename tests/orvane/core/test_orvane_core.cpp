@@ -39,7 +39,7 @@ struct RecordingGridObserver : GObjObserver {
 
 class TestOrvaneCore : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() { reset_host(); }
 
     void parser_accepts_data();
@@ -69,13 +69,19 @@ void TestOrvaneCore::parser_accepts_data() {
     QTest::addColumn<QString>("verb");
     QTest::addColumn<QString>("object");
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("bare") << "orvane update all cameras" << "update all cameras" << "" << QStringList{};
-    QTest::newRow("on object") << "orvane on Style G update" << "update" << "Style G" << QStringList{};
+    QTest::newRow("bare") << "orvane update all cameras"
+                          << "update all cameras"
+                          << "" << QStringList{};
+    QTest::newRow("on object") << "orvane on Style G update"
+                               << "update"
+                               << "Style G" << QStringList{};
     QTest::newRow("quoted value with blanks and ;")
         << "orvane on Style G set attribute *sections value \" 3 1 0 0;2\""
-        << "set attribute" << "Style G" << QStringList{"*sections", "value", " 3 1 0 0;2"};
-    QTest::newRow("extra blanks") << "  orvane   destroy objects  a   b " << "destroy objects" << ""
-                                  << QStringList{"a", "b"};
+        << "set attribute"
+        << "Style G" << QStringList{"*sections", "value", " 3 1 0 0;2"};
+    QTest::newRow("extra blanks") << "  orvane   destroy objects  a   b "
+                                  << "destroy objects"
+                                  << "" << QStringList{"a", "b"};
 }
 
 void TestOrvaneCore::parser_accepts() {
@@ -89,9 +95,10 @@ void TestOrvaneCore::parser_accepts() {
     QVERIFY2(parser.parse(text.toStdString(), commands, error), error.c_str());
     QCOMPARE(commands.size(), size_t(1));
     QCOMPARE(QString::fromStdString(commands[0].verb), verb);
-    const QString on = commands[0].object_type.empty()
-                           ? QString()
-                           : QString::fromStdString(commands[0].object_type + " " + commands[0].object_name);
+    const QString on =
+        commands[0].object_type.empty()
+            ? QString()
+            : QString::fromStdString(commands[0].object_type + " " + commands[0].object_name);
     QCOMPARE(on, object);
     QStringList got;
     for (const auto& a : commands[0].args) got << QString::fromStdString(a);
@@ -101,13 +108,20 @@ void TestOrvaneCore::parser_accepts() {
 void TestOrvaneCore::parser_refuses_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("problem");
-    QTest::newRow("unknown verb") << "orvane frobnicate x 1" << "unknown command";
-    QTest::newRow("no orvane") << "update all cameras" << "starts with";
-    QTest::newRow("unterminated quote") << "orvane on Style G set attribute a value \"x" << "unterminated";
-    QTest::newRow("quote inside word") << "orvane destroy objects a\"b" << "double quote";
-    QTest::newRow("on without name") << "orvane on Style" << "\"on\"";
-    QTest::newRow("second command bad") << "orvane update all cameras;orvane nothing" << "unknown";
-    QTest::newRow("empty") << "  ;  " << "no command";
+    QTest::newRow("unknown verb") << "orvane frobnicate x 1"
+                                  << "unknown command";
+    QTest::newRow("no orvane") << "update all cameras"
+                               << "starts with";
+    QTest::newRow("unterminated quote") << "orvane on Style G set attribute a value \"x"
+                                        << "unterminated";
+    QTest::newRow("quote inside word") << "orvane destroy objects a\"b"
+                                       << "double quote";
+    QTest::newRow("on without name") << "orvane on Style"
+                                     << "\"on\"";
+    QTest::newRow("second command bad") << "orvane update all cameras;orvane nothing"
+                                        << "unknown";
+    QTest::newRow("empty") << "  ;  "
+                           << "no command";
 }
 
 void TestOrvaneCore::parser_refuses() {
@@ -125,8 +139,8 @@ void TestOrvaneCore::refused_text_changes_nothing() {
     Durvex::Test::make_grid("G", 2, 2, 2);
     const int redraws = CameraLib::instance()->redraw_count();
     // The first command is valid, the second unknown: neither runs.
-    QVERIFY(!CommandExecuterAction::execute(
-        std::string("orvane on Style G set attribute k value v;orvane update all cameras;orvane bogus")));
+    QVERIFY(!CommandExecuterAction::execute(std::string(
+        "orvane on Style G set attribute k value v;orvane update all cameras;orvane bogus")));
     std::string value;
     QVERIFY(!DarezerLib::instance()->find("G")->style()->find_attribute("k", value));
     QCOMPARE(CameraLib::instance()->redraw_count(), redraws);
@@ -139,7 +153,8 @@ void TestOrvaneCore::text_ends_at_first_nul() {
     s << "orvane on Style G set attribute k value v" << std::ends << "orvane bogus";
     QVERIFY(CommandExecuterAction::execute(s));
     QCOMPARE(DarezerLib::instance()->find("G")->style()->attribute("k"), std::string("v"));
-    QCOMPARE(Durvex::Test::commands().back(), std::string("orvane on Style G set attribute k value v"));
+    QCOMPARE(Durvex::Test::commands().back(),
+             std::string("orvane on Style G set attribute k value v"));
 }
 
 void TestOrvaneCore::every_text_is_recorded() {
@@ -158,9 +173,9 @@ void TestOrvaneCore::set_attribute_and_update_style() {
     Style* style = DarezerLib::instance()->find("G")->style();
     style->add_observer(&watcher);
     const int redraws = CameraLib::instance()->redraw_count();
-    QVERIFY(CommandExecuterAction::execute(std::string(
-        "orvane on Style G set attribute *sections value \" 3 1 0 0 2 0 0 3 0 0\";"
-        "orvane on Style G update ;orvane update all cameras")));
+    QVERIFY(CommandExecuterAction::execute(
+        std::string("orvane on Style G set attribute *sections value \" 3 1 0 0 2 0 0 3 0 0\";"
+                    "orvane on Style G update ;orvane update all cameras")));
     QCOMPARE(style->attribute("*sections"), std::string(" 3 1 0 0 2 0 0 3 0 0"));
     QCOMPARE(watcher.n, 1);
     QCOMPARE(CameraLib::instance()->redraw_count(), redraws + 1);

@@ -1,9 +1,9 @@
 #include <QCoreApplication>
 
+#include "RunTests.h"
 #include "TestGridFiles.h"
 #include "TestSGridMerge.h"
 #include "TestSGridSubdivide.h"
-#include "RunTests.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

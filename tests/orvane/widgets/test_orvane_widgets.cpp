@@ -25,7 +25,7 @@ using namespace Orvane;
 
 class TestOrvaneWidgets : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() { Durvex::Test::reset_host(); }
 
     void multiple_selection_text_is_blank_separated();
@@ -129,7 +129,8 @@ void TestOrvaneWidgets::shell_deletes_dialog_before_content() {
     QPointer<QWidget> content_alive(content);
     bool content_alive_when_dialog_deleted = false;
     auto* dialog = new QObject;
-    connect(dialog, &QObject::destroyed, [&] { content_alive_when_dialog_deleted = bool(content_alive); });
+    connect(dialog, &QObject::destroyed,
+            [&] { content_alive_when_dialog_deleted = bool(content_alive); });
     QPointer<QObject> dialog_alive(dialog);
     auto* shell = new XMQShell(content, "TestShell", "Title");
     shell->set_delete_action(new DeleteAction(dialog));
@@ -170,8 +171,9 @@ void TestOrvaneWidgets::adapter_installs_tool_and_ends_pick_mode_when_gone() {
 
 void TestOrvaneWidgets::pixmaps_exist_data() {
     QTest::addColumn<QString>("name");
-    for (const char* n : {"module_reservoir_modeling", "ptr_right", "flow_units", "filesave",
-                          "action", "not_present", "table_insert_row_above.xpm", "table_merge_rows"})
+    for (const char* n :
+         {"module_reservoir_modeling", "ptr_right", "flow_units", "filesave", "action",
+          "not_present", "table_insert_row_above.xpm", "table_merge_rows"})
         QTest::newRow(n) << n;
 }
 

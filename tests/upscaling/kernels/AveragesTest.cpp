@@ -157,8 +157,12 @@ void AveragesTest::unweightedQuantile() {
     QFETCH(Values, values);
     const Values ones(values.size(), 1.0);
     for (double p : {0.0, 0.05, 1.0 - 0.841, 0.25, 0.5, 0.75, 0.999, 1.0}) {
-        const double plain = Averages::quantile(values, {}, p), sorted = Averages::quantile(values, ones, p);
-        QVERIFY2(plain == sorted, qPrintable(QString("p %1: %2, not %3").arg(p).arg(plain, 0, 'g', 17).arg(sorted, 0, 'g', 17)));
+        const double plain = Averages::quantile(values, {}, p),
+                     sorted = Averages::quantile(values, ones, p);
+        QVERIFY2(
+            plain == sorted,
+            qPrintable(
+                QString("p %1: %2, not %3").arg(p).arg(plain, 0, 'g', 17).arg(sorted, 0, 'g', 17)));
     }
     QCOMPARE(Averages::dykstraParsons(values, {}), Averages::dykstraParsons(values, ones));
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Averages.h"
-
 #include "KernelTests.h"
 #include "LayerStatistics.h"
 
@@ -211,8 +210,8 @@ void LayerStatisticsTest::sameBitsAsWholeSetAverages() {
     }
     const std::vector<int> units{1, 1, 1, 2, 3, 3};
     LayerStatistics s;
-    LayerCells<double> cells{values, layers, weighted ? std::span<const double>(weights)
-                                                      : std::span<const double>()};
+    LayerCells<double> cells{
+        values, layers, weighted ? std::span<const double>(weights) : std::span<const double>()};
     QVERIFY(s.execute(cells, units, method));
 
     auto cellsOf = [&](auto inSet, std::vector<double>& v, std::vector<double>& w) {
@@ -246,9 +245,9 @@ void LayerStatisticsTest::sameBitsAsWholeSetAverages() {
     }
     for (int u = 1; u <= 3; ++u) {
         unitCells(u, v, w);
-        QVERIFY2(sameBits(s.unitStats()[std::size_t(u - 1)].mean,
-                          Averages::compute(method, v, w).value),
-                 qPrintable(QString("unit %1").arg(u)));
+        QVERIFY2(
+            sameBits(s.unitStats()[std::size_t(u - 1)].mean, Averages::compute(method, v, w).value),
+            qPrintable(QString("unit %1").arg(u)));
         QCOMPARE(s.unitStats()[std::size_t(u - 1)].count, v.size());
     }
 }

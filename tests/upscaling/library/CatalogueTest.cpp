@@ -16,7 +16,7 @@ Q_DECLARE_METATYPE(Names)
 
 class CatalogueTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() {
         Test::reset_host();
         Durvex_upscaling_init::initialize();
@@ -26,16 +26,21 @@ private slots:
     void listings_data() {
         QTest::addColumn<QString>("sub");
         QTest::addColumn<Names>("expected");
-        QTest::newRow("upgridder") << "upgridder"
-                                   << Names{"Power", "Max", "Min", "Median", "Sum", "Number",
-                                            "MostProbable", "DykstraParsonCoeff"};
+        QTest::newRow("upgridder")
+            << "upgridder" << Names{"Power", "Max",    "Min",          "Median",
+                                    "Sum",   "Number", "MostProbable", "DykstraParsonCoeff"};
         QTest::newRow("porosity") << "porosity" << Names{"Power", "Min", "Max", "Median", "Sum"};
-        QTest::newRow("permeability")
-            << "permeability"
-            << Names{"Power",          "DiagTensor",        "ArithmeticHarmonic",
-                     "HarmonicArithmetic", "CardwellParson", "SymCardwellParson",
-                     "EFConform",      "EFMixed",           "DFPressureSolver",
-                     "MixedPressureSolver"};
+        QTest::newRow("permeability") << "permeability"
+                                      << Names{"Power",
+                                               "DiagTensor",
+                                               "ArithmeticHarmonic",
+                                               "HarmonicArithmetic",
+                                               "CardwellParson",
+                                               "SymCardwellParson",
+                                               "EFConform",
+                                               "EFMixed",
+                                               "DFPressureSolver",
+                                               "MixedPressureSolver"};
         QTest::newRow("indicator") << "indicator" << Names{"MostProbable", "Min", "Max", "Median"};
         QTest::newRow("unknown class") << "velocity" << Names{};
     }
@@ -76,8 +81,8 @@ private slots:
         for (const char* m : {"Max", "Min", "Median", "Sum", "Number", "MostProbable"})
             QTest::newRow(m) << m << 1.0f << true << true;
         QTest::newRow("DykstraParsonCoeff") << "DykstraParsonCoeff" << 1.0f << false << false;
-        for (const char* m : {"ArithmeticHarmonic", "HarmonicArithmetic", "CardwellParson",
-                              "SymCardwellParson"})
+        for (const char* m :
+             {"ArithmeticHarmonic", "HarmonicArithmetic", "CardwellParson", "SymCardwellParson"})
             QTest::newRow(m) << m << 1.0f << false << false;
         for (const char* m :
              {"DiagTensor", "EFConform", "EFMixed", "DFPressureSolver", "MixedPressureSolver"})
@@ -104,10 +109,10 @@ private slots:
         QTest::addColumn<Names>("expected");
         QTest::newRow("geometric") << QString::fromStdString(GeoSGridCellMapper::type())
                                    << Names{"GeoSGridCellMapper/geometric"};
-        QTest::newRow("meta-model") << QString::fromStdString(MetaSGridCellMapper::type())
-                                    << Names{"MetaSGridCellMapper/parametric",
-                                             "MetaSGridCellMapper/stratigraphic",
-                                             "MetaSGridCellMapper/k-constrained geometric"};
+        QTest::newRow("meta-model")
+            << QString::fromStdString(MetaSGridCellMapper::type())
+            << Names{"MetaSGridCellMapper/parametric", "MetaSGridCellMapper/stratigraphic",
+                     "MetaSGridCellMapper/k-constrained geometric"};
         QTest::newRow("all") << QString()
                              << Names{"GeoSGridCellMapper/geometric",
                                       "MetaSGridCellMapper/parametric",

@@ -29,7 +29,8 @@ void tilt(Orvane::SGridGeometry& g) {
         for (int j = 0; j < g.nj(); ++j)
             for (int i = 0; i < g.ni(); ++i)
                 for (int c = 0; c < 8; ++c)
-                    g.zcorn()[g.zcorn_index(i, j, k, c)] += 0.3 * (i + (c & 1)) + 0.2 * (j + ((c >> 1) & 1));
+                    g.zcorn()[g.zcorn_index(i, j, k, c)] +=
+                        0.3 * (i + (c & 1)) + 0.2 * (j + ((c >> 1) & 1));
 }
 
 // Cells of layer k with zero thickness in the columns i < ni / 2: flat, degenerate cells.
@@ -60,13 +61,14 @@ long brute_force(const Orvane::SGridGeometry& g, const Orvane::Point3& p) {
 
 class CellLocatorTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // 4 x 4 x 3 cells of 10 x 10 x 1, reshaped.
     void same_cell_as_every_cell_tested_data() {
         QTest::addColumn<GeometryEdit>("edit");
         QTest::newRow("box") << GeometryEdit([](Orvane::SGridGeometry&) {});
         QTest::newRow("tilted") << GeometryEdit(tilt);
-        QTest::newRow("faulted") << GeometryEdit([](Orvane::SGridGeometry& g) { fault(g, 2, 0.5); });
+        QTest::newRow("faulted") << GeometryEdit(
+            [](Orvane::SGridGeometry& g) { fault(g, 2, 0.5); });
         QTest::newRow("faulted by a layer")
             << GeometryEdit([](Orvane::SGridGeometry& g) { fault(g, 1, 1.0); });
         QTest::newRow("tilted and faulted") << GeometryEdit([](Orvane::SGridGeometry& g) {
@@ -117,8 +119,12 @@ private slots:
             found += expected >= 0;
             if (plain.find(p) != expected || with_planes.find(p) != expected)
                 QFAIL(qPrintable(QString("(%1, %2, %3): %4 and %5, not %6")
-                                     .arg(p.x).arg(p.y).arg(p.z)
-                                     .arg(plain.find(p)).arg(with_planes.find(p)).arg(expected)));
+                                     .arg(p.x)
+                                     .arg(p.y)
+                                     .arg(p.z)
+                                     .arg(plain.find(p))
+                                     .arg(with_planes.find(p))
+                                     .arg(expected)));
         }
         QVERIFY(found > int(points.size()) / 2);
     }

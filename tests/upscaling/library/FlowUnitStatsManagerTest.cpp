@@ -24,13 +24,15 @@ void double_thickness(Orvane::SGrid* grid, int i, int j, int k) {
     }
 }
 
-double mean_of(const Orvane::GSData& d) { return d.mean; }
+double mean_of(const Orvane::GSData& d) {
+    return d.mean;
+}
 
 }  // namespace
 
 class FlowUnitStatsManagerTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() { Test::reset_host(); }
 
     // 2 x 2 x 2 cells valued i + 2j + 10k: layer 0 holds 0, 1, 2, 3 and layer 1 10 .. 13, in
@@ -58,8 +60,8 @@ private slots:
         QTest::newRow("number") << "Number" << 1.0f << false << 4.0 << 4.0 << 8.0;
         QTest::newRow("most probable, ties to smallest")
             << "MostProbable" << 1.0f << false << 0.0 << 10.0 << 0.0;
-        QTest::newRow("most probable weighted") << "MostProbable" << 1.0f << true << 1.0 << 10.0
-                                                << 1.0;
+        QTest::newRow("most probable weighted")
+            << "MostProbable" << 1.0f << true << 1.0 << 10.0 << 1.0;
     }
     void methods() {
         QFETCH(QString, method);
@@ -72,14 +74,15 @@ private slots:
         Test::add_linear_property(grid, "p", "porosity", 1, 2, 10, 0);
         double_thickness(grid, 1, 0, 0);
         FlowUnitStatsManager m;
-        QVERIFY(m.execute(grid, {1, 1}, 0, "everywhere", method.toStdString(), weighted, power,
-                          -1));
+        QVERIFY(
+            m.execute(grid, {1, 1}, 0, "everywhere", method.toStdString(), weighted, power, -1));
         const auto layers = m.getUnitAvrgList();
         const auto units = m.getFlowAvrgList();
         QCOMPARE(layers.size(), size_t(2));
         QCOMPARE(units.size(), size_t(1));
         auto same = [](double a, double b) {
-            return (std::isnan(a) && std::isnan(b)) || std::fabs(a - b) <= 1e-9 * (1 + std::fabs(b));
+            return (std::isnan(a) && std::isnan(b)) ||
+                   std::fabs(a - b) <= 1e-9 * (1 + std::fabs(b));
         };
         QVERIFY2(same(mean_of(layers[0]), layer0), qPrintable(QString::number(layers[0].mean)));
         QVERIFY2(same(mean_of(layers[1]), layer1), qPrintable(QString::number(layers[1].mean)));
@@ -165,11 +168,16 @@ private slots:
         QTest::addColumn<QString>("method");
         QTest::addColumn<Ints>("units");
         QTest::addColumn<int>("over");
-        QTest::newRow("no property") << 5 << "" << "Power" << Ints{1, 1} << -1;
-        QTest::newRow("no denominator") << 0 << "" << "Power" << Ints{1, 1} << 3;
-        QTest::newRow("no region") << 0 << "nowhere" << "Power" << Ints{1, 1} << -1;
-        QTest::newRow("unknown method") << 0 << "" << "Mode" << Ints{1, 1} << -1;
-        QTest::newRow("unit count") << 0 << "" << "Power" << Ints{1, 1, 1} << -1;
+        QTest::newRow("no property") << 5 << ""
+                                     << "Power" << Ints{1, 1} << -1;
+        QTest::newRow("no denominator") << 0 << ""
+                                        << "Power" << Ints{1, 1} << 3;
+        QTest::newRow("no region") << 0 << "nowhere"
+                                   << "Power" << Ints{1, 1} << -1;
+        QTest::newRow("unknown method") << 0 << ""
+                                        << "Mode" << Ints{1, 1} << -1;
+        QTest::newRow("unit count") << 0 << ""
+                                    << "Power" << Ints{1, 1, 1} << -1;
     }
     void refusals() {
         QFETCH(int, property);
@@ -181,8 +189,8 @@ private slots:
         Test::add_linear_property(grid, "p", "porosity", 1, 2, 10, 0);
         FlowUnitStatsManager m;
         QVERIFY(m.execute(grid, {1, 1}, 0, "", "Power", false, 1.0f, -1));
-        QVERIFY(!m.execute(grid, units, property, region.toStdString(), method.toStdString(),
-                           false, 1.0f, over));
+        QVERIFY(!m.execute(grid, units, property, region.toStdString(), method.toStdString(), false,
+                           1.0f, over));
         QVERIFY(m.getUnitAvrgList().empty());
         QVERIFY(m.getFlowAvrgList().empty());
         Ints out{7};

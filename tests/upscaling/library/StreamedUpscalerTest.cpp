@@ -52,7 +52,8 @@ void make_grids() {
     std::vector<unsigned char> active(fine->cell_count(), 1);
     for (size_t c = 5; c < active.size(); c += 23) active[c] = 0;
     fine->set_actnum(active);
-    for (const char* name : {"k", "k2", "w"}) fill(fine->add_property(name, "permeability"), name[1] + 7u);
+    for (const char* name : {"k", "k2", "w"})
+        fill(fine->add_property(name, "permeability"), name[1] + 7u);
     for (Orvane::SGrid* g : {fine, coarse}) {
         Orvane::Region* some = g->add_region("some");
         for (size_t c = 0; c < g->cell_count(); ++c) some->set(c, c % 7 != 3);
@@ -71,7 +72,7 @@ bool read(const std::string& cls, const std::string& text, UpscaleRequest& r) {
 
 class StreamedUpscalerTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() {
         Test::reset_host();
         Durvex_upscaling_init::initialize();
@@ -80,12 +81,14 @@ private slots:
     void cleanup() { Durvex_upscaling_init::terminate(); }
 
     // The one pass gives the same bits as the lists of fine cells, for the streamed methods with
-    // or without weights, regions and fault blocks, the pre-processing rules and both kinds of mapper.
+    // or without weights, regions and fault blocks, the pre-processing rules and both kinds of
+    // mapper.
     void sameBitsAsLists_data() {
         QTest::addColumn<QString>("cls");
         QTest::addColumn<QString>("options");
-        const QString perm = "fine_Perm_I k fine_Perm_J k2 fine_Perm_K k coarse_Perm_I a "
-                             "coarse_Perm_J b coarse_Perm_K c ";
+        const QString perm =
+            "fine_Perm_I k fine_Perm_J k2 fine_Perm_K k coarse_Perm_I a "
+            "coarse_Perm_J b coarse_Perm_K c ";
         const QString poro = "fine_porosity k coarse_porosity phi ";
         const QString indicator = "fine_indicator k coarse_indicator facies ";
         const QString everywhere = "fine_region_name everywhere coarse_region_name everywhere ";
@@ -97,22 +100,26 @@ private slots:
         for (const char* mapper : {"parametric", "geometric"}) {
             const QString m = QString(" mapper \"%1\" ").arg(mapper);
             const Row rows[] = {
-                {"arithmetic, dynamic rules", "permeability", perm + everywhere + "upscaler \"Power\" power 1"},
+                {"arithmetic, dynamic rules", "permeability",
+                 perm + everywhere + "upscaler \"Power\" power 1"},
                 {"harmonic", "permeability", perm + everywhere + "upscaler \"Power\" power -1"},
                 {"geometric", "permeability", perm + some + "upscaler \"Power\" power 0"},
                 {"power 0.3, replacements", "permeability",
-                 perm + some + "upscaler \"Power\" power 0.3 zero_like_x 1 zero_value 0.01 "
-                               "neg_like_x 1 neg_value 0.5 ndv_like_x 1 ndv_value 2"},
+                 perm + some +
+                     "upscaler \"Power\" power 0.3 zero_like_x 1 zero_value 0.01 "
+                     "neg_like_x 1 neg_value 0.5 ndv_like_x 1 ndv_value 2"},
                 {"min, fault management", "porosity",
                  poro + everywhere + "upscaler \"Min\" do_fault_management 1"},
                 {"max of an indicator", "indicator", indicator + some + "upscaler \"Max\""},
                 {"sum, static rules", "porosity", poro + everywhere + "upscaler \"Sum\""},
                 {"weighted power 2", "porosity",
-                 poro + some + "upscaler \"Power\" power 2 weight_using_volume 1 "
-                               "weight_using_property 1 weight_property_name w"},
+                 poro + some +
+                     "upscaler \"Power\" power 2 weight_using_volume 1 "
+                     "weight_using_property 1 weight_property_name w"},
                 {"weighted harmonic", "porosity",
-                 poro + everywhere + "upscaler \"Power\" power -1 weight_using_property 1 "
-                                     "weight_property_name w+k2"},
+                 poro + everywhere +
+                     "upscaler \"Power\" power -1 weight_using_property 1 "
+                     "weight_property_name w+k2"},
                 {"sum weighted by volume, no-data as 0", "porosity",
                  poro + some + "upscaler \"Sum\" weight_using_volume 1 ndv_like_x 1 ndv_value 0"},
             };
@@ -140,7 +147,11 @@ private slots:
             for (size_t a = 0; a < 3; ++a) {
                 const double x = fused.values[c][a], y = lists.values[c][a];
                 QVERIFY2(std::memcmp(&x, &y, sizeof x) == 0 || (std::isnan(x) && std::isnan(y)),
-                         qPrintable(QString("cell %1 axis %2: %3 != %4").arg(c).arg(a).arg(x, 0, 'g', 17).arg(y, 0, 'g', 17)));
+                         qPrintable(QString("cell %1 axis %2: %3 != %4")
+                                        .arg(c)
+                                        .arg(a)
+                                        .arg(x, 0, 'g', 17)
+                                        .arg(y, 0, 'g', 17)));
                 valued += !std::isnan(x);
             }
         QVERIFY(valued > fused.values.size() / 2);  // most coarse cells got a value

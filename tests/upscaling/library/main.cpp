@@ -6,6 +6,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int failures = 0;
     for (auto run : {runFlowUnitStatsManagerTest, runCatalogueTest, runCellLocatorTest,
-                     runStreamedUpscalerTest}) failures += run(argc, argv);
+                     runStreamedUpscalerTest})
+        failures += run(argc, argv);
     return failures;
 }

@@ -29,7 +29,9 @@ void record_upgridding(Orvane::SGrid* fine, Orvane::SGrid* coarse) {
     QVERIFY(Orvane::SGridUpgriddingActivityData::create_upgridding_activity(fine, coarse, data));
 }
 
-bool run(const std::string& text) { return Orvane::CommandExecuterAction::execute(text); }
+bool run(const std::string& text) {
+    return Orvane::CommandExecuterAction::execute(text);
+}
 
 std::string permeability_command(const std::string& method, const std::string& mapper,
                                  const std::string& extra = {}) {
@@ -62,7 +64,7 @@ bool close(double a, double b, double tol = 1e-6) {
 
 class UpscaleVerbsTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() {
         Test::reset_host();
         Durvex_upscaling_init::initialize();
@@ -78,15 +80,20 @@ private slots:
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("mapper");
         QTest::addColumn<QString>("extra");
-        for (const char* m : {"ArithmeticHarmonic", "HarmonicArithmetic", "CardwellParson",
-                              "SymCardwellParson", "DiagTensor", "EFConform", "EFMixed",
-                              "DFPressureSolver", "MixedPressureSolver"})
+        for (const char* m :
+             {"ArithmeticHarmonic", "HarmonicArithmetic", "CardwellParson", "SymCardwellParson",
+              "DiagTensor", "EFConform", "EFMixed", "DFPressureSolver", "MixedPressureSolver"})
             for (const char* mapper : {"geometric", "parametric"})
                 QTest::newRow((std::string(m) + " " + mapper).c_str()) << m << mapper << "";
-        QTest::newRow("direct solve") << "DFPressureSolver" << "geometric" << " exact 1";
-        QTest::newRow("unconfined") << "MixedPressureSolver" << "geometric"
+        QTest::newRow("direct solve") << "DFPressureSolver"
+                                      << "geometric"
+                                      << " exact 1";
+        QTest::newRow("unconfined") << "MixedPressureSolver"
+                                    << "geometric"
                                     << " boundary Unconfined";
-        QTest::newRow("k-confined") << "EFMixed" << "parametric" << " boundary KConfined";
+        QTest::newRow("k-confined") << "EFMixed"
+                                    << "parametric"
+                                    << " boundary KConfined";
     }
     void layeredMedium() {
         QFETCH(QString, method);
@@ -177,15 +184,19 @@ private slots:
         QTest::addColumn<QString>("extra");
         QTest::addColumn<double>("cell000");
         QTest::addColumn<double>("cell101");
-        QTest::newRow("arithmetic") << "Power" << " power 1" << 0.55 << 2.75;
-        QTest::newRow("max") << "Max" << "" << 1.1 << 3.3;
-        QTest::newRow("sum") << "Sum" << "" << 8 * 0.55 << 8 * 2.75;
+        QTest::newRow("arithmetic") << "Power"
+                                    << " power 1" << 0.55 << 2.75;
+        QTest::newRow("max") << "Max"
+                             << "" << 1.1 << 3.3;
+        QTest::newRow("sum") << "Sum"
+                             << "" << 8 * 0.55 << 8 * 2.75;
         // Volume weighting on equal cells changes nothing.
-        QTest::newRow("weighted") << "Power" << " power 1 weight_using_volume 1" << 0.55 << 2.75;
+        QTest::newRow("weighted") << "Power"
+                                  << " power 1 weight_using_volume 1" << 0.55 << 2.75;
         // Weight w = k + 1: layers weigh 1, 2 (top) and 3, 4 (bottom).
-        QTest::newRow("weight property")
-            << "Power" << " weight_using_property 1 weight_property_name w" << (0.5 + 2 * 0.6) / 3
-            << (3 * 2.7 + 4 * 2.8) / 7;
+        QTest::newRow("weight property") << "Power"
+                                         << " weight_using_property 1 weight_property_name w"
+                                         << (0.5 + 2 * 0.6) / 3 << (3 * 2.7 + 4 * 2.8) / 7;
     }
     void porosity() {
         QFETCH(QString, method);
@@ -235,16 +246,22 @@ private slots:
         QTest::addColumn<QString>("extra");
         QTest::addColumn<double>("expected");
         // Coarse cell (0, 0, 0) of the constant 2 field, with fine cell (0, 0, 0) changed.
-        QTest::newRow("porosity ndv ignored") << "ndv" << "" << 2.0;
-        QTest::newRow("porosity ndv replaced") << "ndv" << " ndv_like_x 1 ndv_value 10" << 3.0;
-        QTest::newRow("porosity negative replaced")
-            << "neg" << " neg_like_x 1 neg_value 10" << 3.0;
-        QTest::newRow("porosity negative kept by arithmetic") << "neg" << "" << (14 - 2.0) / 8;
-        QTest::newRow("porosity zero ignored by harmonic") << "zero harmonic" << "" << 2.0;
+        QTest::newRow("porosity ndv ignored") << "ndv"
+                                              << "" << 2.0;
+        QTest::newRow("porosity ndv replaced") << "ndv"
+                                               << " ndv_like_x 1 ndv_value 10" << 3.0;
+        QTest::newRow("porosity negative replaced") << "neg"
+                                                    << " neg_like_x 1 neg_value 10" << 3.0;
+        QTest::newRow("porosity negative kept by arithmetic") << "neg"
+                                                              << "" << (14 - 2.0) / 8;
+        QTest::newRow("porosity zero ignored by harmonic") << "zero harmonic"
+                                                           << "" << 2.0;
         QTest::newRow("porosity zero replaced") << "zero harmonic"
                                                 << " zero_like_x 1 zero_value 1" << 8 / 4.5;
-        QTest::newRow("permeability ndv from neighbours") << "perm ndv" << "" << 2.0;
-        QTest::newRow("permeability zero to epsilon") << "perm zero" << "" << 8 / (7 / 2.0 + 1e6);
+        QTest::newRow("permeability ndv from neighbours") << "perm ndv"
+                                                          << "" << 2.0;
+        QTest::newRow("permeability zero to epsilon") << "perm zero"
+                                                      << "" << 8 / (7 / 2.0 + 1e6);
     }
     void preprocessing() {
         QFETCH(QString, cls);
@@ -262,7 +279,8 @@ private slots:
         std::string cmd;
         if (perm) {
             cmd = permeability_command("Power", "geometric", "");
-            for (const char* axis : {"PermI", "PermJ", "PermK"}) cmd.replace(cmd.find(axis), 5, "Perm");
+            for (const char* axis : {"PermI", "PermJ", "PermK"})
+                cmd.replace(cmd.find(axis), 5, "Perm");
             if (harmonic) cmd.replace(cmd.find("power 1"), 7, "power -1");
         } else {
             cmd = porosity_command("Power", harmonic ? " power -1" : " power 1");
@@ -333,28 +351,50 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("named");
-        QTest::newRow("unknown mapper") << "\"geometric\"" << "\"nearest\"" << "nearest";
-        QTest::newRow("unknown method") << "\"ArithmeticHarmonic\"" << "\"Kriging\"" << "Kriging";
-        QTest::newRow("method of another class")
-            << "\"ArithmeticHarmonic\"" << "\"Sum\"" << "Sum";
-        QTest::newRow("missing property") << "fine_Perm_J k" << "fine_Perm_J kj" << "kj";
-        QTest::newRow("missing coarse grid") << "Coarse coarse" << "Coarse nothere" << "nothere";
+        QTest::newRow("unknown mapper") << "\"geometric\""
+                                        << "\"nearest\""
+                                        << "nearest";
+        QTest::newRow("unknown method") << "\"ArithmeticHarmonic\""
+                                        << "\"Kriging\""
+                                        << "Kriging";
+        QTest::newRow("method of another class") << "\"ArithmeticHarmonic\""
+                                                 << "\"Sum\""
+                                                 << "Sum";
+        QTest::newRow("missing property") << "fine_Perm_J k"
+                                          << "fine_Perm_J kj"
+                                          << "kj";
+        QTest::newRow("missing coarse grid") << "Coarse coarse"
+                                             << "Coarse nothere"
+                                             << "nothere";
         QTest::newRow("missing region") << "fine_region_name everywhere"
-                                        << "fine_region_name r1+r2" << "r1";
-        QTest::newRow("bad sampling") << "n_J 3" << "n_J 0" << "n_J";
-        QTest::newRow("bad boundary") << "boundary Confined" << "boundary Open" << "Open";
-        QTest::newRow("zero value not positive")
-            << "zero_like_x 0" << "zero_like_x 1 zero_value 0" << "zero_value";
-        QTest::newRow("no-data value refused")
-            << "ndv_like_x 0" << "ndv_like_x 1 ndv_value -1" << "ndv_value";
-        QTest::newRow("unknown option") << "power 1" << "power 1 colour red" << "colour";
-        QTest::newRow("parametric without record") << "\"geometric\"" << "\"parametric\""
+                                        << "fine_region_name r1+r2"
+                                        << "r1";
+        QTest::newRow("bad sampling") << "n_J 3"
+                                      << "n_J 0"
+                                      << "n_J";
+        QTest::newRow("bad boundary") << "boundary Confined"
+                                      << "boundary Open"
+                                      << "Open";
+        QTest::newRow("zero value not positive") << "zero_like_x 0"
+                                                 << "zero_like_x 1 zero_value 0"
+                                                 << "zero_value";
+        QTest::newRow("no-data value refused") << "ndv_like_x 0"
+                                               << "ndv_like_x 1 ndv_value -1"
+                                               << "ndv_value";
+        QTest::newRow("unknown option") << "power 1"
+                                        << "power 1 colour red"
+                                        << "colour";
+        QTest::newRow("parametric without record") << "\"geometric\""
+                                                   << "\"parametric\""
                                                    << "upgridding record";
-        QTest::newRow("stratigraphic without model")
-            << "\"geometric\"" << "\"stratigraphic\"" << "stratigraphic model";
-        QTest::newRow("coarse name not one token")
-            << "coarse_Perm_K PermK" << "coarse_Perm_K \"Perm K\"" << "coarse_Perm_K";
-        QTest::newRow("same output twice") << "coarse_Perm_K PermK" << "coarse_Perm_K PermI"
+        QTest::newRow("stratigraphic without model") << "\"geometric\""
+                                                     << "\"stratigraphic\""
+                                                     << "stratigraphic model";
+        QTest::newRow("coarse name not one token") << "coarse_Perm_K PermK"
+                                                   << "coarse_Perm_K \"Perm K\""
+                                                   << "coarse_Perm_K";
+        QTest::newRow("same output twice") << "coarse_Perm_K PermK"
+                                           << "coarse_Perm_K PermI"
                                            << "three different";
     }
     void refusals() {

@@ -3,12 +3,16 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QWizard>
 #include <QtTest>
 
 #include "CommandConsole.h"
 #include "DarezerLib.h"
 #include "DialogCatalogue.h"
+#include "GraphicLib.h"
 #include "GridSliceView.h"
 #include "GridVerbs.h"
 #include "HostFixture.h"
@@ -37,6 +41,7 @@ class TestAppMainWindow : public QObject {
     void merge_dialog_from_the_menu_builds_a_grid();
     void upscaling_dialog_records_its_activity();
     void coarsen_then_upscale_properties_with_the_wizard();
+    void pick_in_the_view_fills_a_section_row();
 };
 
 void TestAppMainWindow::sample_model_has_what_the_dialogs_need() {
@@ -255,6 +260,30 @@ void TestAppMainWindow::coarsen_then_upscale_properties_with_the_wizard() {
     window.objects()->select_grid("Coarse");
     window.view()->set_property("porosity");
     QVERIFY(window.grab().save("main_window_coarse_porosity.png"));
+}
+
+// A row's pick button, then a click on a cell of the view: the row's "From cell" takes the
+// cell's 1-based index along the dialog's axis, and the pick mode ends.
+void TestAppMainWindow::pick_in_the_view_fills_a_section_row() {
+    MainWindow window;
+    build_sample_model();
+    window.objects()->select_grid("Reservoir");
+    window.show();
+    QWidget* dialog = window.open_dialog("merge");
+    auto* table = dialog->findChild<QTableWidget*>("scrollview");
+    QVERIFY(table);
+    auto* from_cell = table->cellWidget(0, 0);
+    from_cell->findChild<QToolButton*>()->click();
+    QVERIFY(Orvane::GraphicLib::instance()->current_tool());
+    const QRect cell = window.view()->cell_rect(5, 3, 0);  // I = 6 on the first K slice
+    QVERIFY(!cell.isEmpty());
+    QTest::mouseClick(window.view(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(from_cell->findChild<QSpinBox*>()->value(), 6);
+    QVERIFY(!Orvane::GraphicLib::instance()->current_tool());
+    QVERIFY(Durvex::Test::messages_at(Orvane::MessageLevel::Info)
+                .back()
+                .find("Selected Cell Section: 6 4 1") != std::string::npos);
+    dialog->close();
 }
 
 QTEST_MAIN(TestAppMainWindow)

@@ -19,10 +19,13 @@
 #include "Logger.h"
 #include "MainWindow.h"
 #include "MessageWindow.h"
+#include "OQFlowUnitPropertyPanel.h"
 #include "OQGObjSelector.h"
+#include "OQTable.h"
 #include "ObjectTree.h"
 #include "SGrid.h"
 #include "SampleModel.h"
+#include "ScriptedAnswerer.h"
 
 using namespace OrvaneApp;
 
@@ -42,6 +45,7 @@ class TestAppMainWindow : public QObject {
     void upscaling_dialog_records_its_activity();
     void coarsen_then_upscale_properties_with_the_wizard();
     void pick_in_the_view_fills_a_section_row();
+    void flow_units_of_the_sample_model_become_a_coarse_grid();
 };
 
 void TestAppMainWindow::sample_model_has_what_the_dialogs_need() {
@@ -283,6 +287,44 @@ void TestAppMainWindow::pick_in_the_view_fills_a_section_row() {
     QVERIFY(Durvex::Test::messages_at(Orvane::MessageLevel::Info)
                 .back()
                 .find("Selected Cell Section: 6 4 1") != std::string::npos);
+    dialog->close();
+}
+
+// The Flow Unit Analysis on the sample model: one porosity panel, Update, five flow units
+// by the closest means, Apply: the new grid has one layer per flow unit and its record.
+void TestAppMainWindow::flow_units_of_the_sample_model_become_a_coarse_grid() {
+    MainWindow window;
+    Durvex::Test::ScriptedAnswerer answers;  // in place of the window's real question boxes
+    build_sample_model();
+    window.objects()->select_grid("Reservoir");
+    QWidget* dialog = window.open_dialog("flowunit");
+    QVERIFY(dialog);
+    dialog->findChild<QSpinBox*>("numPropSpinBox")->setValue(1);
+    click_button(dialog, "Update");
+    QVERIFY(answers.questions.empty());
+    auto* panel = dialog->findChild<Durvex::OQFlowUnitPropertyPanel*>();
+    QVERIFY(panel);
+    panel->findChild<QLineEdit*>("guessLineEdit")->setText("5");
+    panel->findChild<QPushButton*>("mergePushButton")->click();
+    auto* table = dialog->findChild<Durvex::OQTable*>();
+    QStringList units;
+    for (int row = 0; row < table->rowCount(); ++row) units << table->item(row, 0)->text();
+    QCOMPARE(units.size(), 14);
+    QCOMPARE(units.last(), QString("5"));
+    // Grouping first asks whether to reset the flow units; the default answer resets them.
+    QCOMPARE(answers.questions.size(), size_t(1));
+    QCOMPARE(answers.questions[0].caption, std::string("Flow Unit"));
+    QLineEdit* name = nullptr;
+    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+        if (edit->toolTip().contains("new grid")) name = edit;
+    QVERIFY(name);
+    name->setText("Reservoir_fu");
+    dialog->findChild<QPushButton*>("apply_button")->click();
+    Orvane::SGrid* coarse = Orvane::DarezerLib::instance()->find_sgrid("Reservoir_fu");
+    QVERIFY2(coarse, Durvex::Test::message_dump().c_str());
+    QCOMPARE(coarse->cells(2), 5);
+    QCOMPARE(coarse->activities().size(), size_t(1));
+    QCOMPARE(coarse->sgrid_activity_model()->number_of_layers(), 3);  // units kept
     dialog->close();
 }
 

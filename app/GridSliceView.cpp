@@ -22,6 +22,8 @@
 
 using namespace Orvane;
 
+namespace OrvaneApp {
+
 namespace {
 
 constexpr int legend_width = 70;
@@ -336,3 +338,5 @@ void GridSliceView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     QWidget::update();
 }
+
+}  // namespace OrvaneApp

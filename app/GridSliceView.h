@@ -14,6 +14,8 @@ namespace Orvane {
 class SGrid;
 }
 
+namespace OrvaneApp {
+
 // Shows one grid as a slice of cells at a chosen index along I, J or K, coloured by a chosen
 // property with its style's colour map, with a legend, the painted sections of the grid's
 // "*sections" style attribute, and the hovered cell in a status line. A click on a cell while
@@ -71,3 +73,5 @@ class GridSliceView : public QWidget, public Orvane::CameraObserver, public Orva
     QLabel* status_;
     QWidget* controls_;
 };
+
+}  // namespace OrvaneApp

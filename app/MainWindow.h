@@ -2,11 +2,10 @@
 #include <QMainWindow>
 #include <memory>
 
-class GridSliceView;
-
 namespace OrvaneApp {
 
 class AppHostServices;
+class GridSliceView;
 class CommandConsole;
 class MessageWindow;
 class ObjectTree;

@@ -13,6 +13,8 @@
 #include "SGridPickInfo.h"
 #include "Tool.h"
 
+using OrvaneApp::GridSliceView;
+
 using namespace Orvane;
 
 namespace {

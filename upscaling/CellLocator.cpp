@@ -67,6 +67,10 @@ CellLocator::CellLocator(const Orvane::SGridGeometry& g, bool face_planes) : geo
     std::vector<size_t> next(start_.begin(), start_.end() - 1);
     for (size_t c = 0; c < n; ++c)
         for_each_bin(c, [&](size_t bin) { cells_[next[bin]++] = long(c); });
+    if (!faces_.empty())
+        ParallelFor::ranges(n, [&](size_t from, size_t to) {
+            for (size_t c = from; c < to; ++c) boxes_[c].first = first_of_its_bins(long(c));
+        });
 }
 
 void CellLocator::describe_cell(int i, int j, int k) {
@@ -109,6 +113,53 @@ void CellLocator::describe_cell(int i, int j, int k) {
         for (const Orvane::Point3& p : c)
             if (q.nx * p.x + q.ny * p.y + q.nz * p.z - q.d > 1e-9 * size) return;
     box.convex = true;
+}
+
+// find() tests only the cells of the point's bin, in index order, so a point clearly inside a
+// convex cell gets that cell when no cell before it in the bins of the cell's box can hold the
+// point. Such an earlier cell cannot when its box, widened by its margin, misses the cell's box;
+// nor when it is convex, at most twice as large, and the whole cell lies beyond one of its face
+// planes within half the cell's margin: a point clearly inside is a margin from every face of
+// the cell, so the ball of that radius about it lies in the cell, and the point at least half a
+// margin beyond that plane, where the earlier cell's face planes, or its exact test (a tolerance
+// of 1e-9 in barycentric coordinates, reaching less than 1e-8 of a cell's size), reject it.
+bool CellLocator::first_of_its_bins(long cell) const {
+    const Box& box = boxes_[size_t(cell)];
+    if (!box.convex) return false;
+    int b0[3], b1[3], b[3];
+    bin_of(box.lo, b0);
+    bin_of(box.hi, b1);
+    std::vector<long> earlier;
+    for (b[2] = b0[2]; b[2] <= b1[2]; ++b[2])
+        for (b[1] = b0[1]; b[1] <= b1[1]; ++b[1])
+            for (b[0] = b0[0]; b[0] <= b1[0]; ++b[0]) {
+                const size_t bin = bin_index(b);
+                for (size_t n = start_[bin]; n < start_[bin + 1] && cells_[n] < cell; ++n)
+                    earlier.push_back(cells_[n]);
+            }
+    std::sort(earlier.begin(), earlier.end());
+    earlier.erase(std::unique(earlier.begin(), earlier.end()), earlier.end());
+
+    const int ni = geometry_.ni(), nj = geometry_.nj();
+    const int i = int(cell % ni), j = int((cell / ni) % nj), k = int(cell / (long(ni) * nj));
+    Orvane::Point3 c[8];
+    for (int n = 0; n < 8; ++n) c[n] = geometry_.corner(i, j, k, n);
+    auto beyond = [&](const Plane& q) {
+        for (const Orvane::Point3& p : c)
+            if (q.nx * p.x + q.ny * p.y + q.nz * p.z - q.d < -box.margin / 2) return false;
+        return true;
+    };
+    auto apart = [&](long other) {
+        const Box& o = boxes_[size_t(other)];
+        const double m = o.margin;
+        if (o.hi.x + m < box.lo.x || o.hi.y + m < box.lo.y || o.hi.z + m < box.lo.z ||
+            o.lo.x - m > box.hi.x || o.lo.y - m > box.hi.y || o.lo.z - m > box.hi.z)
+            return true;
+        if (!o.convex || m > 2 * box.margin) return false;
+        const Faces& faces = faces_[size_t(other)];
+        return std::any_of(faces.begin(), faces.end(), beyond);
+    };
+    return std::all_of(earlier.begin(), earlier.end(), apart);
 }
 
 // Clamped to the lattice; false when the point lies outside the grid's bounding box.
@@ -156,6 +207,18 @@ long CellLocator::find(const Orvane::Point3& p) const {
         if (Orvane::cell_contains(geometry_, i, j, k, p)) return c;
     }
     return -1;
+}
+
+long CellLocator::find_near(long hint, const Orvane::Point3& p) const {
+    if (hint < 0 || faces_.empty()) return find(p);
+    if (settles(hint, p)) return hint;
+    const long ni = geometry_.ni(), nj = geometry_.nj(), nk = geometry_.nk();
+    const long i = hint % ni, j = (hint / ni) % nj, k = hint / (ni * nj);
+    const long steps[6] = {1, -1, ni, -ni, ni * nj, -ni * nj};
+    const bool exists[6] = {i + 1 < ni, i > 0, j + 1 < nj, j > 0, k + 1 < nk, k > 0};
+    for (int n = 0; n < 6; ++n)
+        if (exists[n] && settles(hint + steps[n], p)) return hint + steps[n];
+    return find(p);
 }
 
 }  // namespace Durvex

@@ -30,6 +30,10 @@ class CellLocator {
     // The cell index holding the point, the smallest index when the point lies on shared faces;
     // -1 when no cell holds it.
     long find(const Orvane::Point3& p) const;
+    // The same answer as find(p), sooner when it is `hint` or a face neighbour of it, as for
+    // points visited in order through a grid much finer than this one. With face planes only;
+    // a hint of -1 is no hint.
+    long find_near(long hint, const Orvane::Point3& p) const;
 
   private:
     enum class Verdict { Outside, Inside, Unsure };
@@ -38,6 +42,9 @@ class CellLocator {
         double margin = 0;    // the "clearly" distance
         bool usable = false;  // a well-shaped cell: the box settles points away from it
         bool convex = false;  // and its face planes settle the others
+        // Convex, and no cell of a smaller index in its bins can hold a point clearly inside it:
+        // for such a point the cell is find()'s answer.
+        bool first = false;
     };
     struct Plane {
         double nx, ny, nz, d;  // unit normal pointing out of the cell: n.p - d is the distance
@@ -50,6 +57,10 @@ class CellLocator {
     }
     void describe_cell(int i, int j, int k);
     Verdict quick_test(long cell, const Orvane::Point3& p) const;
+    bool settles(long cell, const Orvane::Point3& p) const {
+        return boxes_[size_t(cell)].first && quick_test(cell, p) == Verdict::Inside;
+    }
+    bool first_of_its_bins(long cell) const;
 
     const Orvane::SGridGeometry& geometry_;
     Orvane::Point3 lo_, hi_;

@@ -44,11 +44,22 @@ void SGridCellMapper::geometric(const Request& r, std::vector<long>& coarse_of) 
     const CellLocator locator(r.coarse->geometry(), true);
     const auto& g = r.fine->geometry();
     ParallelFor::ranges(size_t(g.nj()) * size_t(g.nk()), [&](size_t from, size_t to) {
+        // Neighbouring fine centres mostly fall in the same coarse cell or the next one: each
+        // look-up starts from the cell found last, each row from the start of the row before.
+        long row_hint = -1;
         for (size_t row = from; row < to; ++row) {
             const int j = int(row % size_t(g.nj())), k = int(row / size_t(g.nj()));
+            long hint = row_hint;
+            bool row_found = false;
             for (int i = 0; i < g.ni(); ++i) {
                 const size_t f = g.cell_index(i, j, k);
-                if (r.fine_mask[f]) coarse_of[f] = locator.find(g.cell_center(i, j, k));
+                if (!r.fine_mask[f]) continue;
+                const long c = locator.find_near(hint, g.cell_center(i, j, k));
+                coarse_of[f] = c;
+                if (c < 0) continue;
+                if (!row_found) row_hint = c;
+                row_found = true;
+                hint = c;
             }
         }
     });

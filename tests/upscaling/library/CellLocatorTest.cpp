@@ -1,52 +1,18 @@
 #include <QTest>
-#include <functional>
 #include <random>
 #include <vector>
 
 #include "Cage3d.h"
 #include "CellLocator.h"
+#include "GeometryEdits.h"
 #include "LibraryTests.h"
 #include "SGridGeometry.h"
 
 using namespace Durvex;
-using GeometryEdit = std::function<void(Orvane::SGridGeometry&)>;
+using namespace GeometryEdits;
 Q_DECLARE_METATYPE(GeometryEdit)
 
 namespace {
-
-// Moves every corner depth of the cells with i >= from_i by `throw_`: a fault between columns.
-void fault(Orvane::SGridGeometry& g, int from_i, double throw_) {
-    for (int k = 0; k < g.nk(); ++k)
-        for (int j = 0; j < g.nj(); ++j)
-            for (int i = from_i; i < g.ni(); ++i)
-                for (int c = 0; c < 8; ++c) g.zcorn()[g.zcorn_index(i, j, k, c)] += throw_;
-}
-
-// Slants the pillars (bottoms shifted along X) and dips the layers along I and J.
-void tilt(Orvane::SGridGeometry& g) {
-    for (size_t p = 0; p < g.coord().size(); p += 6) g.coord()[p + 3] += 7.0;
-    for (int k = 0; k < g.nk(); ++k)
-        for (int j = 0; j < g.nj(); ++j)
-            for (int i = 0; i < g.ni(); ++i)
-                for (int c = 0; c < 8; ++c)
-                    g.zcorn()[g.zcorn_index(i, j, k, c)] +=
-                        0.3 * (i + (c & 1)) + 0.2 * (j + ((c >> 1) & 1));
-}
-
-// Cells of layer k with zero thickness in the columns i < ni / 2: flat, degenerate cells.
-void pinch(Orvane::SGridGeometry& g, int k) {
-    for (int j = 0; j < g.nj(); ++j)
-        for (int i = 0; i < g.ni() / 2; ++i)
-            for (int c = 4; c < 8; ++c)
-                g.zcorn()[g.zcorn_index(i, j, k, c)] = g.corner_depth(i, j, k, c - 4);
-}
-
-// Raises one bottom corner of a cell into it: a non-convex cell overlapping nothing, and its
-// neighbour's top left where it was, so that the two overlap.
-void dent(Orvane::SGridGeometry& g) {
-    g.zcorn()[g.zcorn_index(1, 1, 0, 7)] -= 0.7;
-    g.zcorn()[g.zcorn_index(2, 2, 1, 0)] -= 0.4;
-}
 
 // The smallest index of the cells holding the point, by the exact test on every cell.
 long brute_force(const Orvane::SGridGeometry& g, const Orvane::Point3& p) {
@@ -113,10 +79,22 @@ class CellLocatorTest : public QObject {
                               lo.z + u(rng) * (hi.z - lo.z)});
 
         const CellLocator plain(g), with_planes(g, true);
+        const long cells = long(g.cell_count());
         int found = 0;
-        for (const Orvane::Point3& p : points) {
+        for (size_t n = 0; n < points.size(); ++n) {
+            const Orvane::Point3& p = points[n];
             const long expected = brute_force(g, p);
             found += expected >= 0;
+            // Starting from the answer, from the cell after it or from anywhere changes nothing.
+            for (const long hint : {expected, (expected + 1) % cells, long(n) % cells})
+                if (with_planes.find_near(hint, p) != expected)
+                    QFAIL(qPrintable(QString("(%1, %2, %3) from cell %4: %5, not %6")
+                                         .arg(p.x)
+                                         .arg(p.y)
+                                         .arg(p.z)
+                                         .arg(hint)
+                                         .arg(with_planes.find_near(hint, p))
+                                         .arg(expected)));
             if (plain.find(p) != expected || with_planes.find(p) != expected)
                 QFAIL(qPrintable(QString("(%1, %2, %3): %4 and %5, not %6")
                                      .arg(p.x)

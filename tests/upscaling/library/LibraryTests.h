@@ -5,3 +5,4 @@ int runFlowUnitStatsManagerTest(int argc, char** argv);
 int runCatalogueTest(int argc, char** argv);
 int runCellLocatorTest(int argc, char** argv);
 int runStreamedUpscalerTest(int argc, char** argv);
+int runSGridCellMapperTest(int argc, char** argv);

@@ -6,7 +6,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int failures = 0;
     for (auto run : {runFlowUnitStatsManagerTest, runCatalogueTest, runCellLocatorTest,
-                     runStreamedUpscalerTest})
+                     runStreamedUpscalerTest, runSGridCellMapperTest})
         failures += run(argc, argv);
     return failures;
 }

@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+
+#include "SGridGeometry.h"
+
+// Reshapings of a box grid for the locator and mapper tests.
+using GeometryEdit = std::function<void(Orvane::SGridGeometry&)>;
+
+namespace GeometryEdits {
+
+// Moves every corner depth of the cells with i >= from_i by `throw_`: a fault between columns.
+inline void fault(Orvane::SGridGeometry& g, int from_i, double throw_) {
+    for (int k = 0; k < g.nk(); ++k)
+        for (int j = 0; j < g.nj(); ++j)
+            for (int i = from_i; i < g.ni(); ++i)
+                for (int c = 0; c < 8; ++c) g.zcorn()[g.zcorn_index(i, j, k, c)] += throw_;
+}
+
+// Slants the pillars (bottoms shifted along X) and dips the layers along I and J.
+inline void tilt(Orvane::SGridGeometry& g) {
+    for (size_t p = 0; p < g.coord().size(); p += 6) g.coord()[p + 3] += 7.0;
+    for (int k = 0; k < g.nk(); ++k)
+        for (int j = 0; j < g.nj(); ++j)
+            for (int i = 0; i < g.ni(); ++i)
+                for (int c = 0; c < 8; ++c)
+                    g.zcorn()[g.zcorn_index(i, j, k, c)] +=
+                        0.3 * (i + (c & 1)) + 0.2 * (j + ((c >> 1) & 1));
+}
+
+// Cells of layer k with zero thickness in the columns i < ni / 2: flat, degenerate cells.
+inline void pinch(Orvane::SGridGeometry& g, int k) {
+    for (int j = 0; j < g.nj(); ++j)
+        for (int i = 0; i < g.ni() / 2; ++i)
+            for (int c = 4; c < 8; ++c)
+                g.zcorn()[g.zcorn_index(i, j, k, c)] = g.corner_depth(i, j, k, c - 4);
+}
+
+// Raises one bottom corner of a cell into it: a non-convex cell overlapping nothing, and its
+// neighbour's top left where it was, so that the two overlap.
+inline void dent(Orvane::SGridGeometry& g) {
+    g.zcorn()[g.zcorn_index(1, 1, 0, 7)] -= 0.7;
+    g.zcorn()[g.zcorn_index(2, 2, 1, 0)] -= 0.4;
+}
+
+}  // namespace GeometryEdits

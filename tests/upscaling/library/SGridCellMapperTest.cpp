@@ -1,0 +1,125 @@
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "CellLocator.h"
+#include "GeometryEdits.h"
+#include "LibraryTests.h"
+#include "SGrid.h"
+#include "SGridCellMapper.h"
+
+using namespace Durvex;
+using namespace GeometryEdits;
+
+namespace {
+
+// A fine box grid: cell counts, sizes, top and origin.
+struct FineBox {
+    int ni, nj, nk;
+    double dx, dy, dz, top, x0, y0;
+};
+
+// The coarse grid moved by half a cell along X, Y and depth.
+void offset(Orvane::SGridGeometry& g) {
+    for (size_t p = 0; p < g.coord().size(); p += 3) {
+        g.coord()[p] += 5.0;
+        g.coord()[p + 1] += 5.0;
+        g.coord()[p + 2] += 0.5;
+    }
+    for (double& z : g.zcorn()) z += 0.5;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(GeometryEdit)
+Q_DECLARE_METATYPE(FineBox)
+
+class SGridCellMapperTest : public QObject {
+    Q_OBJECT
+  private slots:
+    // Coarse: 4 x 4 x 3 cells of 10 x 10 x 1 from depth 100, reshaped. Fine: 3 x 3 x 2 times
+    // finer over the same box and a little beyond it, or cells of half a coarse cell centred on
+    // the coarse corners, edges and faces.
+    void geometric_mapper_agrees_with_the_locator_data() {
+        QTest::addColumn<GeometryEdit>("edit");
+        QTest::addColumn<FineBox>("fine_box");
+        QTest::addColumn<bool>("masked");
+        const FineBox finer{13, 13, 7, 10.0 / 3, 10.0 / 3, 0.5, 100.0, -1.0, -1.0};
+        const FineBox on_faces{9, 9, 7, 5.0, 5.0, 0.5, 99.75, -2.5, -2.5};
+        const GeometryEdit none = [](Orvane::SGridGeometry&) {};
+        QTest::newRow("box aligned")
+            << none << FineBox{12, 12, 6, 10.0 / 3, 10.0 / 3, 0.5, 100.0, 0.0, 0.0} << false;
+        QTest::newRow("box misaligned") << GeometryEdit(offset) << finer << false;
+        QTest::newRow("tilted") << GeometryEdit(tilt) << finer << false;
+        QTest::newRow("faulted") << GeometryEdit([](Orvane::SGridGeometry& g) { fault(g, 2, 0.5); })
+                                 << finer << false;
+        QTest::newRow("tilted and faulted") << GeometryEdit([](Orvane::SGridGeometry& g) {
+            tilt(g);
+            fault(g, 3, -0.6);
+        }) << finer << false;
+        QTest::newRow("tilted and faulted, fine cells masked")
+            << GeometryEdit([](Orvane::SGridGeometry& g) {
+                   tilt(g);
+                   fault(g, 1, 1.0);
+               })
+            << finer << true;
+        QTest::newRow("pinched") << GeometryEdit([](Orvane::SGridGeometry& g) { pinch(g, 1); })
+                                 << finer << false;
+        QTest::newRow("dented") << GeometryEdit(dent) << finer << false;
+        QTest::newRow("fine centres on coarse faces") << none << on_faces << false;
+        QTest::newRow("fine centres on faulted faces")
+            << GeometryEdit([](Orvane::SGridGeometry& g) { fault(g, 2, 1.0); }) << on_faces
+            << false;
+    }
+    // Each fine cell's coarse cell is the locator's answer for its centre (the smallest index
+    // when the centre is on shared faces), whatever the order the cells are visited in.
+    void geometric_mapper_agrees_with_the_locator() {
+        QFETCH(GeometryEdit, edit);
+        QFETCH(FineBox, fine_box);
+        QFETCH(bool, masked);
+        Orvane::SGridGeometry cg = Orvane::SGridGeometry::box(4, 4, 3, 10.0, 10.0, 1.0, 100.0);
+        edit(cg);
+        const FineBox& b = fine_box;
+        const Orvane::SGrid coarse("coarse", cg);
+        const Orvane::SGrid fine("fine", Orvane::SGridGeometry::box(b.ni, b.nj, b.nk, b.dx, b.dy,
+                                                                    b.dz, b.top, b.x0, b.y0));
+        SGridCellMapper::Request r;
+        r.fine = &fine;
+        r.coarse = &coarse;
+        r.mapper = "geometric";
+        r.fine_mask.assign(fine.cell_count(), 1);
+        if (masked)
+            for (size_t f = 0; f < r.fine_mask.size(); f += 3) r.fine_mask[f] = 0;
+        r.coarse_mask.assign(coarse.cell_count(), 1);
+        std::vector<long> coarse_of;
+        std::string error;
+        QVERIFY(SGridCellMapper::coarse_of(r, coarse_of, error));
+
+        const CellLocator locator(cg);
+        const auto& fg = fine.geometry();
+        int found = 0;
+        for (int k = 0; k < fg.nk(); ++k)
+            for (int j = 0; j < fg.nj(); ++j)
+                for (int i = 0; i < fg.ni(); ++i) {
+                    const size_t f = fg.cell_index(i, j, k);
+                    const long expected =
+                        r.fine_mask[f] ? locator.find(fg.cell_center(i, j, k)) : -1;
+                    found += expected >= 0;
+                    if (coarse_of[f] != expected)
+                        QFAIL(qPrintable(QString("fine cell (%1, %2, %3): coarse cell %4, not %5")
+                                             .arg(i)
+                                             .arg(j)
+                                             .arg(k)
+                                             .arg(coarse_of[f])
+                                             .arg(expected)));
+                }
+        QVERIFY2(found > int(fine.cell_count()) / 4, qPrintable(QString::number(found)));
+    }
+};
+
+int runSGridCellMapperTest(int argc, char** argv) {
+    SGridCellMapperTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "SGridCellMapperTest.moc"

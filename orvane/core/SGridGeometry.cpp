@@ -19,25 +19,6 @@ std::uint64_t SGridGeometry::next_revision() {
     return ++last;
 }
 
-Point3 SGridGeometry::pillar_point(int pi, int pj, double z) const {
-    const double* p = &coord_[(size_t(pi) + size_t(ni_ + 1) * size_t(pj)) * 6];
-    const Point3 top{p[0], p[1], p[2]}, bottom{p[3], p[4], p[5]};
-    const double dz = bottom.z - top.z;
-    if (std::abs(dz) < 1e-12) return {top.x, top.y, z};
-    const double t = (z - top.z) / dz;
-    return top + (bottom - top) * t;
-}
-
-Point3 SGridGeometry::corner(int i, int j, int k, int c) const {
-    return pillar_point(i + (c & 1), j + ((c >> 1) & 1), corner_depth(i, j, k, c));
-}
-
-Point3 SGridGeometry::cell_center(int i, int j, int k) const {
-    Point3 sum;
-    for (int c = 0; c < 8; ++c) sum = sum + corner(i, j, k, c);
-    return sum * 0.125;
-}
-
 namespace {
 
 double tet_volume(Point3 a, Point3 b, Point3 c, Point3 d) {

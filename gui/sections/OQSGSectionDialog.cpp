@@ -171,6 +171,21 @@ QCheckBox* OQSGSectionDialog::add_check_row(QWidget* parent, QLayout* layout, co
     return check;
 }
 
+QComboBox* OQSGSectionDialog::build_definition_rows(QWidget* frame, QLayout* layout,
+                                                    bool copy_regions_on) {
+    build_name_row(frame, layout);
+    layout->addWidget(build_selector(frame));
+    QComboBox* axis_box = build_axis_row(frame, layout);
+    copy_properties_check_ = add_check_row(frame, layout, tr("Copy properties"),
+                                           tr("Properties will be copied to the new Grid"), false);
+    copy_properties_check_->setObjectName("copy_properties");
+    copy_regions_check_ =
+        add_check_row(frame, layout, tr("Copy regions"),
+                      tr("Regions will be copied to the new Grid"), copy_regions_on);
+    copy_regions_check_->setObjectName("copy_regions");
+    return axis_box;
+}
+
 void OQSGSectionDialog::build_graphic_attributes(QWidget* parent, QLayout* layout) {
     auto* group = new QGroupBox(tr("Graphic Attributes"), parent);
     auto* group_layout = new QVBoxLayout(group);

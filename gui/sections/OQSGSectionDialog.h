@@ -85,6 +85,9 @@ class OQSGSectionDialog : public QWidget {
     static QCheckBox* add_check_row(QWidget* parent, QLayout* layout, const QString& text,
                                     const QString& tip, bool on);
     void build_graphic_attributes(QWidget* parent, QLayout* layout);
+    // The rows the two section dialogs share in "Stratigraphic Grid Definition": name, grid
+    // selector, axis row (returned), "Copy properties" (off) and "Copy regions".
+    QComboBox* build_definition_rows(QWidget* frame, QLayout* layout, bool copy_regions_on);
     // The source grid's node count along the axis of that label; 0 for another label.
     long node_count(const QString& axis_label) const;
 

@@ -42,17 +42,8 @@ bool OQSGSectionMergeDialog::build_box(QWidget* parent, QVBoxLayout* layout) {
     QGroupBox* definition = framed_group(parent, tr("Stratigraphic Grid Definition"), frame_layout);
     QWidget* frame = frame_layout->parentWidget();
 
-    build_name_row(frame, frame_layout);
-    frame_layout->addWidget(build_selector(frame));
-    axis_box_ = build_axis_row(frame, frame_layout);
+    axis_box_ = build_definition_rows(frame, frame_layout, true);
     connect(axis_box_, &QComboBox::textActivated, this, &OQSGSectionMergeDialog::on_axis_change);
-
-    copy_properties_check_ = add_check_row(frame, frame_layout, tr("Copy properties"),
-                                           tr("Properties will be copied to the new Grid"), false);
-    copy_properties_check_->setObjectName("copy_properties");
-    copy_regions_check_ = add_check_row(frame, frame_layout, tr("Copy regions"),
-                                        tr("Regions will be copied to the new Grid"), true);
-    copy_regions_check_->setObjectName("copy_regions");
     connect(copy_regions_check_, &QCheckBox::toggled, this, &OQSGSectionMergeDialog::set_region);
 
     region_mode_frame_ =

@@ -109,6 +109,7 @@ void OQSGSectionMergeEditor::fit_reference_and_step() {
     // setRange moves a value outside the range to the nearer end.
     if (ref_box_) ref_box_->setRange(f, t);
     step_box_->setMaximum(t - f + 1);
+    manager_->refit_columns();
 }
 
 void OQSGSectionMergeEditor::setSpinBoxMinMax1(int) {
@@ -132,6 +133,7 @@ void OQSGSectionMergeEditor::update_max(long n) {
         from_box_->setValue(int(n - 1));
         to_box_->setValue(int(n));
     }
+    manager_->refit_columns();
 }
 
 void OQSGSectionMergeEditor::set_min(long m) {

@@ -12,6 +12,7 @@ class TestFlowUnitDialog : public QObject {
     void coarseningCommand_data();
     void coarseningCommand();
     void dialogModeBuildsTheGrid();
+    void typedNameIsKeptAndCheckedAtApply();
     void editModeRecordsAndExtends();
     void editModeRefusesAnotherKind();
     void okCancelHelp();

@@ -2,6 +2,7 @@
 
 #include "CommandParser.h"
 #include "CoreVerbs.h"
+#include "JobCancelled.h"
 #include "Logger.h"
 
 namespace Orvane {
@@ -47,7 +48,15 @@ bool CommandExecuter::run_cmd(const std::string& text) {
         return false;
     }
     bool ok = true;
-    for (const Command& c : commands) ok = lib->run(c) && ok;
+    for (const Command& c : commands) {
+        try {
+            ok = lib->run(c) && ok;
+        } catch (const JobCancelled&) {
+            // The rest of the text is cancelled with it: the user asked to stop.
+            Logger::warning("Command \"%1\" cancelled: nothing was changed\n", c.verb);
+            return false;
+        }
+    }
     return ok;
 }
 

@@ -8,7 +8,9 @@
 #include "FactoryLib.h"
 #include "GObjObserver.h"
 #include "HostFixture.h"
+#include "JobProgressTest.h"
 #include "Logger.h"
+#include "RunTests.h"
 #include "SGrid.h"
 #include "Style.h"
 #include "TestGrids.h"
@@ -316,5 +318,8 @@ void TestOrvaneCore::activity_layer_index() {
     QCOMPARE(model.first_k(1), 10);
 }
 
-QTEST_GUILESS_MAIN(TestOrvaneCore)
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    return Durvex::Test::run_tests<TestOrvaneCore, JobProgressTest>(argc, argv);
+}
 #include "test_orvane_core.moc"

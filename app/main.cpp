@@ -23,6 +23,7 @@
 #include "ObjectTree.h"
 #include "SGrid.h"
 #include "SampleModel.h"
+#include "StderrProgress.h"
 
 namespace {
 
@@ -74,8 +75,11 @@ int main(int argc, char** argv) {
                              grid->cell_count());
         window.objects()->select_grid(QString::fromStdString(grid->name()));
     }
-    for (const QString& line : parser.values(command))
-        Orvane::CommandExecuterAction::execute(line.toStdString());
+    {
+        OrvaneApp::StderrProgress progress;
+        for (const QString& line : parser.values(command))
+            Orvane::CommandExecuterAction::execute(line.toStdString());
+    }
     if (parser.isSet(grid_option)) window.objects()->select_grid(parser.value(grid_option));
 
     // Dialogs and grids go while the application still exists: their widgets need it.

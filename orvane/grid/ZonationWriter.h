@@ -7,7 +7,7 @@
 namespace Orvane {
 
 // Writes stratigraphic units in the layer-range form ZonationReader reads:
-// 'NAME' K1 - K2 per unit, 1-based and inclusive.
+// 'NAME' K1 - K2 [#rrggbb] per unit, 1-based and inclusive, quotes in names doubled.
 class ZonationWriter {
   public:
     static std::string text(const std::vector<LayerInfo>& units);

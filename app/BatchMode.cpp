@@ -10,6 +10,7 @@
 #include "DarezerLib.h"
 #include "Durvex_upscaling_init.h"
 #include "GridVerbs.h"
+#include "StderrProgress.h"
 
 namespace OrvaneApp {
 

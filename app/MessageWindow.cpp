@@ -8,7 +8,11 @@ MessageWindow::MessageWindow(QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
     setMaximumBlockCount(5000);
     setFont(QFont("Monospace", 9));
-    for (const Orvane::Message& m : Orvane::Logger::instance()->messages()) message_logged(m);
+    const Orvane::Logger* logger = Orvane::Logger::instance();
+    if (logger->dropped() > 0)
+        appendPlainText(
+            QStringLiteral("(%1 earlier messages were dropped)").arg(logger->dropped()));
+    for (const Orvane::Message& m : logger->messages()) message_logged(m);
     Orvane::Logger::instance()->add_listener(this);
 }
 

@@ -30,6 +30,7 @@
 #include "ObjectTree.h"
 #include "SGrid.h"
 #include "SampleModel.h"
+#include "StderrProgress.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
         Orvane::DarezerLib::instance()->clear();
     };
     if (parser.isSet(command)) {
+        OrvaneApp::StderrProgress progress;
         Orvane::CommandRunner runner(std::cerr, Orvane::MessageLevel::Warning);
         for (const QString& line : parser.values(command))
             if (!runner.run(line.toStdString())) {

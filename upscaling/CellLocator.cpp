@@ -1,15 +1,19 @@
 #include "CellLocator.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "Cage3d.h"
-#include "ParallelFor.h"
 #include "SGridGeometry.h"
 
 namespace Durvex {
 
 namespace {
+
+using Range = tbb::blocked_range<size_t>;
 
 // The six tetrahedra (0, a, b, 7) of the exact test; (0, a, b) and (a, b, 7) are boundary faces.
 constexpr int kTets[6][2] = {{1, 3}, {3, 2}, {2, 6}, {6, 4}, {4, 5}, {5, 1}};
@@ -29,8 +33,8 @@ CellLocator::CellLocator(const Orvane::SGridGeometry& g, bool face_planes) : geo
     const size_t n = g.cell_count();
     boxes_.resize(n);
     if (face_planes) faces_.resize(n);
-    ParallelFor::ranges(size_t(g.nk()) * size_t(g.nj()), [&](size_t from, size_t to) {
-        for (size_t row = from; row < to; ++row)
+    tbb::parallel_for(Range(0, size_t(g.nk()) * size_t(g.nj())), [&](const Range& range) {
+        for (size_t row = range.begin(); row < range.end(); ++row)
             for (int i = 0; i < g.ni(); ++i)
                 describe_cell(i, int(row % size_t(g.nj())), int(row / size_t(g.nj())));
     });
@@ -68,8 +72,9 @@ CellLocator::CellLocator(const Orvane::SGridGeometry& g, bool face_planes) : geo
     for (size_t c = 0; c < n; ++c)
         for_each_bin(c, [&](size_t bin) { cells_[next[bin]++] = long(c); });
     if (!faces_.empty())
-        ParallelFor::ranges(n, [&](size_t from, size_t to) {
-            for (size_t c = from; c < to; ++c) boxes_[c].first = first_of_its_bins(long(c));
+        tbb::parallel_for(Range(0, n), [&](const Range& range) {
+            for (size_t c = range.begin(); c < range.end(); ++c)
+                boxes_[c].first = first_of_its_bins(long(c));
         });
 }
 

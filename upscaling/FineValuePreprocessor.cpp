@@ -1,15 +1,19 @@
 #include "FineValuePreprocessor.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include <cmath>
 #include <limits>
 
 #include "GridObjUpscaler.h"
-#include "ParallelFor.h"
 #include "SGrid.h"
 
 namespace Durvex {
 
 namespace {
+
+using Range = tbb::blocked_range<size_t>;
 
 bool holds(const Orvane::GridProperty& property, size_t c) {
     return property.has_value(c) && !std::isnan(property.values()[c]);
@@ -71,8 +75,8 @@ void FineValuePreprocessor::prepare(const Orvane::SGrid& grid, const Orvane::Gri
     values.assign(property.values().size(), std::numeric_limits<double>::quiet_NaN());
     fallback.assign(values.size(), 0);
     // Each cell writes only its own entries: rows of cells on several threads.
-    ParallelFor::ranges(size_t(g.nj()) * size_t(g.nk()), [&](size_t from, size_t to) {
-        for (size_t row = from; row < to; ++row) {
+    tbb::parallel_for(Range(0, size_t(g.nj()) * size_t(g.nk())), [&](const Range& range) {
+        for (size_t row = range.begin(); row < range.end(); ++row) {
             const int j = int(row % size_t(g.nj())), k = int(row / size_t(g.nj()));
             for (int i = 0; i < g.ni(); ++i) {
                 const size_t c = g.cell_index(i, j, k);

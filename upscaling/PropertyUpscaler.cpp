@@ -1,15 +1,17 @@
 #include "PropertyUpscaler.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/collaborative_call_once.h>
+#include <tbb/parallel_for.h>
+
 #include <cmath>
 #include <limits>
-#include <mutex>
 
 #include "Averages.h"
 #include "CellLocator.h"
 #include "CoarseCellLattice.h"
 #include "FineValuePreprocessor.h"
 #include "Logger.h"
-#include "ParallelFor.h"
 #include "PermeabilityAverages.h"
 #include "SGrid.h"
 #include "SGridCellMapper.h"
@@ -19,6 +21,8 @@
 namespace Durvex {
 
 namespace {
+
+using Range = tbb::blocked_range<size_t>;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -41,8 +45,8 @@ void PropertyUpscaler::average_lists(const UpscaleRequest& r, const CellMapping&
     std::vector<double> weights;
     if (r.weighted()) {
         weights.resize(r.fine->cell_count());
-        ParallelFor::ranges(size_t(fg.nj()) * size_t(fg.nk()), [&](size_t from, size_t to) {
-            for (size_t row = from; row < to; ++row) {
+        tbb::parallel_for(Range(0, size_t(fg.nj()) * size_t(fg.nk())), [&](const Range& range) {
+            for (size_t row = range.begin(); row < range.end(); ++row) {
                 const int j = int(row % size_t(fg.nj())), k = int(row / size_t(fg.nj()));
                 for (int i = 0; i < fg.ni(); ++i)
                     weights[fg.cell_index(i, j, k)] = r.fine_weight(i, j, k);
@@ -51,16 +55,18 @@ void PropertyUpscaler::average_lists(const UpscaleRequest& r, const CellMapping&
     }
     const std::optional<AveragingMethod> averaging = r.averaging();
     const bool lattice = r.kind != UpscaleRequest::Kind::Scalar;
-    // The fine grid's locator only serves cells that need resampling: built on first need.
+    // The fine grid's locator only serves cells that need resampling: built on first need. Its
+    // build runs a parallel loop, so threads that wait for it help instead of blocking.
     std::unique_ptr<CellLocator> locator;
-    std::once_flag locator_built;
+    tbb::collaborative_once_flag locator_built;
     auto fine_locator = [&] {
-        std::call_once(locator_built, [&] { locator = std::make_unique<CellLocator>(fg); });
+        tbb::collaborative_call_once(locator_built,
+                                     [&] { locator = std::make_unique<CellLocator>(fg); });
         return locator.get();
     };
     const PressureSolver::Options solver = r.solver_options();
 
-    ParallelFor::each(n, [&](size_t c) {
+    tbb::parallel_for(size_t(0), n, [&](size_t c) {
         const std::span<const long> cells = mapping.cells_of(c);
         bool problem = false;
         for (long f : cells) problem = problem || fallback[size_t(f)];
@@ -175,8 +181,8 @@ bool PropertyUpscaler::compute_with_lists(const UpscaleRequest& r, CoarseValues&
                                        prepared.back(), fallback.empty() ? fallback : f);
         values.push_back(prepared.back());
         if (!f.empty())
-            ParallelFor::ranges(f.size(), [&](size_t from, size_t to) {
-                for (size_t c = from; c < to; ++c) fallback[c] |= f[c];
+            tbb::parallel_for(Range(0, f.size()), [&](const Range& range) {
+                for (size_t c = range.begin(); c < range.end(); ++c) fallback[c] |= f[c];
             });
     }
     average_lists(r, mapping, values, fallback, out);

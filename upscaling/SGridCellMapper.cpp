@@ -1,12 +1,15 @@
 #include "SGridCellMapper.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
 #include <algorithm>
 
 #include "CellLocator.h"
 #include "FactoryLib.h"
 #include "FaultBlockFinder.h"
 #include "GridObjCellMapper.h"
-#include "ParallelFor.h"
 #include "SGrid.h"
 #include "SGridUpgriddingActivityData.h"
 #include "Strings.h"
@@ -14,6 +17,8 @@
 namespace Durvex {
 
 namespace {
+
+using Range = tbb::blocked_range<size_t>;
 
 // Fine index -> coarse index along one axis from the merged runs (1-based, inclusive, groups
 // of `step`); cells outside every run stay alone.
@@ -43,11 +48,11 @@ void SGridCellMapper::geometric(const Request& r, std::vector<long>& coarse_of) 
     // Looked up once per fine cell: worth the coarse cells' face planes.
     const CellLocator locator(r.coarse->geometry(), true);
     const auto& g = r.fine->geometry();
-    ParallelFor::ranges(size_t(g.nj()) * size_t(g.nk()), [&](size_t from, size_t to) {
+    tbb::parallel_for(Range(0, size_t(g.nj()) * size_t(g.nk())), [&](const Range& range) {
         // Neighbouring fine centres mostly fall in the same coarse cell or the next one: each
         // look-up starts from the cell found last, each row from the start of the row before.
         long row_hint = -1;
-        for (size_t row = from; row < to; ++row) {
+        for (size_t row = range.begin(); row < range.end(); ++row) {
             const int j = int(row % size_t(g.nj())), k = int(row / size_t(g.nj()));
             long hint = row_hint;
             bool row_found = false;
@@ -107,8 +112,8 @@ bool SGridCellMapper::parametric(const Request& r, std::vector<long>& coarse_of,
     if (!parametric_axes(r, maps, error)) return false;
     const auto& fg = r.fine->geometry();
     const auto& cg = r.coarse->geometry();
-    ParallelFor::ranges(size_t(fg.nj()) * size_t(fg.nk()), [&](size_t from, size_t to) {
-        for (size_t row = from; row < to; ++row) {
+    tbb::parallel_for(Range(0, size_t(fg.nj()) * size_t(fg.nk())), [&](const Range& range) {
+        for (size_t row = range.begin(); row < range.end(); ++row) {
             const int j = int(row % size_t(fg.nj())), k = int(row / size_t(fg.nj()));
             for (int i = 0; i < fg.ni(); ++i) {
                 const size_t f = fg.cell_index(i, j, k);
@@ -190,12 +195,12 @@ void SGridCellMapper::to_lists(const std::vector<long>& coarse_of, size_t coarse
     // A counting sort on several threads: each chunk of fine cells counts its cells per coarse
     // cell, and fills the places after those of the chunks before it, so every list comes out
     // ascending whatever the number of threads.
-    const size_t chunks =
-        std::min<size_t>(ParallelFor::thread_count(), coarse_of.size() / 4096 + 1);
+    const size_t chunks = std::min<size_t>(size_t(tbb::this_task_arena::max_concurrency()),
+                                           coarse_of.size() / 4096 + 1);
     const size_t n = coarse_count, fine_count = coarse_of.size();
     auto chunk_begin = [&](size_t chunk) { return fine_count * chunk / chunks; };
     std::vector<size_t> count(chunks * n, 0);  // [chunk * n + coarse]
-    ParallelFor::each(chunks, [&](size_t chunk) {
+    tbb::parallel_for(size_t(0), chunks, [&](size_t chunk) {
         size_t* mine = count.data() + chunk * n;
         for (size_t f = chunk_begin(chunk); f < chunk_begin(chunk + 1); ++f)
             if (coarse_of[f] >= 0) ++mine[size_t(coarse_of[f])];
@@ -212,7 +217,7 @@ void SGridCellMapper::to_lists(const std::vector<long>& coarse_of, size_t coarse
     }
     mapping.start[n] = total;
     mapping.fine.resize(total);
-    ParallelFor::each(chunks, [&](size_t chunk) {
+    tbb::parallel_for(size_t(0), chunks, [&](size_t chunk) {
         size_t* next = count.data() + chunk * n;
         for (size_t f = chunk_begin(chunk); f < chunk_begin(chunk + 1); ++f)
             if (coarse_of[f] >= 0) mapping.fine[next[size_t(coarse_of[f])]++] = long(f);
@@ -240,8 +245,8 @@ bool SGridCellMapper::coarse_of(const Request& r, std::vector<long>& coarse_of,
         error = "unknown mapper \"" + r.mapper + "\"";
         return false;
     }
-    ParallelFor::ranges(coarse_of.size(), [&](size_t from, size_t to) {
-        for (size_t f = from; f < to; ++f)
+    tbb::parallel_for(Range(0, coarse_of.size()), [&](const Range& range) {
+        for (size_t f = range.begin(); f < range.end(); ++f)
             if (coarse_of[f] >= 0 && !r.coarse_mask[size_t(coarse_of[f])]) coarse_of[f] = -1;
     });
     if (r.fault_management) keep_fault_blocks(r, coarse_of);

@@ -1,10 +1,12 @@
 #include "StreamedUpscaler.h"
 
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
 #include <cmath>
 #include <limits>
 
 #include "FineValuePreprocessor.h"
-#include "ParallelFor.h"
 #include "SGrid.h"
 #include "SGridCellMapper.h"
 #include "StreamingAverage.h"
@@ -74,7 +76,7 @@ bool StreamedUpscaler::compute(const UpscaleRequest& r, CoarseValues& out, std::
         if (!SGridCellMapper::parametric_axes(m, axes, error)) return false;
         const std::vector<int> first_j = first_fine(axes[1]), first_k = first_fine(axes[2]);
         // One job per row of coarse cells: the fine layers and rows that feed it, ascending.
-        ParallelFor::each(size_t(cg.nj()) * size_t(cg.nk()), [&](size_t row) {
+        tbb::parallel_for(size_t(0), size_t(cg.nj()) * size_t(cg.nk()), [&](size_t row) {
             const int cj = int(row % size_t(cg.nj())), ck = int(row / size_t(cg.nj()));
             for (int k = first_k[size_t(ck)]; k < first_k[size_t(ck) + 1]; ++k)
                 for (int j = first_j[size_t(cj)]; j < first_j[size_t(cj) + 1]; ++j)
@@ -89,8 +91,8 @@ bool StreamedUpscaler::compute(const UpscaleRequest& r, CoarseValues& out, std::
         std::vector<long> coarse_of;
         if (!SGridCellMapper::coarse_of(m, coarse_of, error)) return false;
         // One job per range of coarse cells, each reading all fine cells in order.
-        const size_t jobs = ParallelFor::thread_count();
-        ParallelFor::each(jobs, [&](size_t job) {
+        const size_t jobs = size_t(tbb::this_task_arena::max_concurrency());
+        tbb::parallel_for(size_t(0), jobs, [&](size_t job) {
             const long lo = long(n * job / jobs), hi = long(n * (job + 1) / jobs);
             for (int k = 0; k < fg.nk(); ++k)
                 for (int j = 0; j < fg.nj(); ++j)

@@ -148,6 +148,9 @@ bool UpscaleRequest::read(const Orvane::Command& c, const std::string& cls, Upsc
                                               : Kind::Scalar;
 
     if (!o.get_double("power", r.power, 1.0)) return false;
+    if (r.method == PowerUpscalerType::type())
+        if (const std::string why = AveragingMethod::powerRefusal(r.power); !why.empty())
+            return o.fail(why);
     if (cls == PorosityUpscalerType::type()) {
         bool by_property = false;
         if (!o.get_bool("weight_using_volume", r.weight_using_volume, false) ||

@@ -504,8 +504,12 @@ bool OQFlowUnitWidget::checkUpgridding() {
     if (!grid_->sgrid_activity_model()) return false;
     Orvane::PercentageJobTracer progress(tr("Checking Flow Units...").toStdString(), n);
     for (int u = 1; u <= n; ++u) {
-        // A stop request ends the check: the units seen so far were valid.
-        if (!progress.set_progress(u)) break;
+        // A stop request fails the check: the units not seen may overlap.
+        if (!progress.set_progress(u)) {
+            Orvane::Logger::warning(
+                tr("Flow unit check cancelled: nothing was sent.\n").toStdString());
+            return false;
+        }
         const int p = getFlowUnitPos(u);
         const int s = sizeFlowUnit(u);
         int first = 1;
@@ -890,8 +894,11 @@ bool OQFlowUnitWidget::launchUpgriddingProcess(const Orvane::CString& tail) {
     {
         Orvane::PercentageJobTracer progress(tr("Creating command...").toStdString(), n);
         for (int u = 1; u <= n; ++u) {
-            // A stop request sends the groups listed so far.
-            if (!progress.set_progress(u)) break;
+            // A stop request sends nothing: the groups listed so far would make another grid.
+            if (!progress.set_progress(u)) {
+                Orvane::Logger::warning(tr("Cancelled: the command was not sent.\n").toStdString());
+                return false;
+            }
             const int s = sizeFlowUnit(u);
             if (s <= 1) continue;
             const int p = getFlowUnitPos(u);

@@ -1,7 +1,9 @@
 #pragma once
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cstddef>
-#include <thread>
 #include <vector>
 
 namespace Orvane {
@@ -42,28 +44,23 @@ class AxisGather {
 
     // Fills `target`, reusing its storage when it already has the right size. A gather along I
     // reads every cache line of the source whatever the runs, so it is bound by memory
-    // bandwidth: large arrays are filled by several threads, slabs of K each (a plain copy, the
+    // bandwidth: large arrays are filled on several threads, slabs of K each (a plain copy, the
     // same result on any number of threads).
     template <class T>
     void apply(const std::vector<T>& source, std::vector<T>& target) const {
         target.resize(target_cells());
         const size_t tk = size_t(target_dim(2));
-        const size_t threads =
-            std::min(std::min(tk, gather_threads()), target_cells() / kCellsPerThread + 1);
-        if (threads <= 1) return apply_slabs(source, target, 0, tk);
-        std::vector<std::thread> pool;
-        for (size_t t = 1; t < threads; ++t)
-            pool.emplace_back(
-                [&, t] { apply_slabs(source, target, tk * t / threads, tk * (t + 1) / threads); });
-        apply_slabs(source, target, 0, tk / threads);
-        for (std::thread& t : pool) t.join();
+        const size_t layer = std::max<size_t>(1, target_cells() / std::max<size_t>(1, tk));
+        const size_t grain = std::max<size_t>(1, kCellsPerTask / layer);
+        tbb::parallel_for(tbb::blocked_range<size_t>(0, tk, grain),
+                          [&](const tbb::blocked_range<size_t>& r) {
+                              apply_slabs(source, target, r.begin(), r.end());
+                          });
     }
 
   private:
-    static constexpr size_t kCellsPerThread = size_t(1) << 18;
-    static size_t gather_threads() {
-        return std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
-    }
+    // Below this many cells a task is not worth handing to another thread.
+    static constexpr size_t kCellsPerTask = size_t(1) << 16;
 
     // Target layers [k_from, k_to).
     template <class T>

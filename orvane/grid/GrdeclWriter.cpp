@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <set>
 
+#include "AtomicFile.h"
 #include "GrdeclKeywords.h"
 
 namespace Orvane {
@@ -120,14 +120,7 @@ bool GrdeclWriter::write_text(const GrdeclDeck& d, std::string& text) {
 bool GrdeclWriter::write_file(const std::string& path, const GrdeclDeck& deck) {
     std::string text;
     if (!write_text(deck, text)) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(text.data(), std::streamsize(text.size()));
-    if (out) out.close();
-    if (!out) {
-        error_ = path + ": cannot write the file";
-        return false;
-    }
-    return true;
+    return AtomicFile::replace(path, text, error_);
 }
 
 }  // namespace Orvane

@@ -1,6 +1,7 @@
 #include "SGridMergeVerb.h"
 
 #include "DarezerLib.h"
+#include "GridFootprint.h"
 #include "GridVerbArgs.h"
 #include "Logger.h"
 #include "SGridMerger.h"
@@ -54,6 +55,14 @@ bool SGridMergeVerb::run(const Command& command) {
 
     const std::string problem = SGridMerger::check(*source, request);
     if (!problem.empty()) return args.fail(problem);
+    uint64_t dims[3] = {uint64_t(source->cells(0)), uint64_t(source->cells(1)),
+                        uint64_t(source->cells(2))};
+    for (const auto& [first, last] : request.groups) dims[request.axis] -= uint64_t(last - first);
+    // The merge maps every source cell to its merged cell.
+    const uint64_t work = uint64_t(source->geometry().cell_count()) * sizeof(size_t);
+    if (!GridFootprint::check(command.verb, "the grid " + name, dims[0], dims[1], dims[2],
+                              request.properties.size(), request.regions.size(), work))
+        return false;
     SGrid* grid = DarezerLib::instance()->add(SGridMerger::merge(*source, name, request));
     if (!grid) return false;
     Logger::info("%1: created %2 with %3 x %4 x %5 cells\n", command.verb, name, grid->cells(0),

@@ -1,7 +1,5 @@
 #include "ZonationWriter.h"
 
-#include <fstream>
-
 namespace Orvane {
 
 std::string ZonationWriter::text(const std::vector<LayerInfo>& units) {
@@ -16,12 +14,6 @@ std::string ZonationWriter::text(const std::vector<LayerInfo>& units) {
         k += unit.nb_k_cells();
     }
     return out;
-}
-
-bool ZonationWriter::write_file(const std::string& path, const std::vector<LayerInfo>& units) {
-    std::ofstream file(path, std::ios::binary);
-    file << text(units);
-    return bool(file.flush());
 }
 
 }  // namespace Orvane

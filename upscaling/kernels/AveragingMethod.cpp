@@ -1,6 +1,8 @@
 #include "AveragingMethod.h"
 
 #include <array>
+#include <cmath>
+#include <sstream>
 #include <utility>
 
 namespace Durvex {
@@ -23,6 +25,17 @@ std::optional<AveragingMethod> AveragingMethod::fromName(std::string_view name, 
         if (text == name) return AveragingMethod(kind, kind == Kind::Power ? power : 1.0);
     }
     return std::nullopt;
+}
+
+std::string AveragingMethod::powerRefusal(double p) {
+    if (!std::isfinite(p)) return "the power must be a finite number";
+    if (p != 0.0 && std::fabs(p) < kSmallestPower) {
+        std::ostringstream text;
+        text << "the power " << p << " is too close to 0 to be computed: give 0 for the geometric "
+             << "mean or a power of magnitude " << kSmallestPower << " or more";
+        return text.str();
+    }
+    return {};
 }
 
 std::string_view AveragingMethod::name(Kind kind) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace Durvex {
@@ -14,6 +15,9 @@ namespace Durvex {
 //   make the harmonic mean 0 and the geometric mean undefined, so it is refused rather than
 //   absorbed.
 // - Min, Max, Median, Sum, Number, MostProbable, DykstraParsonCoeff: any value.
+// Exponents: any finite power is computed without overflow (PowerSum) except those closer to 0
+// than kSmallestPower (other than 0 itself), whose powers of close values cannot be told apart
+// in doubles.
 class AveragingMethod {
   public:
     enum class Kind { Power, Min, Max, Median, Sum, MostProbable, Number, DykstraParsonCoeff };
@@ -24,6 +28,12 @@ class AveragingMethod {
     // Unknown names give no method. The power is kept only for "Power".
     static std::optional<AveragingMethod> fromName(std::string_view name, double power = 1.0);
     static std::string_view name(Kind kind);
+
+    static constexpr double kSmallestPower = 1e-280;
+    // Why the power p cannot be computed, empty when it can.
+    static std::string powerRefusal(double p);
+    // False for a Power method whose exponent is refused (see powerRefusal()).
+    bool honoured() const { return kind_ != Kind::Power || powerRefusal(power_).empty(); }
 
     Kind kind() const { return kind_; }
     double power() const { return power_; }

@@ -1,11 +1,12 @@
 #include "LayerStatistics.h"
 
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "Averages.h"
-#include "ParallelFor.h"
 #include "StreamingAverage.h"
 
 namespace Durvex {
@@ -81,7 +82,7 @@ void LayerStatistics::execute(std::span<const int> layerUnits, const AveragingMe
     values_.resize(layerCount);
     weights_.resize(layerCount);
     layers_.resize(layerCount);
-    ParallelFor::each(layerCount, [&](std::size_t l) {
+    tbb::parallel_for(std::size_t(0), layerCount, [&](std::size_t l) {
         // Filled as locals: neighbouring layers' vectors share cache lines, and writing their
         // ends from several threads would make every append a cache miss.
         std::vector<double> v = std::move(values_[l]), w = std::move(weights_[l]);
@@ -101,7 +102,7 @@ void LayerStatistics::execute(std::span<const int> layerUnits, const AveragingMe
         if (layerUnits_[l] >= 1)
             unitLayers[static_cast<std::size_t>(layerUnits_[l] - 1)].push_back(l);
     units_.resize(unitLayers.size());
-    ParallelFor::each(units_.size(), [&](std::size_t u) {
+    tbb::parallel_for(std::size_t(0), units_.size(), [&](std::size_t u) {
         const std::vector<std::size_t>& of = unitLayers[u];
         units_[u] = of.size() == 1 ? layers_[of[0]] : describe(method, of);
     });
@@ -156,7 +157,7 @@ bool LayerStatistics::execute(const LayerCells<T>& cells, std::span<const int> l
 const std::vector<double>& LayerStatistics::heterogeneity() const {
     if (!heterogeneityReady_) {
         heterogeneity_.assign(layers_.size(), CellSetStats::kNaN);
-        ParallelFor::each(layers_.size(), [&](std::size_t l) {
+        tbb::parallel_for(std::size_t(0), layers_.size(), [&](std::size_t l) {
             if (!values_[l].empty())
                 heterogeneity_[l] = Averages::dykstraParsons(values_[l], weights_[l]);
         });

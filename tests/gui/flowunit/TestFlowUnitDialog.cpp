@@ -23,6 +23,7 @@
 #include "SGrid.h"
 #include "SGridGridCoarseningModificationActivityData.h"
 #include "SGridUpgriddingActivityData.h"
+#include "ScriptedProgress.h"
 #include "XMHelpManager.h"
 #include "XMQShell.h"
 
@@ -150,6 +151,27 @@ void TestFlowUnitDialog::coarseningCommand() {
     QVERIFY2(d->apply(), message_dump().c_str());
     QCOMPARE(QString::fromStdString(commands().back()), tail);
     QCOMPARE(Orvane::PercentageJobTracer::titles().back(), std::string("Creating command..."));
+}
+
+void TestFlowUnitDialog::cancelledApplySendsNothing_data() {
+    QTest::addColumn<int>("cancelAt");
+    // Three flow units: reports 1-3 check them, 4-6 list their groups for the command.
+    QTest::newRow("checking the units") << 2;
+    QTest::newRow("listing the groups") << 5;
+}
+
+void TestFlowUnitDialog::cancelledApplySendsNothing() {
+    QFETCH(int, cancelAt);
+    make_units_grid("g", {2, 1, 3});
+    g_open = open_dialog({{"sgrid", "g"}, {"for_sgrid", "g2"}});
+    set_units(g_open.widget, {1, 1, 2, 3, 3, 3});
+    const size_t sent = commands().size();
+    Durvex::Test::ScriptedProgress progress(cancelAt);
+    QVERIFY(!g_open.dialog->apply());
+    QVERIFY(progress.cancelled());
+    QCOMPARE(commands().size(), sent);
+    QVERIFY(!Orvane::DarezerLib::instance()->exists("g2"));
+    QCOMPARE(messages_at(Orvane::MessageLevel::Warning).size(), size_t(1));
 }
 
 void TestFlowUnitDialog::dialogModeBuildsTheGrid() {

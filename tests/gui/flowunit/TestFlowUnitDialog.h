@@ -11,6 +11,8 @@ class TestFlowUnitDialog : public QObject {
     void initWithoutWidget();
     void coarseningCommand_data();
     void coarseningCommand();
+    void cancelledApplySendsNothing_data();
+    void cancelledApplySendsNothing();
     void dialogModeBuildsTheGrid();
     void editModeRecordsAndExtends();
     void editModeRefusesAnotherKind();

@@ -5,6 +5,7 @@
 
 #include "Averages.h"
 #include "KernelTests.h"
+#include "StreamingAverage.h"
 
 using namespace Durvex;
 using Values = std::vector<double>;
@@ -25,6 +26,11 @@ class AveragesTest : public QObject {
     void unweightedQuantile_data();
     void unweightedQuantile();
     void methodNames();
+    void powerRange_data();
+    void powerRange();
+    void powerKeepsPlainBits();
+    void mergedEqualsWhole_data();
+    void mergedEqualsWhole();
 };
 
 void AveragesTest::compute_data() {
@@ -178,6 +184,135 @@ void AveragesTest::methodNames() {
     QVERIFY(!AveragingMethod(AveragingMethod::Kind::Power, 0.0).acceptsNegativeValue());
     QVERIFY(AveragingMethod(AveragingMethod::Kind::Power, 0.5).acceptsZeroValue());
     QVERIFY(AveragingMethod(AveragingMethod::Kind::Median).acceptsNegativeValue());
+}
+
+// Power means whose powers leave the double range, or whose exponent is so small that
+// 1 + p ln v rounds to 1: the expected values come from closed forms.
+void AveragesTest::powerRange_data() {
+    QTest::addColumn<double>("power");
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<Values>("weights");
+    QTest::addColumn<Averages::Status>("status");
+    QTest::addColumn<double>("expected");
+    using S = Averages::Status;
+    const double twoTo150 = std::pow(2.0, 1.0 / 150);
+    QTest::newRow("150 on equal values near 100")
+        << 150.0 << Values{100, 100, 100} << Values{} << S::Ok << 100.0;
+    QTest::newRow("150 on 100 and 200")
+        << 150.0 << Values{100, 200} << Values{} << S::Ok
+        << 200.0 * std::exp((std::log1p(std::pow(2.0, -150)) - std::log(2.0)) / 150);
+    QTest::newRow("150 first value largest")
+        << 150.0 << Values{200, 100} << Values{} << S::Ok
+        << 200.0 * std::exp((std::log1p(std::pow(2.0, -150)) - std::log(2.0)) / 150);
+    QTest::newRow("150 with a zero")
+        << 150.0 << Values{0, 100} << Values{} << S::Ok << 100.0 / twoTo150;
+    QTest::newRow("150 zero last")
+        << 150.0 << Values{100, 0} << Values{} << S::Ok << 100.0 / twoTo150;
+    QTest::newRow("-150 on small values")
+        << -150.0 << Values{0.02, 0.01} << Values{} << S::Ok
+        << 0.01 * std::exp((std::log(2.0) - std::log1p(std::pow(2.0, -150))) / 150);
+    QTest::newRow("square of huge values")
+        << 2.0 << Values{3e200, 4e200} << Values{} << S::Ok << std::sqrt(12.5) * 1e200;
+    QTest::newRow("huge weights") << 3.0 << Values{1, 2} << Values{1e300, 1e300} << S::Ok
+                                  << std::cbrt(4.5);
+    QTest::newRow("harmonic of tiny values")
+        << -1.0 << Values{1e-300, 2e-300} << Values{1e10, 1e10} << S::Ok << 4.0 / 3.0 * 1e-300;
+    QTest::newRow("1e-5 near the geometric mean")
+        << 1e-5 << Values{1, 4} << Values{} << S::Ok
+        << double(std::pow(0.5L * (1 + std::pow(4.0L, 1e-5L)), 1e5L));
+    QTest::newRow("1e-200 is the geometric mean")
+        << 1e-200 << Values{1, 4} << Values{} << S::Ok << 2.0;
+    QTest::newRow("-1e-200 is the geometric mean")
+        << -1e-200 << Values{4, 1, 2} << Values{1, 1, 2} << S::Ok << 2.0;
+    QTest::newRow("1e-200 with a zero") << 1e-200 << Values{0, 4} << Values{} << S::Ok << 0.0;
+    QTest::newRow("1e300 is the largest") << 1e300 << Values{3, 5, 4} << Values{} << S::Ok << 5.0;
+    QTest::newRow("1e-300 refused") << 1e-300 << Values{1, 4} << Values{} << S::InvalidValue << NaN;
+    QTest::newRow("infinite power refused") << std::numeric_limits<double>::infinity()
+                                            << Values{1, 4} << Values{} << S::InvalidValue << NaN;
+}
+
+void AveragesTest::powerRange() {
+    QFETCH(double, power);
+    QFETCH(Values, values);
+    QFETCH(Values, weights);
+    QFETCH(Averages::Status, status);
+    QFETCH(double, expected);
+    const Averages::Result r =
+        Averages::compute(AveragingMethod(AveragingMethod::Kind::Power, power), values, weights);
+    QCOMPARE(r.status, status);
+    if (status != Averages::Status::Ok) {
+        QVERIFY(!AveragingMethod::powerRefusal(power).empty());
+        return;
+    }
+    QVERIFY(AveragingMethod::powerRefusal(power).empty());
+    const double error = expected == 0 ? std::fabs(r.value) : std::fabs(r.value / expected - 1);
+    QVERIFY2(error < 1e-12, qPrintable(QString::number(r.value, 'g', 17)));
+}
+
+// Within the range the sum is the plain loop's, to the bit.
+void AveragesTest::powerKeepsPlainBits() {
+    Values v, w;
+    unsigned x = 3;
+    for (int i = 0; i < 1000; ++i) {
+        v.push_back(1 + (x = x * 1103515245u + 12345u) % 100000 / 97.0);
+        w.push_back(0.5 + x % 1000 / 300.0);
+    }
+    for (double p : {0.3, 2.0, -1.0, -0.5, 3.5}) {
+        double sum = 0, sumW = 0;
+        for (size_t i = 0; i < v.size(); ++i) {
+            sum += p == -1 ? w[i] / v[i] : w[i] * std::pow(v[i], p);
+            sumW += w[i];
+        }
+        const double plain = p == -1 ? sumW / sum : std::pow(sum / sumW, 1 / p);
+        const double got =
+            Averages::compute(AveragingMethod(AveragingMethod::Kind::Power, p), v, w).value;
+        QVERIFY2(
+            got == plain,
+            qPrintable(
+                QString("p %1: %2, not %3").arg(p).arg(got, 0, 'g', 17).arg(plain, 0, 'g', 17)));
+    }
+}
+
+void AveragesTest::mergedEqualsWhole_data() {
+    QTest::addColumn<double>("power");
+    QTest::addColumn<double>("scale");  // of the values
+    QTest::newRow("0.3") << 0.3 << 1.0;
+    QTest::newRow("harmonic") << -1.0 << 1.0;
+    QTest::newRow("150 near 100") << 150.0 << 100.0;
+    QTest::newRow("-150 near 0.01") << -150.0 << 0.01;
+    QTest::newRow("1e-5") << 1e-5 << 1.0;
+    QTest::newRow("-1e-100") << -1e-100 << 1.0;
+}
+
+// Running averages of the parts of a set merge into the average of the whole, in any state of
+// their sums (plain or scaled).
+void AveragesTest::mergedEqualsWhole() {
+    QFETCH(double, power);
+    QFETCH(double, scale);
+    const AveragingMethod method(AveragingMethod::Kind::Power, power);
+    Values v, w;
+    unsigned x = 5;
+    for (int i = 0; i < 300; ++i) {
+        v.push_back(scale * (1 + (x = x * 1103515245u + 12345u) % 1000 / 999.0));
+        w.push_back(1 + x % 7);
+    }
+    const double whole = Averages::compute(method, v, w).value;
+    QVERIFY(std::isfinite(whole));
+    for (size_t cut : {size_t(0), size_t(1), size_t(150), size_t(299)}) {
+        StreamingAverage a(method), b(method);
+        for (size_t i = 0; i < v.size(); ++i) (i < cut ? a : b).add(v[i], w[i]);
+        StreamingAverage ab = a, ba = b;
+        ab.merge(b);
+        ba.merge(a);
+        for (const StreamingAverage& m : {ab, ba}) {
+            QCOMPARE(m.count(), v.size());
+            QVERIFY2(std::fabs(m.result() / whole - 1) < 1e-12,
+                     qPrintable(QString("cut %1: %2, not %3")
+                                    .arg(cut)
+                                    .arg(m.result(), 0, 'g', 17)
+                                    .arg(whole, 0, 'g', 17)));
+        }
+    }
 }
 
 int runAveragesTest(int argc, char** argv) {

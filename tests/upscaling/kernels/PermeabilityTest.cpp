@@ -11,6 +11,9 @@
 using namespace Durvex;
 using Triple = std::array<double, 3>;
 Q_DECLARE_METATYPE(Triple)
+Q_DECLARE_METATYPE(Durvex::PressureSolver::Boundary)
+Q_DECLARE_METATYPE(Durvex::PressureSolver::Method)
+Q_DECLARE_METATYPE(Durvex::SparseSpdSolver::Preconditioner)
 
 namespace {
 
@@ -56,6 +59,37 @@ Block lognormal(quint32 seed) {
     return b;
 }
 
+// A block with random log-normal permeability (anisotropic: kx, ky, kz drawn apart), random
+// cell sizes when asked, and a fraction of cells of zero permeability.
+struct RandomBlock {
+    int nx, ny, nz;
+    std::vector<double> kx, ky, kz, dx, dy, dz;
+    PermeabilityBlock view() const { return {nx, ny, nz, kx, ky, kz, dx, dy, dz}; }
+};
+
+RandomBlock randomBlock(int nx, int ny, int nz, quint32 seed, bool anisotropic, bool sizes,
+                        double zeros) {
+    QRandomGenerator rng(seed);
+    RandomBlock b{nx, ny, nz, {}, {}, {}, {}, {}, {}};
+    const int n = nx * ny * nz;
+    auto draw = [&] { return std::exp(3.0 * (rng.generateDouble() - 0.5) * 2.0); };
+    for (int c = 0; c < n; ++c) {
+        const bool zero = rng.generateDouble() < zeros;
+        b.kx.push_back(zero ? 0.0 : draw());
+        if (anisotropic) {
+            b.ky.push_back(zero ? 0.0 : draw());
+            b.kz.push_back(zero ? 0.0 : 0.1 * draw());
+        }
+        if (sizes) {
+            b.dx.push_back(0.5 + rng.generateDouble());
+            b.dy.push_back(1.0 + rng.generateDouble());
+            b.dz.push_back(0.1 + 0.2 * rng.generateDouble());
+        }
+    }
+    if (!sizes) b.dz = {0.25};
+    return b;
+}
+
 bool near(const Triple& a, const Triple& b, double tol) {
     for (int i = 0; i < 3; ++i)
         if (std::fabs(a[i] - b[i]) > tol * std::max(1.0, std::fabs(b[i]))) return false;
@@ -92,6 +126,8 @@ class PermeabilityTest : public QObject {
     void linearSidesAlongLayers();
     void nonConvergenceReported();
     void invalidBlockRefused();
+    void pinnedResults_data();
+    void pinnedResults();
 };
 
 // Blocks whose effective permeability is known exactly: every method must give it.
@@ -206,6 +242,89 @@ void PermeabilityTest::invalidBlockRefused() {
     Block badSize = wall();
     badSize.dy = {1, 2};
     QVERIFY(!PermeabilityAverages::harmonicArithmetic(badSize.view()));
+}
+
+// The effective permeability of random blocks, pinned to the values of the first two-point solver
+// (which matched an independent two-point solver to 1e-8): any change of solver, assembly or
+// ordering must keep them to 1e-9.
+void PermeabilityTest::pinnedResults_data() {
+    QTest::addColumn<QList<int>>("dims");
+    QTest::addColumn<int>("seed");
+    QTest::addColumn<bool>("anisotropic");
+    QTest::addColumn<bool>("sizes");
+    QTest::addColumn<double>("zeros");
+    QTest::addColumn<PressureSolver::Boundary>("boundary");
+    QTest::addColumn<PressureSolver::Method>("method");
+    QTest::addColumn<SparseSpdSolver::Preconditioner>("preconditioner");
+    QTest::addColumn<Triple>("expected");
+    using B = PressureSolver::Boundary;
+    using M = PressureSolver::Method;
+    using P = SparseSpdSolver::Preconditioner;
+    QTest::newRow("isotropic sealed")
+        << QList<int>{4, 5, 6} << 1 << false << false << 0.0 << B::Sealed << M::ConjugateGradient
+        << P::IncompleteCholesky
+        << Triple{0.89997298353487654, 0.91892368918126943, 0.50684236233364244};
+    QTest::newRow("anisotropic sizes linear")
+        << QList<int>{6, 4, 5} << 2 << true << true << 0.0 << B::Linear << M::ConjugateGradient
+        << P::IncompleteCholesky
+        << Triple{1.9770032806338693, 2.3427024104420822, 0.15291415364945626};
+    QTest::newRow("zeros lateral")
+        << QList<int>{7, 6, 5} << 3 << true << false << 0.25 << B::LinearLateral
+        << M::ConjugateGradient << P::IncompleteCholesky
+        << Triple{0.4361515607753903, 0.48364399034262961, 0.062903107463686395};
+    QTest::newRow("zeros sealed exact")
+        << QList<int>{6, 7, 4} << 4 << false << true << 0.3 << B::Sealed << M::Direct
+        << P::IncompleteCholesky
+        << Triple{0.16169294300057932, 0.20766572630001526, 0.11676603363167085};
+    QTest::newRow("anisotropic lateral exact")
+        << QList<int>{10, 10, 10} << 5 << true << true << 0.05 << B::LinearLateral << M::Direct
+        << P::IncompleteCholesky
+        << Triple{0.98698871607993843, 1.4388007956962123, 0.082376344678456129};
+    QTest::newRow("jacobi linear")
+        << QList<int>{8, 8, 8} << 6 << true << false << 0.1 << B::Linear << M::ConjugateGradient
+        << P::Jacobi << Triple{1.1020707969486585, 1.2691548939625581, 0.10325438068404232};
+    QTest::newRow("one layer") << QList<int>{9, 7, 1} << 7 << true << true << 0.1 << B::Sealed
+                               << M::ConjugateGradient << P::IncompleteCholesky
+                               << Triple{0.53735515763513331, 0.99550907719429693,
+                                         0.37618328922787375};
+    QTest::newRow("large sealed") << QList<int>{20, 20, 20} << 8 << true << true << 0.0 << B::Sealed
+                                  << M::ConjugateGradient << P::IncompleteCholesky
+                                  << Triple{0.92029282267819257, 1.0702492931749785,
+                                            0.069245985998776086};
+    QTest::newRow("mostly blocked")
+        << QList<int>{6, 6, 6} << 10 << false << false << 0.6 << B::Sealed << M::ConjugateGradient
+        << P::IncompleteCholesky
+        << Triple{0.0092646123552437686, 0.0092976212832639998, 0.001157084839158264};
+    QTest::newRow("large zeros exact")
+        << QList<int>{16, 12, 14} << 9 << false << false << 0.2 << B::Sealed << M::Direct
+        << P::IncompleteCholesky
+        << Triple{0.60298900959211021, 0.62037937604841209, 0.18696881882655503};
+}
+
+void PermeabilityTest::pinnedResults() {
+    QFETCH(QList<int>, dims);
+    QFETCH(int, seed);
+    QFETCH(bool, anisotropic);
+    QFETCH(bool, sizes);
+    QFETCH(double, zeros);
+    QFETCH(PressureSolver::Boundary, boundary);
+    QFETCH(PressureSolver::Method, method);
+    QFETCH(SparseSpdSolver::Preconditioner, preconditioner);
+    QFETCH(Triple, expected);
+    const RandomBlock b =
+        randomBlock(dims[0], dims[1], dims[2], quint32(seed), anisotropic, sizes, zeros);
+    PressureSolver::Options o;
+    o.boundary = boundary;
+    o.method = method;
+    o.preconditioner = preconditioner;
+    const PressureSolver::Result r = PressureSolver::effectivePermeability(b.view(), o);
+    QVERIFY(r.valid && r.converged);
+    for (int a = 0; a < 3; ++a)
+        QVERIFY2(std::fabs(r.k[a] - expected[a]) <= 1e-9 * expected[a],
+                 qPrintable(QString("PIN{%1, %2, %3}")
+                                .arg(r.k[0], 0, 'g', 17)
+                                .arg(r.k[1], 0, 'g', 17)
+                                .arg(r.k[2], 0, 'g', 17)));
 }
 
 int runPermeabilityTest(int argc, char** argv) {

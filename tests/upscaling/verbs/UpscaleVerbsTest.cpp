@@ -393,6 +393,12 @@ class UpscaleVerbsTest : public QObject {
         QTest::newRow("coarse name not one token") << "coarse_Perm_K PermK"
                                                    << "coarse_Perm_K \"Perm K\""
                                                    << "coarse_Perm_K";
+        QTest::newRow("power too close to 0") << "\"ArithmeticHarmonic\" power 1"
+                                              << "\"Power\" power 1e-300"
+                                              << "too close to 0";
+        QTest::newRow("power not a finite number") << "\"ArithmeticHarmonic\" power 1"
+                                                   << "\"Power\" power 1e999"
+                                                   << "power";
         QTest::newRow("same output twice") << "coarse_Perm_K PermK"
                                            << "coarse_Perm_K PermI"
                                            << "three different";

@@ -7,6 +7,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "Durvex_gui_init.h"
+
 namespace Durvex {
 
 AxisTablePanel::AxisTablePanel(QWidget* page, QVBoxLayout* page_layout, const QString& switch_text,

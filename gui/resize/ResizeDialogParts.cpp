@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "Durvex_gui_init.h"
 #include "OQMultiComboBox.h"
 #include "SGrid.h"
 #include "SGridObserver.h"

@@ -19,12 +19,32 @@ using namespace Durvex::Test;
 
 namespace {
 
-OQSGSectionDialog* open_shown(bool merge, const QString& axis) {
+// The columns of both tables: which dialog, its axis, and the row's to value and step (merge)
+// or amount (subdivide).
+void row_columns() {
+    QTest::addColumn<bool>("merge");
+    QTest::addColumn<QString>("axis");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("third");
+}
+
+// The dialog of the current data row on a grid of 2000 x 2 x 12 cells, shown at the size it
+// opens with, its first row typed: to value, then step or amount.
+OQSGSectionDialog* show_typed() {
+    QFETCH(bool, merge);
+    QFETCH(QString, axis);
+    QFETCH(int, to);
+    QFETCH(int, third);
+    make_grid("g", 2000, 2, 12);
     OQSGSectionDialog* dialog = merge ? static_cast<OQSGSectionDialog*>(new OQSGSectionMergeDialog)
                                       : new OQSGSectionSubdivideDialog;
     open(dialog, "g");
     choose_axis(dialog, axis);
     dialog->shell()->show();
+    if (!QTest::qWaitForWindowExposed(content(dialog))) return nullptr;
+    cell_box(dialog, 0, 1)->setValue(to);
+    cell_box(dialog, 0, 2)->setValue(third);
+    QCoreApplication::processEvents();
     return dialog;
 }
 
@@ -32,13 +52,6 @@ QLabel* label_starting(QWidget* window, const QString& start) {
     for (QLabel* label : window->findChildren<QLabel*>())
         if (label->text().startsWith(start)) return label;
     return nullptr;
-}
-
-// Types a merge row's to value and step, or a subdivide row's to value and amount.
-void type_row(OQSGSectionDialog* dialog, int to, int third) {
-    cell_box(dialog, 0, 1)->setValue(to);
-    cell_box(dialog, 0, 2)->setValue(third);
-    QCoreApplication::processEvents();
 }
 
 }  // namespace
@@ -53,10 +66,7 @@ void TestSectionLayout::cleanup() {
 }
 
 void TestSectionLayout::header_words_above_their_columns_data() {
-    QTest::addColumn<bool>("merge");
-    QTest::addColumn<QString>("axis");
-    QTest::addColumn<int>("to");
-    QTest::addColumn<int>("third");
+    row_columns();
     QTest::newRow("merge, small values") << true << "Axis K" << 6 << 3;
     QTest::newRow("merge, wide values") << true << "Axis I" << 1500 << 1024;
     QTest::newRow("subdivide, axis K") << false << "Axis K" << 6 << 3;
@@ -67,14 +77,9 @@ void TestSectionLayout::header_words_above_their_columns_data() {
 // "Property" above the reference column, in the window at the size it opens with.
 void TestSectionLayout::header_words_above_their_columns() {
     QFETCH(bool, merge);
-    QFETCH(QString, axis);
-    QFETCH(int, to);
-    QFETCH(int, third);
-    make_grid("g", 2000, 2, 12);
-    OQSGSectionDialog* dialog = open_shown(merge, axis);
+    OQSGSectionDialog* dialog = show_typed();
+    QVERIFY(dialog);
     QWidget* window = content(dialog);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    type_row(dialog, to, third);
 
     QTableWidget* table = section_table(dialog);
     QLabel* header = label_starting(window, "    From cell");
@@ -103,14 +108,12 @@ void TestSectionLayout::header_words_above_their_columns() {
     for (int c = 0; c < table->columnCount(); ++c)
         if (!table->isColumnHidden(c)) used += table->columnWidth(c);
     QVERIFY(table->viewport()->width() >= used);
-    QVERIFY(save_window_image(window, QString("%1_%2").arg(merge ? "merge" : "subdivide").arg(to)));
+    QVERIFY(save_window_image(
+        window, QString("%1_%2").arg(merge ? "merge" : "subdivide").arg(QTest::currentDataTag())));
 }
 
 void TestSectionLayout::fields_fit_their_largest_value_data() {
-    QTest::addColumn<bool>("merge");
-    QTest::addColumn<QString>("axis");
-    QTest::addColumn<int>("to");
-    QTest::addColumn<int>("third");
+    row_columns();
     QTest::newRow("merge step 20") << true << "Axis I" << 40 << 20;
     QTest::newRow("merge step 128") << true << "Axis I" << 200 << 128;
     QTest::newRow("merge step 1024") << true << "Axis I" << 1500 << 1024;
@@ -122,13 +125,8 @@ void TestSectionLayout::fields_fit_their_largest_value_data() {
 // as wide as its longest choice needs, after the row was fitted to the grid and typed.
 void TestSectionLayout::fields_fit_their_largest_value() {
     QFETCH(bool, merge);
-    QFETCH(QString, axis);
-    QFETCH(int, to);
-    QFETCH(int, third);
-    make_grid("g", 2000, 2, 12);
-    OQSGSectionDialog* dialog = open_shown(merge, axis);
-    QVERIFY(QTest::qWaitForWindowExposed(content(dialog)));
-    type_row(dialog, to, third);
+    OQSGSectionDialog* dialog = show_typed();
+    QVERIFY(dialog);
 
     QTableWidget* table = section_table(dialog);
     for (QSpinBox* box : table->findChildren<QSpinBox*>()) {

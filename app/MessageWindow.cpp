@@ -44,8 +44,10 @@ void MessageWindow::message_logged(const Orvane::Message& m) {
     QString where;
     if (!m.source.empty())
         where = QStringLiteral(" (%1, line %2)").arg(QString::fromStdString(m.source)).arg(m.line);
-    appendHtml(QStringLiteral("<span style=\"color:%1\"><b>%2</b>%3: %4</span>")
-                   .arg(colour, QString::fromLatin1(Orvane::level_name(m.level)), where, text));
+    // Kept blanks: reports line their columns up with them.
+    appendHtml(
+        QStringLiteral("<span style=\"color:%1; white-space:pre-wrap\"><b>%2</b>%3: %4</span>")
+            .arg(colour, QString::fromLatin1(Orvane::level_name(m.level)), where, text));
 }
 
 }  // namespace OrvaneApp

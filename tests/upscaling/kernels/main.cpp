@@ -6,7 +6,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int failures = 0;
     for (auto run : {runAveragesTest, runLayerStatisticsTest, runFlowUnitGroupingTest,
-                     runPermeabilityTest, runWeightedQuantileTest})
+                     runFlowPlotsTest, runPermeabilityTest, runWeightedQuantileTest})
         failures += run(argc, argv);
     return failures;
 }

@@ -186,6 +186,44 @@ void TestFlowUnitLayers::resetAsksFirst() {
     QCOMPARE(units_of(g_widget), (std::vector<int>{1, 2, 3}));
 }
 
+void TestFlowUnitLayers::insertAndMergeAfterRenumbering_data() {
+    QTest::addColumn<bool>("reset");  // else the automatic grouping renumbers
+    QTest::newRow("after Reset") << true;
+    QTest::newRow("after the grouping") << false;
+}
+
+void TestFlowUnitLayers::insertAndMergeAfterRenumbering() {
+    QFETCH(bool, reset);
+    make_units_grid("g", {2, 4});
+    g_widget = make_widget("g");
+    OQTable* table = g_widget->table();
+    if (reset) {
+        // Row 4 inside a flow unit (Insert on), then every layer its own unit again.
+        set_units(g_widget, {1, 2, 3, 4, 4, 5});
+        table->setCurrentCell(4, 0);
+        QVERIFY(g_widget->insertButton()->isEnabled());
+        ScriptedAnswerer answers;
+        answers.button_answers = {0};
+        g_widget->resetButton()->click();
+    } else {
+        // Row 4 starts a flow unit (Merge on); the grouping puts it inside one.
+        table->setCurrentCell(4, 0);
+        QVERIFY(g_widget->mergeButton()->isEnabled());
+        set_units(g_widget, {1, 1, 2, 2, 2, 2});
+    }
+    const bool starts = g_widget->getUnit(3) != g_widget->getUnit(4);
+    QCOMPARE(g_widget->insertButton()->isEnabled(), !starts);
+    QCOMPARE(g_widget->mergeButton()->isEnabled(), starts);
+    QTest::keyClick(table, Qt::Key_Plus);
+    QTest::keyClick(table, Qt::Key_Minus);
+    QTest::keyClick(table, Qt::Key_Minus);
+    const std::vector<int> units = units_of(g_widget);
+    QCOMPARE(units.front(), 1);
+    for (size_t r = 1; r < units.size(); ++r)
+        QVERIFY2(units[r] == units[r - 1] || units[r] == units[r - 1] + 1,
+                 qPrintable(QString("row %1 after %2").arg(units[r]).arg(units[r - 1])));
+}
+
 void TestFlowUnitLayers::checkUpgridding_data() {
     QTest::addColumn<std::vector<int>>("strati");
     QTest::addColumn<std::vector<int>>("units");
@@ -225,6 +263,21 @@ void TestFlowUnitLayers::checkUpgridding_data() {
         << "n"
         << "You are merging sections belonging to two or more stratigraphic units.  Flow Unit 2: "
            "layer 3-> layer 6 overlap stratigraphic units 1 and 2.\n";
+    QTest::newRow("a number skipped")
+        << s45 << std::vector<int>{1, 2, 3, 4, 6, 7, 8, 9, 10} << "g"
+        << "n"
+        << "The flow units must be numbered 1, 2, 3 ... from the top layer: layer 5 holds flow "
+           "unit 6.\n";
+    QTest::newRow("a number going back")
+        << s45 << std::vector<int>{1, 1, 2, 2, 1, 1, 2, 2, 3} << "g"
+        << "n"
+        << "The flow units must be numbered 1, 2, 3 ... from the top layer: layer 5 holds flow "
+           "unit 1.\n";
+    QTest::newRow("not starting at 1")
+        << s45 << std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3, 3} << "g"
+        << "n"
+        << "The flow units must be numbered 1, 2, 3 ... from the top layer: layer 1 holds flow "
+           "unit 0.\n";
     QTest::newRow("valid grouping") << s45 << std::vector<int>{1, 1, 2, 2, 3, 3, 3, 4, 4} << "g"
                                     << "n"
                                     << "";

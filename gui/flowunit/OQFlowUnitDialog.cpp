@@ -24,6 +24,7 @@
 #include "OQGObjSelector.h"
 #include "OQMultiComboBox.h"
 #include "OQPixmapLib.h"
+#include "RegionModes.h"
 #include "SGridObserver.h"
 #include "XMHelpManager.h"
 #include "XMQShell.h"
@@ -331,9 +332,13 @@ bool OQFlowUnitDialog::launch() {
     if (copy_regions) {
         const int id = std::max(region_mode_group_->checkedId(), 0);
         const int mode = region_mode_of_button[id];
-        const double percentile = mode == 1   ? fine_cell_field_->value()
-                                  : mode == 2 ? fine_volume_field_->value()
-                                              : 0.0;
+        double percentile = 0;
+        Orvane::OQDoubleLineEdit* field = mode == 1   ? fine_cell_field_
+                                          : mode == 2 ? fine_volume_field_
+                                                      : nullptr;
+        if (field &&
+            !percentile_field_value(field, region_mode_group_->button(id)->text(), percentile))
+            return false;
         tail << " regions " << regions.toStdString() << " region_mode " << mode << " percentile "
              << percentile;
     }

@@ -193,6 +193,20 @@ void TestFlowUnitDialog::dialogModeBuildsTheGrid() {
     QCOMPARE(g_open.widget->getNewSGridLineEdit()->text(), QString("g2_0"));
 }
 
+void TestFlowUnitDialog::emptiedPercentageField() {
+    make_units_grid("g", {2, 1, 3});
+    g_open = open_dialog({{"sgrid", "g"}, {"for_sgrid", "g2"}});
+    set_units(g_open.widget, {1, 1, 2, 3, 3, 3});
+    press_mode(g_open.dialog, 3);
+    g_open.dialog->fineVolumeField()->clear();
+    QVERIFY(!g_open.dialog->apply());
+    for (const std::string& c : commands()) QVERIFY(c.rfind("orvane sgrid_merge", 0) != 0);
+    QCOMPARE(messages_at(Orvane::MessageLevel::Fatal).back(),
+             std::string("Please type a number in the percentile field of \"Percentage of fine "
+                         "cell volume\"\n"));
+    QVERIFY(!Orvane::DarezerLib::instance()->find_sgrid("g2"));
+}
+
 void TestFlowUnitDialog::typedNameIsKeptAndCheckedAtApply() {
     make_units_grid("Reservoir", {2, 2});
     g_open = open_dialog({{"sgrid", "Reservoir"}});

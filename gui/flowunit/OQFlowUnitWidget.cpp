@@ -53,9 +53,11 @@ QString blue_bold(int number) {
     return QStringLiteral("<b><font color=\"#0000ff\">%1</font></b>").arg(number);
 }
 
+// The first button is the default; Escape answers "&No" of two buttons, "&Cancel" of three.
 int ask(const QString& text, const std::vector<std::string>& buttons) {
     return Orvane::Answerer::instance()->question(QObject::tr("Flow Unit").toStdString(),
-                                                  text.toStdString(), buttons, 0);
+                                                  text.toStdString(), buttons, 0,
+                                                  int(buttons.size()) - 1);
 }
 
 }  // namespace

@@ -132,6 +132,8 @@ void TestFlowUnitLayers::gridWithoutUnits_data() {
                                     << "";
     QTest::newRow("offer declined") << true << 1 << ""
                                     << "";
+    QTest::newRow("offer escaped") << true << ScriptedAnswerer::escape << ""
+                                   << "";
     QTest::newRow("no module")
         << false << 0 << ""
         << "The grid does not have stratigraphic units, you should use the SGrid command Modify "
@@ -161,6 +163,7 @@ void TestFlowUnitLayers::gridWithoutUnits() {
             std::string("The grid does not have stratigraphic units, do you want to add them?"));
         QCOMPARE(q.buttons, (std::vector<std::string>{"&Yes", "&No"}));
         QCOMPARE(q.default_button, 0);
+        QCOMPARE(q.escape_button, 1);
     } else {
         QVERIFY(answerer.questions.empty());
     }
@@ -181,6 +184,11 @@ void TestFlowUnitLayers::resetAsksFirst() {
     QCOMPARE(units_of(g_widget), (std::vector<int>{1, 1, 2}));
     QCOMPARE(answerer.questions.back().text,
              std::string("Are you sure you want to reset the flow unit definitions?"));
+    // Escape answers "&No".
+    answerer.button_answers = {ScriptedAnswerer::escape};
+    g_widget->resetButton()->click();
+    QCOMPARE(answerer.questions.back().escape_button, 1);
+    QCOMPARE(units_of(g_widget), (std::vector<int>{1, 1, 2}));
     answerer.button_answers = {0};
     g_widget->resetButton()->click();
     QCOMPARE(units_of(g_widget), (std::vector<int>{1, 2, 3}));

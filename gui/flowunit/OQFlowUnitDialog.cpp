@@ -88,6 +88,8 @@ Orvane::XMShell* OQFlowUnitDialog::build_shell() {
     connect(cancel_button, &QPushButton::clicked, this, &OQFlowUnitDialog::cancel);
     connect(help, &QPushButton::clicked, this, &OQFlowUnitDialog::on_help);
 
+    // Escape is Cancel: the window goes, it does not only hide.
+    connect(window_, &QDialog::rejected, this, &OQFlowUnitDialog::cancel);
     auto* shell = new Orvane::XMQShell(window_, "SGridFlowUnitShell", tr("Flow Unit Analysis"));
     shell->set_delete_action(new Orvane::DeleteAction(this));
     shell_ = shell;

@@ -680,8 +680,7 @@ bool OQSGPropertyUpscaleDialog::check(std::ostream& err, std::ostream& cmd) {
     } else if (permeability) {
         for (const char* axis : {"I", "J", "K"}) {
             cmd << " coarse_Perm_" << axis << ' ';
-            if (!write_word(err, cmd, utf8(coarse_name), "coarse permeability name"))
-                return false;
+            if (!write_word(err, cmd, utf8(coarse_name), "coarse permeability name")) return false;
         }
     } else if (indicator) {
         cmd << " coarse_indicator ";

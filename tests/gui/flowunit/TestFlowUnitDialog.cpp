@@ -307,6 +307,19 @@ void TestFlowUnitDialog::okCancelHelp() {
     QVERIFY(!dialog);
 }
 
+void TestFlowUnitDialog::escapeClosesTheWindow() {
+    make_units_grid("g", {2, 2});
+    g_open = open_dialog({{"sgrid", "g"}});
+    QPointer<OQFlowUnitDialog> dialog = g_open.dialog;
+    QPointer<QWidget> window = g_open.shell->widget();
+    window->show();
+    QTest::keyClick(window, Qt::Key_Escape);
+    flush_deletions();
+    QVERIFY(!dialog);
+    QVERIFY(!window);
+    QVERIFY(!Orvane::XMQShell::find("SGridFlowUnitShell"));
+}
+
 void TestFlowUnitDialog::advancedSection() {
     make_units_grid("g", {2, 2});
     g_open = open_dialog({{"sgrid", "g"}});

@@ -19,5 +19,6 @@ class TestFlowUnitDialog : public QObject {
     void editModeRecordsAndExtends();
     void editModeRefusesAnotherKind();
     void okCancelHelp();
+    void escapeClosesTheWindow();
     void advancedSection();
 };

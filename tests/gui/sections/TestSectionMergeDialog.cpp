@@ -257,10 +257,12 @@ void TestSectionMergeDialog::emptied_percentile_field_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("label");
-    QTest::newRow("number percentile emptied") << 1 << "" << "from original cell number percentile";
-    QTest::newRow("volume percentile emptied") << 2 << "" << "from original cell volume percentile";
-    QTest::newRow("volume percentile unfinished")
-        << 2 << "-" << "from original cell volume percentile";
+    QTest::newRow("number percentile emptied") << 1 << ""
+                                               << "from original cell number percentile";
+    QTest::newRow("volume percentile emptied") << 2 << ""
+                                               << "from original cell volume percentile";
+    QTest::newRow("volume percentile unfinished") << 2 << "-"
+                                                  << "from original cell volume percentile";
 }
 
 void TestSectionMergeDialog::emptied_percentile_field() {

@@ -150,7 +150,9 @@ void TestFlowUnitDialog::coarseningCommand() {
     d->stratigraphicModelCheckBox()->setChecked(model);
     QVERIFY2(d->apply(), message_dump().c_str());
     QCOMPARE(QString::fromStdString(commands().back()), tail);
-    QCOMPARE(Orvane::PercentageJobTracer::titles().back(), std::string("Creating command..."));
+    const auto& titles = Orvane::PercentageJobTracer::titles();
+    QCOMPARE(std::vector<std::string>(titles.end() - 2, titles.end()),
+             (std::vector<std::string>{"Creating command...", "Merging g into g2"}));
 }
 
 void TestFlowUnitDialog::cancelledApplySendsNothing_data() {

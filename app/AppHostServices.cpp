@@ -29,20 +29,25 @@ void AppHostServices::show_topic(const std::string& topic) {
 }
 
 void AppHostServices::progress_started(const std::string& title, int steps) {
-    progress_ = std::make_unique<QProgressDialog>(QString::fromStdString(title),
-                                                  QObject::tr("Stop"), 0, steps);
-    progress_->setMinimumDuration(500);
-    progress_->setWindowModality(Qt::ApplicationModal);
+    // The work runs on the GUI thread (its loops run in parallel inside each call); a modal
+    // dialog's setValue processes events, so the window repaints at every report.
+    auto dialog = std::make_unique<QProgressDialog>(QString::fromStdString(title),
+                                                    QObject::tr("Cancel"), 0, steps);
+    dialog->setMinimumDuration(500);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    progress_.push_back(std::move(dialog));
 }
 
-bool AppHostServices::progress_advanced(int step) {
-    if (!progress_) return true;
-    progress_->setValue(step);
-    return !progress_->wasCanceled();
+bool AppHostServices::progress_advanced(int step, const std::string& label) {
+    if (progress_.empty()) return true;
+    QProgressDialog& dialog = *progress_.back();
+    dialog.setLabelText(QString::fromStdString(label));
+    dialog.setValue(step);
+    return !dialog.wasCanceled();
 }
 
 void AppHostServices::progress_finished() {
-    progress_.reset();
+    if (!progress_.empty()) progress_.pop_back();
 }
 
 }  // namespace OrvaneApp

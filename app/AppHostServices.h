@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 #include "HelpListener.h"
 #include "ProgressListener.h"
@@ -21,13 +22,13 @@ class AppHostServices : public Orvane::HelpListener, public Orvane::ProgressList
 
     void show_topic(const std::string& topic) override;
     void progress_started(const std::string& title, int steps) override;
-    bool progress_advanced(int step) override;
+    bool progress_advanced(int step, const std::string& label) override;
     void progress_finished() override;
 
   private:
     QPointer<QStatusBar> status_;
     Orvane::QtAnswerer answerer_;
-    std::unique_ptr<QProgressDialog> progress_;
+    std::vector<std::unique_ptr<QProgressDialog>> progress_;  // innermost last
 };
 
 }  // namespace OrvaneApp

@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "CameraLib.h"
 #include "DarezerLib.h"
 #include "GraphicLib.h"
 #include "PickTarget.h"
+#include "PropertyColorScale.h"
 #include "SGrid.h"
 #include "SGridPickInfo.h"
 #include "Style.h"
@@ -33,29 +35,14 @@ QColor to_qcolor(const ColorRGB& c) {
     return QColor::fromRgbF(c.r, c.g, c.b);
 }
 
-bool attribute_number(const Style& style, const char* key, double& out) {
-    std::string text;
-    if (!style.find_attribute(key, text)) return false;
-    std::istringstream in(text);
-    return bool(in >> out);
-}
-
-// The colour range of a property: its style's clips, else its values' range.
-void value_range(const GridProperty& p, double& lo, double& hi) {
-    lo = 1e300, hi = -1e300;
-    for (size_t c = 0; c < p.values().size(); ++c)
-        if (p.has_value(c))
-            lo = std::min(lo, double(p.values()[c])), hi = std::max(hi, double(p.values()[c]));
-    attribute_number(*p.style(), "low_clip", lo);
-    attribute_number(*p.style(), "high_clip", hi);
-}
-
-QColor value_color(const Colormap& map, double v, double lo, double hi) {
+// The colour of a value on the property's scale, as the host converts it; the view shows a
+// value beyond a clip in the end colour, one the scale cannot take in the colour of no value.
+QColor value_color(const Colormap& map, const PropertyColorScale& scale, double v) {
     const int n = map.number_of_colors();
-    if (n == 0) return Qt::white;
-    const double t = hi > lo ? std::clamp((v - lo) / (hi - lo), 0.0, 1.0) : 0.5;
+    const std::optional<long> index = scale.index(v, n);
+    if (n == 0 || !index) return QColor(200, 200, 200);
     ColorRGB c;
-    map.color(std::min(n - 1, int(t * (n - 1) + 0.5)), c);
+    map.color(int(std::clamp(*index, 0L, long(n - 1))), c);
     return to_qcolor(c);
 }
 
@@ -242,8 +229,8 @@ void GridSliceView::paintEvent(QPaintEvent*) {
         return;
     }
     const GridProperty* p = g->find_property(property_box_->currentText().toStdString());
-    double lo = 0, hi = 1;
-    if (p) value_range(*p, lo, hi);
+    const std::optional<PropertyColorScale> scale =
+        p ? std::optional<PropertyColorScale>(*p) : std::nullopt;
     const int axis = axis_box_->currentIndex();
     int across, down;
     shown_axes(across, down);
@@ -258,7 +245,7 @@ void GridSliceView::paintEvent(QPaintEvent*) {
             if (!g->is_active(index))
                 color = QColor(90, 90, 90);
             else if (p && p->has_value(index))
-                color = value_color(p->style()->colormap(), p->values()[index], lo, hi);
+                color = value_color(p->style()->colormap(), *scale, p->values()[index]);
             const QRect box = cell_rect(cell[0], cell[1], cell[2]);
             painter.fillRect(box, color);
             if (l.cell_w > 4 && l.cell_h > 4) {
@@ -289,11 +276,12 @@ void GridSliceView::paintEvent(QPaintEvent*) {
 
     // Legend: the colour map from the high value at the top to the low value at the bottom.
     if (!p) return;
+    const double lo = scale->low(), hi = scale->high();
     const QRect bar(l.legend.left(), l.legend.top() + 16, 18, l.legend.height() - 32);
     const Colormap& map = p->style()->colormap();
     for (int y = 0; y < bar.height(); ++y) {
         const double v = hi - (hi - lo) * y / std::max(1, bar.height() - 1);
-        painter.setPen(value_color(map, v, lo, hi));
+        painter.setPen(value_color(map, *scale, v));
         painter.drawLine(bar.left(), bar.top() + y, bar.right(), bar.top() + y);
     }
     painter.setPen(palette().windowText().color());

@@ -8,7 +8,11 @@ MessageWindow::MessageWindow(QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
     setMaximumBlockCount(5000);
     setFont(QFont("Monospace", 9));
-    for (const Orvane::Message& m : Orvane::Logger::instance()->messages()) message_logged(m);
+    const Orvane::Logger* logger = Orvane::Logger::instance();
+    if (logger->dropped() > 0)
+        appendPlainText(
+            QStringLiteral("(%1 earlier messages were dropped)").arg(logger->dropped()));
+    for (const Orvane::Message& m : logger->messages()) message_logged(m);
     Orvane::Logger::instance()->add_listener(this);
 }
 
@@ -40,8 +44,10 @@ void MessageWindow::message_logged(const Orvane::Message& m) {
     QString where;
     if (!m.source.empty())
         where = QStringLiteral(" (%1, line %2)").arg(QString::fromStdString(m.source)).arg(m.line);
-    appendHtml(QStringLiteral("<span style=\"color:%1\"><b>%2</b>%3: %4</span>")
-                   .arg(colour, QString::fromLatin1(Orvane::level_name(m.level)), where, text));
+    // Kept blanks: reports line their columns up with them.
+    appendHtml(
+        QStringLiteral("<span style=\"color:%1; white-space:pre-wrap\"><b>%2</b>%3: %4</span>")
+            .arg(colour, QString::fromLatin1(Orvane::level_name(m.level)), where, text));
 }
 
 }  // namespace OrvaneApp

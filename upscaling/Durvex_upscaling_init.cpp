@@ -1,6 +1,7 @@
 #include "Durvex_upscaling_init.h"
 
 #include "UpscaleVerbs.h"
+#include "UpscalingQcVerb.h"
 #include "UpscalerFactories.h"
 
 namespace Durvex {
@@ -11,6 +12,7 @@ void Durvex_upscaling_init::initialize() {
     if (count_++ > 0) return;
     UpscalerFactories::register_all();
     UpscaleVerbs::register_all();
+    UpscalingQcVerb::register_verb();
 }
 
 void Durvex_upscaling_init::terminate() {

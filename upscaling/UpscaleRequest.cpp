@@ -228,6 +228,20 @@ FineValuePreprocessor::Rules UpscaleRequest::value_rules() const {
             upscaler.get(), float(power)};
 }
 
+Orvane::SGrid* UpscaleRequest::find_grid(const std::string& name) {
+    return Durvex::find_grid(name);
+}
+
+bool UpscaleRequest::read_mask(const Orvane::CommandOptions& o, const std::string& key,
+                               const Orvane::SGrid& grid, std::vector<unsigned char>& mask) {
+    return Durvex::read_mask(o, key, grid, mask);
+}
+
+bool UpscaleRequest::read_property(const Orvane::CommandOptions& o, const std::string& key,
+                                   const Orvane::SGrid& grid, const Orvane::GridProperty*& out) {
+    return Durvex::read_property(o, key, grid, out);
+}
+
 PressureSolver::Options UpscaleRequest::solver_options() const {
     PressureSolver::Options options;
     // DiagTensor is the confined solve by definition; the others take the chosen boundary.

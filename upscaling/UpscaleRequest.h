@@ -12,6 +12,7 @@
 #include "PressureSolver.h"
 
 namespace Orvane {
+class CommandOptions;
 class SGrid;
 class GridProperty;
 }  // namespace Orvane
@@ -50,6 +51,13 @@ struct UpscaleRequest {
     // False, with an error naming the verb and the faulty option, object or value.
     static bool read(const Orvane::Command& command, const std::string& property_class,
                      UpscaleRequest& request);
+    // The readers of grids, regions and fine properties, shared with the other commands on a
+    // fine and a coarse grid. False, with an error, like read().
+    static Orvane::SGrid* find_grid(const std::string& name);
+    static bool read_mask(const Orvane::CommandOptions& options, const std::string& key,
+                          const Orvane::SGrid& grid, std::vector<unsigned char>& mask);
+    static bool read_property(const Orvane::CommandOptions& options, const std::string& key,
+                              const Orvane::SGrid& grid, const Orvane::GridProperty*& out);
 
     std::optional<AveragingMethod> averaging() const;
     bool weighted() const { return weight_using_volume || !weight_properties.empty(); }

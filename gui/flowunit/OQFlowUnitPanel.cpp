@@ -20,7 +20,6 @@
 #include "UpscalerTypes.h"
 #include "Value.h"
 #include "add_separator.h"
-#include "property_clip_range.h"
 
 namespace Durvex {
 
@@ -328,10 +327,9 @@ QStringList OQFlowUnitPanel::getPropertyList() const {
 Orvane::Colormap* OQFlowUnitPanel::getColormap(const QString& property) {
     Orvane::GridProperty* p = grid_ ? grid_->find_property(property.toStdString()) : nullptr;
     if (!p || !p->style()) return nullptr;
-    double low = 0, high = 0;
-    property_clip_range(*p, low, high);
-    low_clip_ = float(low);
-    high_clip_ = float(high);
+    color_scale_.emplace(*p);
+    low_clip_ = float(color_scale_->low());
+    high_clip_ = float(color_scale_->high());
     return new Orvane::Colormap(p->style()->colormap());
 }
 

@@ -3,9 +3,11 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "Colormap.h"
 #include "FlowUnitStatsManager.h"
+#include "PropertyColorScale.h"
 
 class QCheckBox;
 class QComboBox;
@@ -35,7 +37,7 @@ class OQFlowUnitPanel : public QFrame {
     ~OQFlowUnitPanel() override;
 
     // A copy of the property's colour map (null without grid or property); also keeps the
-    // property's clip values.
+    // property's colour scale and its clip values.
     virtual Orvane::Colormap* getColormap(const QString& property);
     // Takes the map.
     virtual void setColormap(Orvane::Colormap* map);
@@ -65,6 +67,10 @@ class OQFlowUnitPanel : public QFrame {
     const Orvane::Colormap* getColormap() const { return colormap_.get(); }
     float getLowclipValue() const { return low_clip_; }
     float getHighclipValue() const { return high_clip_; }
+    // The scale kept with the colour map; null before the first map.
+    const Orvane::PropertyColorScale* getColorScale() const {
+        return color_scale_ ? &*color_scale_ : nullptr;
+    }
     // Colour range of column 0..3 of the panel's block; other columns are ignored.
     void setMinMax(float min, float max, int column);
     void getMinMax(float& min, float& max, int column) const;
@@ -131,6 +137,8 @@ class OQFlowUnitPanel : public QFrame {
     QLineEdit* criterion_edit_ = nullptr;
     QPushButton* guess_button_ = nullptr;
     std::unique_ptr<Orvane::Colormap> colormap_;
+    // Read once per style change: percentile clips sort the property's values.
+    std::optional<Orvane::PropertyColorScale> color_scale_;
     float low_clip_ = 0;
     float high_clip_ = 0;
     std::unique_ptr<OQColormapPropertyObserver> style_observer_;

@@ -1,12 +1,11 @@
 #include "OQFlowUnitPropertyPanel.h"
 
 #include <cmath>
+#include <optional>
 
 #include "Durvex_gui_init.h"
 #include "OQGObjContextSelector.h"
 #include "SGrid.h"
-#include "ScaleFunction.h"
-#include "property_clip_range.h"
 
 namespace Durvex {
 
@@ -41,21 +40,13 @@ QColor OQFlowUnitPropertyPanel::getPropertyColorValue(float value) const {
     Orvane::SGrid* grid = getSGrid();
     const Orvane::GridProperty* property =
         grid ? grid->find_property(getPropertyName().toStdString()) : nullptr;
-    if (!map || !property || !std::isfinite(value)) return white;
-    double low = 0, high = 0;
-    property_clip_range(*property, low, high);
-    std::string function = "linear";
-    if (property->style()) property->style()->find_attribute("scale_function", function);
-    const double f_low = Orvane::apply_scale_function(function, low);
-    const double f_high = Orvane::apply_scale_function(function, high);
-    const int n = map->number_of_colors();
-    double index = value;
-    if (f_low != f_high)
-        index = (Orvane::apply_scale_function(function, value) - f_low) * n / (f_high - f_low);
+    const Orvane::PropertyColorScale* scale = getColorScale();
+    if (!map || !property || !scale || !std::isfinite(value)) return white;
+    const std::optional<long> index = scale->index(value, map->number_of_colors());
     // Values outside the function's domain or the colour range stay white.
-    if (!std::isfinite(index) || index < 0 || index >= n) return white;
+    if (!index || *index < 0 || *index >= map->number_of_colors()) return white;
     Orvane::ColorRGB rgb;
-    if (!map->color(int(index), rgb)) return white;
+    if (!map->color(int(*index), rgb)) return white;
     return QColor(int(rgb.r * 255), int(rgb.g * 255), int(rgb.b * 255));
 }
 

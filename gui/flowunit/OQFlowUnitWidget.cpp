@@ -114,7 +114,9 @@ void OQFlowUnitWidget::init(bool is_dialog) {
     grid_row->addStretch();
     area->addLayout(grid_row);
     form->addWidget(grid_area_);
-    connect(new_grid_edit_, &QLineEdit::textChanged, this, &OQFlowUnitWidget::setNewGridName);
+    // The name is taken as typed; a free one is proposed only when the grid changes.
+    connect(new_grid_edit_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { new_grid_name_ = text; });
 
     auto* count_row = new QHBoxLayout;
     layer_count_label_ = new QLabel(inner_);
@@ -274,6 +276,15 @@ void OQFlowUnitWidget::setNewGridName(const QString& name) {
     if (build_unused_name(name.toStdString(), proposal) && new_grid_edit_)
         new_grid_edit_->setText(proposal);
     new_grid_name_ = proposal;
+    proposed_name_ = proposal;
+}
+
+void OQFlowUnitWidget::proposeNewGridName() {
+    if (!new_grid_edit_ || !grid_) return;
+    // A name the user typed stays as typed; Apply checks it.
+    const QString text = new_grid_edit_->text();
+    if (!text.isEmpty() && text != proposed_name_) return;
+    setNewGridName(QString::fromStdString(grid_->name()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -308,6 +319,7 @@ void OQFlowUnitWidget::sgridSelectionChanged(const QString& name) {
     for (auto* p : property_panels_) p->changeSGrid(grid_);
     initTableLayers(true);
     updateNumLayers();
+    proposeNewGridName();
 }
 
 void OQFlowUnitWidget::sgridSelectionChanged(Orvane::SGrid* grid) {
@@ -504,8 +516,12 @@ bool OQFlowUnitWidget::checkUpgridding() {
     if (!grid_->sgrid_activity_model()) return false;
     Orvane::PercentageJobTracer progress(tr("Checking Flow Units...").toStdString(), n);
     for (int u = 1; u <= n; ++u) {
-        // A stop request ends the check: the units seen so far were valid.
-        if (!progress.set_progress(u)) break;
+        // A stop request fails the check: the units not seen may overlap.
+        if (!progress.set_progress(u)) {
+            Orvane::Logger::warning(
+                tr("Flow unit check cancelled: nothing was sent.\n").toStdString());
+            return false;
+        }
         const int p = getFlowUnitPos(u);
         const int s = sizeFlowUnit(u);
         int first = 1;
@@ -890,8 +906,11 @@ bool OQFlowUnitWidget::launchUpgriddingProcess(const Orvane::CString& tail) {
     {
         Orvane::PercentageJobTracer progress(tr("Creating command...").toStdString(), n);
         for (int u = 1; u <= n; ++u) {
-            // A stop request sends the groups listed so far.
-            if (!progress.set_progress(u)) break;
+            // A stop request sends nothing: the groups listed so far would make another grid.
+            if (!progress.set_progress(u)) {
+                Orvane::Logger::warning(tr("Cancelled: the command was not sent.\n").toStdString());
+                return false;
+            }
             const int s = sizeFlowUnit(u);
             if (s <= 1) continue;
             const int p = getFlowUnitPos(u);
@@ -906,9 +925,9 @@ bool OQFlowUnitWidget::launchUpgriddingProcess(const Orvane::CString& tail) {
             << std::ends;
     // The new grid appearing in the selector must not reset the analysis.
     connectSelector(false);
-    Orvane::CommandExecuterAction::execute(command);
+    const bool ran = Orvane::CommandExecuterAction::execute(command);
     connectSelector(true);
-    return true;
+    return ran;
 }
 
 bool OQFlowUnitWidget::saveUpgridding(bool is_dialog) {

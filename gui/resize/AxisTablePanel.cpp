@@ -7,6 +7,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "Durvex_gui_init.h"
+
 namespace Durvex {
 
 AxisTablePanel::AxisTablePanel(QWidget* page, QVBoxLayout* page_layout, const QString& switch_text,
@@ -35,11 +37,6 @@ AxisTablePanel::AxisTablePanel(QWidget* page, QVBoxLayout* page_layout, const QS
     for (int c = 0; c < table->columnCount(); ++c) table->resizeColumnToContents(c);
     table->setMinimumHeight(5 * table->verticalHeader()->defaultSectionSize());
     frame_layout->addWidget(table);
-}
-
-void AxisTablePanel::fit_width() const {
-    // The rows fitted the columns and the table's width; the row numbers come on top.
-    table->setMinimumWidth(table->minimumWidth() + table->verticalHeader()->sizeHint().width());
 }
 
 }  // namespace Durvex

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "Durvex_gui_init.h"
 #include "OQDoubleLineEdit.h"
 
 namespace Durvex {

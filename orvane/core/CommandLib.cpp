@@ -1,7 +1,11 @@
 #include "CommandLib.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "CommandParser.h"
 #include "CoreVerbs.h"
+#include "JobCancelled.h"
 #include "Logger.h"
 
 namespace Orvane {
@@ -31,7 +35,15 @@ bool CommandLib::run(const Command& command) const {
         Logger::error("Unknown command \"%1\"\n", command.verb);
         return false;
     }
-    return it->second(command);
+    // Verbs build what they make before they register it, so a verb that runs out of memory
+    // has changed nothing: it fails like any refused command and the session goes on.
+    try {
+        return it->second(command);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    Logger::error("%1: not enough memory for this command; nothing was changed\n", command.verb);
+    return false;
 }
 
 bool CommandExecuter::run_cmd(const std::string& text) {
@@ -47,7 +59,15 @@ bool CommandExecuter::run_cmd(const std::string& text) {
         return false;
     }
     bool ok = true;
-    for (const Command& c : commands) ok = lib->run(c) && ok;
+    for (const Command& c : commands) {
+        try {
+            ok = lib->run(c) && ok;
+        } catch (const JobCancelled&) {
+            // The rest of the text is cancelled with it: the user asked to stop.
+            Logger::warning("Command \"%1\" cancelled: nothing was changed\n", c.verb);
+            return false;
+        }
+    }
     return ok;
 }
 

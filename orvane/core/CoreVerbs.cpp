@@ -2,6 +2,7 @@
 
 #include "CameraLib.h"
 #include "CommandLib.h"
+#include "CommandOptions.h"
 #include "DarezerLib.h"
 #include "Logger.h"
 #include "Style.h"
@@ -41,6 +42,13 @@ bool destroy_objects(const Command& c) {
 bool set_attribute(const Command& c) {
     if (c.args.size() != 3 || c.args[1] != "value") {
         Logger::error("set attribute: expected \"set attribute KEY value VALUE\"\n");
+        return false;
+    }
+    // Readers of the clips take them as numbers: a value that is not one would be dropped
+    // without a word when the property is drawn.
+    double number = 0;
+    if ((c.args[0] == "low_clip" || c.args[0] == "high_clip") && !parse_double(c.args[2], number)) {
+        Logger::error("set attribute: %1 needs a number, not \"%2\"\n", c.args[0], c.args[2]);
         return false;
     }
     Style* style = target_style(c);

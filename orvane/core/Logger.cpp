@@ -54,6 +54,10 @@ std::string Logger::fill_texts(std::string_view format, const std::vector<std::s
 void Logger::log(MessageLevel level, std::string text, std::string source, int line) {
     messages_.push_back({level, std::move(text), std::move(source), line});
     const Message m = messages_.back();  // a listener may log in turn
+    if (messages_.size() > max_kept) {
+        messages_.pop_front();
+        ++dropped_;
+    }
     const auto listeners = listeners_;
     for (MessageListener* l : listeners) l->message_logged(m);
 }

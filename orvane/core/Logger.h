@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <deque>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -9,8 +11,9 @@
 
 namespace Orvane {
 
-// The host's message window. Formats use %1, %2 ... filled in order of the arguments; every
-// message is kept in order with its level.
+// The host's message window. Formats use %1, %2 ... filled in order of the arguments; the
+// last max_kept messages are kept in order with their level, so that a long session stays
+// bounded; dropped() counts the older ones.
 class Logger {
   public:
     static Logger* instance();
@@ -43,8 +46,14 @@ class Logger {
 
     void log(MessageLevel level, std::string text, std::string source = {}, int line = 0);
 
-    const std::vector<Message>& messages() const { return messages_; }
-    void clear() { messages_.clear(); }
+    static constexpr size_t max_kept = 100000;
+    const std::deque<Message>& messages() const { return messages_; }
+    // Messages dropped from the front since the last clear().
+    size_t dropped() const { return dropped_; }
+    void clear() {
+        messages_.clear();
+        dropped_ = 0;
+    }
 
     void add_listener(MessageListener* listener);
     void remove_listener(MessageListener* listener);
@@ -56,7 +65,8 @@ class Logger {
         s << value;
         return s.str();
     }
-    std::vector<Message> messages_;
+    std::deque<Message> messages_;
+    size_t dropped_ = 0;
     std::vector<MessageListener*> listeners_;
 };
 

@@ -1,8 +1,12 @@
 #include "GrdeclFileVerbs.h"
 
+#include <filesystem>
+
+#include "AtomicFile.h"
 #include "DarezerLib.h"
 #include "GrdeclReader.h"
 #include "GrdeclWriter.h"
+#include "GridFootprint.h"
 #include "GridVerbArgs.h"
 #include "Logger.h"
 #include "SGridDeckConverter.h"
@@ -10,6 +14,8 @@
 #include "ZonationWriter.h"
 
 namespace Orvane {
+
+namespace fs = std::filesystem;
 
 bool GrdeclFileVerbs::import_grdecl(const Command& command) {
     GridVerbArgs args(command.verb, {"name", "file", "zonation", "units"});
@@ -36,9 +42,16 @@ bool GrdeclFileVerbs::import_grdecl(const Command& command) {
             return args.fail(zpath + ": " + message);
     }
 
+    if (!GridFootprint::check(command.verb, "the grid " + name, uint64_t(deck.ni),
+                              uint64_t(deck.nj), uint64_t(deck.nk),
+                              deck.real_keywords.size() + deck.int_keywords.size(), 0))
+        return false;
     std::unique_ptr<SGrid> grid = SGridDeckConverter::to_sgrid(name, deck);
     std::vector<LayerInfo> layers;
-    for (const ZonationReader::Zone& zone : zones) layers.emplace_back(zone.name, zone.count);
+    for (const ZonationReader::Zone& zone : zones) {
+        layers.emplace_back(zone.name, zone.count);
+        layers.back().set_colour(zone.colour);
+    }
     if (!layers.empty() && units)
         grid->set_activity_model(std::make_unique<SGridActivityModel>(layers));
     grid->set_zonation(std::move(layers));
@@ -60,14 +73,23 @@ bool GrdeclFileVerbs::export_grdecl(const Command& command) {
     const SGridActivityModel* model = grid->sgrid_activity_model();
     const bool with_zonation = args.options().has("zonation");
     if (with_zonation && !model) return args.fail(grid->name() + " has no stratigraphic units");
+    const std::string zpath = args.options().text("zonation");
+    std::error_code ec;
+    if (with_zonation && fs::weakly_canonical(path, ec) == fs::weakly_canonical(zpath, ec))
+        return args.fail("the grid and the zonation would both be written to " + path);
 
     std::vector<std::string> skipped;
     const GrdeclDeck deck = SGridDeckConverter::to_deck(*grid, skipped);
     GrdeclWriter writer;
-    if (!writer.write_file(path, deck)) return args.fail(writer.error());
-    const std::string zpath = args.options().text("zonation");
-    if (with_zonation && !ZonationWriter::write_file(zpath, model->layers()))
-        return args.fail("cannot write " + zpath);
+    std::string text;
+    if (!writer.write_text(deck, text)) return args.fail(writer.error());
+    // Both files or neither: each is complete on disk before either replaces its old file.
+    AtomicFile grid_file(path), zonation_file(zpath);
+    if (!grid_file.write(text)) return args.fail(grid_file.error());
+    if (with_zonation && !zonation_file.write(ZonationWriter::text(model->layers())))
+        return args.fail(zonation_file.error());
+    if (!grid_file.commit()) return args.fail(grid_file.error());
+    if (with_zonation && !zonation_file.commit()) return args.fail(zonation_file.error());
     for (const std::string& name : skipped)
         Logger::warning(
             "%1: the property %2 is not a cell keyword of the file and was not written\n",

@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <limits>
 #include <set>
+#include <sstream>
 
+#include "AtomicFile.h"
 #include "GrdeclKeywords.h"
 
 namespace Orvane {
@@ -85,8 +87,17 @@ bool GrdeclWriter::check(const GrdeclDeck& d) {
     std::set<std::string> names;
     for (const auto& [name, v] : d.real_keywords) {
         check_keyword(name, v.size(), GrdeclKeywordType::Real);
-        for (double x : v)
-            if (std::isinf(x) && error_.empty()) error_ = name + " holds an infinite value";
+        for (double x : v) {
+            if (!error_.empty()) break;
+            if (std::isinf(x)) {
+                error_ = name + " holds an infinite value";
+            } else if (std::fabs(x) > std::numeric_limits<float>::max()) {
+                // The reader keeps cell values as floats and refuses larger ones.
+                std::ostringstream text;
+                text << x;
+                error_ = name + " holds " + text.str() + ", outside the range of cell values";
+            }
+        }
         if (!names.insert(name).second && error_.empty()) error_ = name + " is given twice";
     }
     for (const auto& [name, v] : d.int_keywords) {
@@ -120,14 +131,7 @@ bool GrdeclWriter::write_text(const GrdeclDeck& d, std::string& text) {
 bool GrdeclWriter::write_file(const std::string& path, const GrdeclDeck& deck) {
     std::string text;
     if (!write_text(deck, text)) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(text.data(), std::streamsize(text.size()));
-    if (out) out.close();
-    if (!out) {
-        error_ = path + ": cannot write the file";
-        return false;
-    }
-    return true;
+    return AtomicFile::replace(path, text, error_);
 }
 
 }  // namespace Orvane

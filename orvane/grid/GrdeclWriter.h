@@ -11,7 +11,8 @@ namespace Orvane {
 class GrdeclWriter {
   public:
     // False, with error() set, when the deck is inconsistent (array sizes, keyword names the
-    // reader would not read back) or the file cannot be written; nothing is written then.
+    // reader would not read back) or the file cannot be written (with the system's reason);
+    // the file is then as it was before.
     bool write_file(const std::string& path, const GrdeclDeck& deck);
     bool write_text(const GrdeclDeck& deck, std::string& text);
     const std::string& error() const { return error_; }

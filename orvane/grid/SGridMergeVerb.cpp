@@ -1,11 +1,43 @@
 #include "SGridMergeVerb.h"
 
+#include <algorithm>
+
 #include "DarezerLib.h"
+#include "GridFootprint.h"
 #include "GridVerbArgs.h"
 #include "Logger.h"
 #include "SGridMerger.h"
 
 namespace Orvane {
+
+namespace {
+
+// The property sections name, per group, a reference cell: the merged cell takes the cell at
+// the reference's position inside the group that holds it (or, for a reference left in no
+// group, the last group before it), a shorter group its last cell. So a row's groups all keep
+// the same place of their own cells, never a cell outside them. A reference outside the axis
+// stays as given, for the merger's check to refuse; one before every group is refused here.
+std::string kept_cells(const std::vector<std::pair<int, int>>& groups, int cells,
+                       std::vector<int>& kept) {
+    if (kept.size() != groups.size()) return {};
+    const std::vector<int> references = kept;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const int reference = references[g];
+        if (reference < 0 || reference >= cells) continue;
+        const std::pair<int, int>* anchor = nullptr;
+        for (const auto& group : groups)
+            if (group.first <= reference && (!anchor || group.first > anchor->first))
+                anchor = &group;
+        if (!anchor)
+            return "the property section " + std::to_string(reference) +
+                   " lies before every merged section";
+        const auto [first, last] = groups[g];
+        kept[g] = std::min(first + (reference - anchor->first), last);
+    }
+    return {};
+}
+
+}  // namespace
 
 bool SGridMergeVerb::run(const Command& command) {
     GridVerbArgs args(command.verb,
@@ -44,6 +76,9 @@ bool SGridMergeVerb::run(const Command& command) {
     const bool no_property_copy = kept.empty() || (kept.size() == 1 && kept[0] == -1);
     if (copy_properties && !no_property_copy) {
         request.kept = kept;
+        const std::string problem =
+            kept_cells(request.groups, source->cells(request.axis), request.kept);
+        if (!problem.empty()) return args.fail(problem);
         if (!args.names("properties", "all_properties", source->names("properties"),
                         request.properties))
             return false;
@@ -54,6 +89,14 @@ bool SGridMergeVerb::run(const Command& command) {
 
     const std::string problem = SGridMerger::check(*source, request);
     if (!problem.empty()) return args.fail(problem);
+    uint64_t dims[3] = {uint64_t(source->cells(0)), uint64_t(source->cells(1)),
+                        uint64_t(source->cells(2))};
+    for (const auto& [first, last] : request.groups) dims[request.axis] -= uint64_t(last - first);
+    // The merge maps every source cell to its merged cell.
+    const uint64_t work = uint64_t(source->geometry().cell_count()) * sizeof(size_t);
+    if (!GridFootprint::check(command.verb, "the grid " + name, dims[0], dims[1], dims[2],
+                              request.properties.size(), request.regions.size(), work))
+        return false;
     SGrid* grid = DarezerLib::instance()->add(SGridMerger::merge(*source, name, request));
     if (!grid) return false;
     Logger::info("%1: created %2 with %3 x %4 x %5 cells\n", command.verb, name, grid->cells(0),

@@ -1,6 +1,11 @@
 #include "SGridSubdivideVerb.h"
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
 #include "DarezerLib.h"
+#include "GridFootprint.h"
 #include "GridVerbArgs.h"
 #include "Logger.h"
 #include "SGridSubdivider.h"
@@ -55,6 +60,70 @@ bool read_sections(const GridVerbArgs& args, const std::string& text,
     return true;
 }
 
+// The largest extent of `cell` along the axis over the grid, measured as the subdivider
+// measures a thickness: along K on the pillar (or along Z), along I and J across the map.
+double largest_extent(const SGridGeometry& g, int axis, int cell, bool vertical) {
+    double largest = 0;
+    const int ni = g.ni(), nj = g.nj();
+    auto pillar = [&](int pi, int pj) {
+        return &g.coord()[(size_t(pi) + size_t(ni + 1) * size_t(pj)) * 6];
+    };
+    if (axis == 2) {
+        for (int j = 0; j < nj; ++j)
+            for (int i = 0; i < ni; ++i)
+                for (int c = 0; c < 4; ++c) {
+                    const double* p = pillar(i + (c & 1), j + (c >> 1));
+                    const double dx = p[3] - p[0], dy = p[4] - p[1], dz = p[5] - p[2];
+                    const double along =
+                        vertical || std::abs(dz) <= 1e-12
+                            ? 1.0
+                            : std::sqrt(dx * dx + dy * dy + dz * dz) / std::abs(dz);
+                    const double depth =
+                        std::abs(g.corner_depth(i, j, cell, c + 4) - g.corner_depth(i, j, cell, c));
+                    largest = std::max(largest, depth * along);
+                }
+        return largest;
+    }
+    const int across = axis == 0 ? nj : ni;
+    for (int b = 0; b <= across; ++b) {
+        const double* p0 = axis == 0 ? pillar(cell, b) : pillar(b, cell);
+        const double* p1 = axis == 0 ? pillar(cell + 1, b) : pillar(b, cell + 1);
+        largest = std::max(largest, std::hypot(p1[0] - p0[0], p1[1] - p0[1]));
+    }
+    return largest;
+}
+
+std::string number(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+// Cells of a given thickness are stacked and the last one takes what remains: when the
+// stacked ones fill the cell, the last cells would have no thickness at all.
+bool thicknesses_fit(const GridVerbArgs& args, const SGrid& source,
+                     const SGridSubdivider::Request& r) {
+    for (size_t n = 0; n < r.splits.size(); ++n) {
+        const SGridSubdivider::Split& s = r.splits[n];
+        if (s.layering == LayerInfo::Proportional || s.extra == 0) continue;
+        const std::string section = "section record " + std::to_string(n + 1) + " (cell " +
+                                    std::to_string(s.cell) + "): " + std::to_string(s.extra) +
+                                    " cells of ";
+        if (r.percent_thickness) {
+            if (s.thickness * s.extra >= 100)
+                return args.fail(section + number(s.thickness) +
+                                 " % leave no room for the last cell");
+            continue;
+        }
+        const double extent =
+            largest_extent(source.geometry(), r.axis, s.cell, r.vertical_thickness);
+        if (extent > 0 && s.thickness >= extent / s.extra)
+            return args.fail(section + "thickness " + number(s.thickness) +
+                             " do not fit in the cell, " + number(extent) + " at its largest");
+    }
+    return true;
+}
+
 }  // namespace
 
 bool SGridSubdivideVerb::run(const Command& command) {
@@ -91,6 +160,13 @@ bool SGridSubdivideVerb::run(const Command& command) {
 
     const std::string problem = SGridSubdivider::check(*source, request);
     if (!problem.empty()) return args.fail(problem);
+    if (!thicknesses_fit(args, *source, request)) return false;
+    uint64_t dims[3] = {uint64_t(source->cells(0)), uint64_t(source->cells(1)),
+                        uint64_t(source->cells(2))};
+    for (const SGridSubdivider::Split& s : request.splits) dims[request.axis] += uint64_t(s.extra);
+    if (!GridFootprint::check(command.verb, "the grid " + name, dims[0], dims[1], dims[2],
+                              request.properties.size(), request.regions.size()))
+        return false;
     SGrid* grid = DarezerLib::instance()->add(SGridSubdivider::subdivide(*source, name, request));
     if (!grid) return false;
     Logger::info("%1: created %2 with %3 x %4 x %5 cells\n", command.verb, name, grid->cells(0),

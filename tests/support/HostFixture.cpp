@@ -25,7 +25,7 @@ const std::vector<std::string>& commands() {
     return Orvane::CommandLib::instance()->cmd_executer()->history();
 }
 
-const std::vector<Orvane::Message>& messages() {
+const std::deque<Orvane::Message>& messages() {
     return Orvane::Logger::instance()->messages();
 }
 

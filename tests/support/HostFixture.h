@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ void reset_host();
 const std::vector<std::string>& commands();
 
 // Messages since the last reset, and a filter by level.
-const std::vector<Orvane::Message>& messages();
+const std::deque<Orvane::Message>& messages();
 std::vector<std::string> messages_at(Orvane::MessageLevel level);
 // All messages as "level: text" lines, for failure output.
 std::string message_dump();

@@ -5,6 +5,8 @@
 #include <functional>
 #include <limits>
 
+#include "WithinUnitCost.h"
+
 namespace Durvex {
 
 namespace {
@@ -105,23 +107,7 @@ enum class RowRule { Bounded, Monotone };
 SegmentPartition partitionSegment(const std::vector<double>& xs, const std::vector<double>& ws,
                                   std::size_t kmax, RowRule rule, double bound) {
     const std::size_t m = xs.size();
-    double totalW = 0.0, totalWX = 0.0;
-    for (std::size_t i = 0; i < m; ++i) {
-        totalW += ws[i];
-        totalWX += ws[i] * xs[i];
-    }
-    const double centre = totalWX / totalW;  // centred sums keep the cost free of cancellation
-    std::vector<double> W(m + 1, 0.0), S1(m + 1, 0.0), S2(m + 1, 0.0);
-    for (std::size_t i = 0; i < m; ++i) {
-        const double d = xs[i] - centre;
-        W[i + 1] = W[i] + ws[i];
-        S1[i + 1] = S1[i] + ws[i] * d;
-        S2[i + 1] = S2[i] + ws[i] * d * d;
-    }
-    auto cost = [&](std::size_t i, std::size_t j) {
-        const double s1 = S1[j] - S1[i];
-        return std::max(0.0, (S2[j] - S2[i]) - s1 * s1 / (W[j] - W[i]));
-    };
+    const WithinUnitCost cost(xs, ws);
 
     SegmentPartition p;
     p.cost.assign(kmax + 1, kInf);

@@ -36,6 +36,16 @@ SGrid* make_grid() {
     return g;
 }
 
+// The view at a readable size, on slice K 1 of "g" coloured by PORO.
+bool show_poro_slice(GridSliceView& view) {
+    view.resize(520, 360);
+    view.set_grid("g");
+    view.set_property("PORO");
+    view.set_index(0);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
+}
+
 QRgb at(const QImage& image, const QRect& r) {
     return image.pixel(r.center());
 }
@@ -51,12 +61,7 @@ void TestGridSliceView::init() {
 void TestGridSliceView::colours_sections_and_legend() {
     SGrid* g = make_grid();
     GridSliceView view;
-    view.resize(520, 360);
-    view.set_grid("g");
-    view.set_property("PORO");
-    view.set_index(0);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(show_poro_slice(view));
     const QImage plain = view.grab().toImage();
     // The low and high ends of the colour map at the smallest and largest value of PORO.
     ColorRGB low, high;
@@ -85,6 +90,28 @@ void TestGridSliceView::colours_sections_and_legend() {
     g->style()->set_attribute("*sections", " 3 1 0 0 2 0 0 3 0 0");
     QCOMPARE(at(view.grab().toImage(), view.cell_rect(1, 1, 0)),
              at(plain, view.cell_rect(1, 1, 0)));
+}
+
+// The view reads the percentile clips as the flow-unit table does: the 50th percentile of
+// PORO lies halfway between 3 and 10.
+void TestGridSliceView::percentile_clips() {
+    SGrid* g = make_grid();
+    g->find_property("PORO")->style()->set_attribute("high_pclip", "50");
+    GridSliceView view;
+    QVERIFY(show_poro_slice(view));
+    const QImage image = view.grab().toImage();
+    const Colormap& map = g->find_property("PORO")->style()->colormap();
+    const int n = map.number_of_colors();
+    const auto colour = [&map](int index) {
+        ColorRGB c;
+        map.color(index, c);
+        return QColor::fromRgbF(c.r, c.g, c.b).rgb();
+    };
+    QCOMPARE(at(image, view.cell_rect(0, 1, 0)), colour(0));
+    QCOMPARE(at(image, view.cell_rect(3, 1, 0)), colour(int(3.0 * n / 6.5)));
+    // Above the high clip: the end colour.
+    view.set_index(1);
+    QCOMPARE(at(view.grab().toImage(), view.cell_rect(1, 1, 1)), colour(n - 1));
 }
 
 void TestGridSliceView::hover_shows_the_cell_data_data() {

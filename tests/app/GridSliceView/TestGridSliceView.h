@@ -7,6 +7,7 @@ class TestGridSliceView : public QObject {
   private slots:
     void init();
     void colours_sections_and_legend();
+    void percentile_clips();
     void hover_shows_the_cell_data_data();
     void hover_shows_the_cell_data();
     void click_delivers_a_pick_to_the_tool_data();

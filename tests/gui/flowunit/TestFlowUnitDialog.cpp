@@ -23,6 +23,7 @@
 #include "SGrid.h"
 #include "SGridGridCoarseningModificationActivityData.h"
 #include "SGridUpgriddingActivityData.h"
+#include "ScriptedProgress.h"
 #include "XMHelpManager.h"
 #include "XMQShell.h"
 
@@ -152,6 +153,27 @@ void TestFlowUnitDialog::coarseningCommand() {
     QCOMPARE(Orvane::PercentageJobTracer::titles().back(), std::string("Creating command..."));
 }
 
+void TestFlowUnitDialog::cancelledApplySendsNothing_data() {
+    QTest::addColumn<int>("cancelAt");
+    // Three flow units: reports 1-3 check them, 4-6 list their groups for the command.
+    QTest::newRow("checking the units") << 2;
+    QTest::newRow("listing the groups") << 5;
+}
+
+void TestFlowUnitDialog::cancelledApplySendsNothing() {
+    QFETCH(int, cancelAt);
+    make_units_grid("g", {2, 1, 3});
+    g_open = open_dialog({{"sgrid", "g"}, {"for_sgrid", "g2"}});
+    set_units(g_open.widget, {1, 1, 2, 3, 3, 3});
+    const size_t sent = commands().size();
+    Durvex::Test::ScriptedProgress progress(cancelAt);
+    QVERIFY(!g_open.dialog->apply());
+    QVERIFY(progress.cancelled());
+    QCOMPARE(commands().size(), sent);
+    QVERIFY(!Orvane::DarezerLib::instance()->exists("g2"));
+    QCOMPARE(messages_at(Orvane::MessageLevel::Warning).size(), size_t(1));
+}
+
 void TestFlowUnitDialog::dialogModeBuildsTheGrid() {
     Orvane::SGrid* source = make_units_grid("g", {2, 1, 3});
     g_open = open_dialog({{"sgrid", "g"}, {"for_sgrid", "g2"}});
@@ -169,6 +191,31 @@ void TestFlowUnitDialog::dialogModeBuildsTheGrid() {
     QCOMPARE(g_open.widget->getSGrid(), source);
     QCOMPARE(g_open.widget->numFlowUnits(), 3);
     QCOMPARE(g_open.widget->getNewSGridLineEdit()->text(), QString("g2_0"));
+}
+
+void TestFlowUnitDialog::typedNameIsKeptAndCheckedAtApply() {
+    make_units_grid("Reservoir", {2, 2});
+    g_open = open_dialog({{"sgrid", "Reservoir"}});
+    QLineEdit* edit = g_open.widget->getNewSGridLineEdit();
+    // Opening proposes a free name made of the grid's; typing is never rewritten.
+    QCOMPARE(edit->text(), QString("Reservoir_0"));
+    edit->clear();
+    QTest::keyClicks(edit, "Reservoir_fu");
+    QCOMPARE(edit->text(), QString("Reservoir_fu"));
+    QCOMPARE(g_open.widget->newGridName(), QString("Reservoir_fu"));
+
+    // Taken between typing and Apply: refused, nothing sent, the other grid keeps its records.
+    set_units(g_open.widget, {1, 1, 2, 2});
+    Orvane::SGrid* other = make_units_grid("Reservoir_fu", {1});
+    QPointer<OQFlowUnitDialog> dialog = g_open.dialog;
+    g_open.shell->widget()->findChild<QPushButton*>("ok_button")->click();
+    flush_deletions();
+    QVERIFY(dialog);
+    for (const std::string& c : commands()) QVERIFY(c.rfind("orvane sgrid_merge", 0) != 0);
+    QCOMPARE(messages_at(Orvane::MessageLevel::Fatal).back(),
+             std::string("The new SGrid name \"Reservoir_fu\" is already used by another "
+                         "object: please type another name.\n"));
+    QVERIFY(other->activities().empty());
 }
 
 void TestFlowUnitDialog::editModeRecordsAndExtends() {

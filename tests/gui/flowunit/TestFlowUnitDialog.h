@@ -11,7 +11,10 @@ class TestFlowUnitDialog : public QObject {
     void initWithoutWidget();
     void coarseningCommand_data();
     void coarseningCommand();
+    void cancelledApplySendsNothing_data();
+    void cancelledApplySendsNothing();
     void dialogModeBuildsTheGrid();
+    void typedNameIsKeptAndCheckedAtApply();
     void editModeRecordsAndExtends();
     void editModeRefusesAnotherKind();
     void okCancelHelp();

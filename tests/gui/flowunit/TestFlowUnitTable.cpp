@@ -318,3 +318,53 @@ void TestFlowUnitTable::differenceAndPropertyColours() {
     const float diff = g_widget->table()->cellText(1, 3).toFloat();
     QCOMPARE(g_widget->getCellColor(1, 3), g_widget->getDeltaColor(diff, 3, true));
 }
+
+void TestFlowUnitTable::clipAttributes_data() {
+    // "perm" holds 10, 11, 15, 16, 20, 21, 25, 26, each four times: its 20th percentile is 11,
+    // its median 18 and its 80th percentile 25.
+    QTest::addColumn<QStringList>("attributes");
+    QTest::addColumn<float>("low");
+    QTest::addColumn<float>("high");
+    QTest::newRow("no clips: the values' range") << QStringList{} << 10.0f << 26.0f;
+    QTest::newRow("value clips") << QStringList{"low_clip", "12", "high_clip", "24"} << 12.0f
+                                 << 24.0f;
+    QTest::newRow("percentile clips")
+        << QStringList{"low_pclip", "20", "high_pclip", "80"} << 11.0f << 25.0f;
+    QTest::newRow("pclip cuts both ends") << QStringList{"pclip", "20"} << 11.0f << 25.0f;
+    QTest::newRow("low percentile only") << QStringList{"low_pclip", "50"} << 18.0f << 26.0f;
+    QTest::newRow("a value clip wins over a percentile")
+        << QStringList{"pclip", "20", "high_clip", "30"} << 11.0f << 30.0f;
+}
+
+// The table colours a property over the clips its style gives, percentile clips included;
+// a value a little below the low clip still takes the first colour.
+void TestFlowUnitTable::clipAttributes() {
+    QFETCH(QStringList, attributes);
+    QFETCH(float, low);
+    QFETCH(float, high);
+    Orvane::SGrid* grid = make_units_grid("g", {2, 2});
+    Orvane::Style* style = grid->find_property("perm")->style();
+    for (int i = 0; i + 1 < attributes.size(); i += 2)
+        style->set_attribute(attributes[i].toStdString(), attributes[i + 1].toStdString());
+    g_widget = make_widget("g");
+    g_widget->propertySpinBox()->setValue(1);
+    OQFlowUnitPropertyPanel* panel = g_widget->getPropertyPanel(0);
+    choose(panel->propertySelector(), "perm");
+    QCOMPARE(panel->getLowclipValue(), low);
+    QCOMPARE(panel->getHighclipValue(), high);
+
+    const Orvane::Colormap* map = panel->getColormap();
+    QVERIFY(map);
+    const int n = map->number_of_colors();
+    const auto colour = [map](int index) {
+        Orvane::ColorRGB rgb;
+        map->color(index, rgb);
+        return QColor(int(rgb.r * 255), int(rgb.g * 255), int(rgb.b * 255));
+    };
+    const float step = (high - low) / float(n);
+    QCOMPARE(panel->getPropertyColorValue(low + 0.5f * step), colour(0));
+    QCOMPARE(panel->getPropertyColorValue(low - 0.5f * step), colour(0));
+    QCOMPARE(panel->getPropertyColorValue(low - 1.5f * step), QColor(255, 255, 255));
+    QCOMPARE(panel->getPropertyColorValue(high - 0.5f * step), colour(n - 1));
+    QCOMPARE(panel->getPropertyColorValue(high + 0.5f * step), QColor(255, 255, 255));
+}

@@ -19,4 +19,6 @@ class TestFlowUnitTable : public QObject {
     void symmetricRange_data();
     void symmetricRange();
     void differenceAndPropertyColours();
+    void clipAttributes_data();
+    void clipAttributes();
 };

@@ -34,7 +34,7 @@ class TestGuiFrame : public QObject {
 
 void TestGuiFrame::init_counter_counts_units() {
     // Each compilation unit of the library and of this test holds one instance.
-    QVERIFY(Durvex_gui_init::count() >= 2);
+    QCOMPARE(Durvex_gui_init::count(), DURVEX_GUI_UNIT_COUNT + 1);
     const int before = Durvex_gui_init::count();
     Durvex_gui_init::initialize();
     QCOMPARE(Durvex_gui_init::count(), before + 1);

@@ -8,7 +8,9 @@
 #include "FactoryLib.h"
 #include "GObjObserver.h"
 #include "HostFixture.h"
+#include "JobProgressTest.h"
 #include "Logger.h"
+#include "RunTests.h"
 #include "SGrid.h"
 #include "Style.h"
 #include "TestGrids.h"
@@ -50,6 +52,9 @@ class TestOrvaneCore : public QObject {
     void text_ends_at_first_nul();
     void every_text_is_recorded();
     void set_attribute_and_update_style();
+    void numeric_attributes_need_numbers_data();
+    void numeric_attributes_need_numbers();
+    void log_keeps_the_last_messages();
     void destroy_objects_checks_every_name_first();
     void lookups_by_name_and_type();
     void names_must_be_one_token_data();
@@ -180,6 +185,55 @@ void TestOrvaneCore::set_attribute_and_update_style() {
     QCOMPARE(watcher.n, 1);
     QCOMPARE(CameraLib::instance()->redraw_count(), redraws + 1);
     style->remove_observer(&watcher);
+}
+
+void TestOrvaneCore::numeric_attributes_need_numbers_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("low clip number") << "low_clip"
+                                     << "0.1" << true;
+    QTest::newRow("high clip exponent") << "high_clip"
+                                        << "1e3" << true;
+    QTest::newRow("low clip text") << "low_clip"
+                                   << "abc" << false;
+    QTest::newRow("high clip trailing text") << "high_clip"
+                                             << "0.3x" << false;
+    QTest::newRow("low clip infinite") << "low_clip"
+                                       << "inf" << false;
+    QTest::newRow("other attribute text") << "scale_function"
+                                          << "log" << true;
+}
+
+void TestOrvaneCore::numeric_attributes_need_numbers() {
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(bool, accepted);
+    Durvex::Test::make_grid("G", 1, 1, 1);
+    Style* style = DarezerLib::instance()->find("G")->style();
+    style->set_attribute(key.toStdString(), "old");
+    QCOMPARE(CommandExecuterAction::execute("orvane on Style G set attribute " + key.toStdString() +
+                                            " value " + value.toStdString()),
+             accepted);
+    QCOMPARE(QString::fromStdString(style->attribute(key.toStdString())), accepted ? value : "old");
+    if (!accepted)
+        QCOMPARE(
+            Durvex::Test::messages_at(MessageLevel::Error),
+            std::vector<std::string>{"set attribute: " + key.toStdString() +
+                                     " needs a number, not \"" + value.toStdString() + "\"\n"});
+}
+
+// A long session keeps a bounded log and says how much of it went.
+void TestOrvaneCore::log_keeps_the_last_messages() {
+    const size_t extra = 7;
+    for (size_t n = 0; n < Logger::max_kept + extra; ++n) Logger::info("message %1\n", n);
+    const auto& kept = Logger::instance()->messages();
+    QCOMPARE(kept.size(), Logger::max_kept);
+    QCOMPARE(Logger::instance()->dropped(), extra);
+    QCOMPARE(kept.front().text, "message " + std::to_string(extra) + "\n");
+    QCOMPARE(kept.back().text, "message " + std::to_string(Logger::max_kept + extra - 1) + "\n");
+    Logger::instance()->clear();
+    QCOMPARE(Logger::instance()->dropped(), size_t(0));
 }
 
 void TestOrvaneCore::destroy_objects_checks_every_name_first() {
@@ -316,5 +370,8 @@ void TestOrvaneCore::activity_layer_index() {
     QCOMPARE(model.first_k(1), 10);
 }
 
-QTEST_GUILESS_MAIN(TestOrvaneCore)
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    return Durvex::Test::run_tests<TestOrvaneCore, JobProgressTest>(argc, argv);
+}
 #include "test_orvane_core.moc"

@@ -4,6 +4,7 @@
 #include "DarezerLib.h"
 #include "GridVerbs.h"
 #include "Logger.h"
+#include "MemoryBudget.h"
 #include "SGrid.h"
 #include "SGridBuilder.h"
 
@@ -16,6 +17,7 @@ void reset() {
     (void)registered;
     DarezerLib::instance()->clear();
     Logger::instance()->clear();
+    MemoryBudget::set_limit(0);
 }
 
 SGrid* sample(const std::string& name) {

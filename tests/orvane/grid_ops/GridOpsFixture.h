@@ -9,7 +9,8 @@ class SGrid;
 // Small grids made in code for the grid operation tests.
 namespace GridOpsFixture {
 
-// Clears the registry and the messages, and registers the grid verbs once.
+// Clears the registry and the messages, lifts the memory budget, and registers the grid verbs
+// once.
 void reset();
 
 // 4 x 3 x 6 cells of 100 x 50 x 10 from depth 1000; units "A" (3 layers) and "B" (3 layers);

@@ -1,7 +1,13 @@
 #include "TestGridFiles.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
 #include <QTest>
+#include <csignal>
 
 #include "DarezerLib.h"
 #include "GridOpsFixture.h"
@@ -179,6 +185,72 @@ void TestGridFiles::export_refusals() {
                      path("z") + "\""));
     QVERIFY(QString::fromStdString(fx::last_error()).contains("has no stratigraphic units"));
     QVERIFY(!QFile::exists(QString::fromStdString(path("x"))));
+}
+
+void TestGridFiles::failed_export_keeps_the_old_files_data() {
+    QTest::addColumn<QString>("grid_file");
+    QTest::addColumn<QString>("zonation_file");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("grid file is a folder") << "folder"
+                                           << "old.zon"
+                                           << "folder: cannot replace the file: Is a directory";
+    QTest::newRow("zonation file is a folder: neither is written")
+        << "old.GRDECL"
+        << "folder"
+        << "folder: cannot replace the file: Is a directory";
+    QTest::newRow("folder missing") << "no/such/x.GRDECL"
+                                    << "old.zon"
+                                    << "cannot create a file in";
+    QTest::newRow("one file for both") << "old.GRDECL"
+                                       << "./old.GRDECL"
+                                       << "would both be written to";
+}
+
+// A failed export leaves every file as it was, with no temporary beside it, and says why.
+void TestGridFiles::failed_export_keeps_the_old_files() {
+    QFETCH(QString, grid_file);
+    QFETCH(QString, zonation_file);
+    QFETCH(QString, problem);
+    SGridBuilder(2, 2, 2).unit("A", 2).add("g");
+    write(path("old.GRDECL"), "good grid\n");
+    write(path("old.zon"), "good zonation\n");
+    QVERIFY(QDir(dir_.path()).mkpath("folder"));
+    const QStringList before = QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden);
+    const QString line = "orvane on SGrid g export_grdecl file \"" + dir_.filePath(grid_file) +
+                         "\" zonation \"" + dir_.filePath(zonation_file) + "\"";
+    QVERIFY(!fx::run(line.toStdString()));
+    QVERIFY2(QString::fromStdString(fx::last_error()).contains(problem), fx::last_error().c_str());
+    QCOMPARE(contents(path("old.GRDECL")), QByteArray("good grid\n"));
+    QCOMPARE(contents(path("old.zon")), QByteArray("good zonation\n"));
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+}
+
+// A write that fails half-way (here the file-size limit of a child process) keeps the old
+// file whole and gives the system's reason.
+void TestGridFiles::export_beyond_the_file_size_limit_keeps_the_old_file() {
+    SGridBuilder(10, 10, 10).add("g");
+    write(path("old.GRDECL"), "good grid\n");
+    const std::string line = "orvane on SGrid g export_grdecl file \"" + path("old.GRDECL") + "\"";
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {64, 64};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+        const bool refused = !fx::run(line);
+        const bool reason =
+            fx::last_error().find("cannot write the file: File too large") != std::string::npos;
+        _exit(refused && reason ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(contents(path("old.GRDECL")), QByteArray("good grid\n"));
+    QCOMPARE(QDir(dir_.path()).entryList({".*tmp*"}, QDir::Files | QDir::Hidden), QStringList{});
+    // Without the limit the same export replaces it.
+    QVERIFY2(fx::run(line), fx::last_error().c_str());
+    QVERIFY(contents(path("old.GRDECL")).startsWith("SPECGRID"));
 }
 
 void TestGridFiles::fill_layering_data() {

@@ -12,6 +12,9 @@ class TestGridFiles : public QObject {
     void import_refusals_leave_the_model_unchanged_data();
     void import_refusals_leave_the_model_unchanged();
     void export_refusals();
+    void failed_export_keeps_the_old_files_data();
+    void failed_export_keeps_the_old_files();
+    void export_beyond_the_file_size_limit_keeps_the_old_file();
     void fill_layering_data();
     void fill_layering();
     void fill_layering_refusals_data();

@@ -56,9 +56,9 @@ void TestSGridSubdivide::geometry_data() {
     QTest::newRow("K percent of the cell")
         << 2 << "0+1+parallel_to_top+20 percent_cell_thickness 1"
         << QList<double>{1000, 1002, 1010, 1020, 1030, 1040, 1050, 1060};
-    QTest::newRow("K thicker than the cell: empty last cells")
-        << 2 << "0+2+parallel_to_top+8"
-        << QList<double>{1000, 1008, 1010, 1010, 1020, 1030, 1040, 1050, 1060};
+    QTest::newRow("K nearly filled: the last cell takes what remains")
+        << 2 << "0+2+parallel_to_top+4.75"
+        << QList<double>{1000, 1004.75, 1009.5, 1010, 1020, 1030, 1040, 1050, 1060};
     QTest::newRow("K two records, exponent thickness")
         << 2 << "0+1+parallel_to_top+4e+00+3+1+proportional+x"
         << QList<double>{1000, 1004, 1010, 1020, 1030, 1035, 1040, 1050, 1060};
@@ -232,6 +232,22 @@ void TestSGridSubdivide::refusals_leave_the_model_unchanged_data() {
                                             << "number as thickness";
     QTest::newRow("thickness zero") << base + "1+1+parallel_to_base+0"
                                     << "positive thickness";
+    QTest::newRow("thickness 1e308") << base + "1+1+parallel_to_top+1e308"
+                                     << "section record 1 (cell 1): 1 cells of thickness 1e+308 do "
+                                        "not fit in the cell, 10 at its largest";
+    QTest::newRow("thicker than the cell")
+        << base + "0+2+parallel_to_top+8"
+        << "section record 1 (cell 0): 2 cells of thickness 8 do not fit";
+    QTest::newRow("thickness fills the cell")
+        << base + "0+1+proportional+1+2+2+parallel_to_base+5"
+        << "section record 2 (cell 2): 2 cells of thickness 5 do not fit";
+    QTest::newRow("five cells of 60 %")
+        << base + "1+4+parallel_to_top+60 percent_cell_thickness 1"
+        << "section record 1 (cell 1): 4 cells of 60 % leave no room for the last cell";
+    QTest::newRow("widths along I")
+        << "name m sgrid g direction \"first axis\" sections 3+2+parallel_to_base+50"
+        << "section record 1 (cell 3): 2 cells of thickness 50 do not fit in the cell, 100 at its "
+           "largest";
     QTest::newRow("negative extra") << base + "1+-1+proportional+1"
                                     << "extra cells";
     QTest::newRow("too many extra") << base + "1+100000+proportional+1"

@@ -2,10 +2,12 @@
 
 #include "RunTests.h"
 #include "TestGridFiles.h"
+#include "TestGridMemory.h"
 #include "TestSGridMerge.h"
 #include "TestSGridSubdivide.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    return Durvex::Test::run_tests<TestSGridMerge, TestSGridSubdivide, TestGridFiles>(argc, argv);
+    return Durvex::Test::run_tests<TestSGridMerge, TestSGridSubdivide, TestGridFiles,
+                                   TestGridMemory>(argc, argv);
 }

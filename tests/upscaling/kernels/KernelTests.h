@@ -4,4 +4,5 @@
 int runAveragesTest(int argc, char** argv);
 int runLayerStatisticsTest(int argc, char** argv);
 int runFlowUnitGroupingTest(int argc, char** argv);
+int runFlowPlotsTest(int argc, char** argv);
 int runPermeabilityTest(int argc, char** argv);

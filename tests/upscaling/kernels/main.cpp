@@ -6,7 +6,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int failures = 0;
     for (auto run :
-         {runAveragesTest, runLayerStatisticsTest, runFlowUnitGroupingTest, runPermeabilityTest})
+         {runAveragesTest, runLayerStatisticsTest, runFlowUnitGroupingTest, runFlowPlotsTest,
+          runPermeabilityTest})
         failures += run(argc, argv);
     return failures;
 }

@@ -6,3 +6,4 @@ int runCatalogueTest(int argc, char** argv);
 int runCellLocatorTest(int argc, char** argv);
 int runStreamedUpscalerTest(int argc, char** argv);
 int runSGridCellMapperTest(int argc, char** argv);
+int runWeightedDistributionTest(int argc, char** argv);

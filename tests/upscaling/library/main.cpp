@@ -6,7 +6,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int failures = 0;
     for (auto run : {runFlowUnitStatsManagerTest, runCatalogueTest, runCellLocatorTest,
-                     runStreamedUpscalerTest, runSGridCellMapperTest})
+                     runStreamedUpscalerTest, runSGridCellMapperTest, runWeightedDistributionTest})
         failures += run(argc, argv);
     return failures;
 }

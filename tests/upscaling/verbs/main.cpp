@@ -1,8 +1,10 @@
 #include <QCoreApplication>
 
-int runUpscaleVerbsTest(int argc, char** argv);
+#include "VerbTests.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    return runUpscaleVerbsTest(argc, argv);
+    int failures = 0;
+    for (auto run : {runUpscaleVerbsTest, runUpscalingQcVerbTest}) failures += run(argc, argv);
+    return failures;
 }

@@ -1,0 +1,5 @@
+#pragma once
+
+// Entry points of the verb test classes, run one after the other by main().
+int runUpscaleVerbsTest(int argc, char** argv);
+int runUpscalingQcVerbTest(int argc, char** argv);

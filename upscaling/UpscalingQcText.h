@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "UpscalingQcReport.h"
+
+namespace Durvex {
+
+// The texts of an upscaling quality check: the report for the message window, in aligned
+// columns, and its one-line summary for the activity record.
+class UpscalingQcText {
+  public:
+    static std::string report(const UpscalingQcReport& report);
+    static std::string summary(const UpscalingQcReport& report);
+    // A number as the texts show it (six significant digits, "-" for none).
+    static std::string number(double value);
+    // A relative difference as a signed percentage ("+1.25%", "-" for none).
+    static std::string percent(double relative);
+    // The names of the statistics rows, in the order of `row`.
+    static constexpr int statistic_count = 7;
+    static const char* statistic_name(int row);
+    static double statistic(const WeightedDistribution::Summary& s, int row);
+};
+
+}  // namespace Durvex

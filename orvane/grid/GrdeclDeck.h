@@ -20,6 +20,8 @@ struct GrdeclDeck {
     std::vector<std::string> warnings;
 
     size_t cell_count() const { return size_t(ni) * size_t(nj) * size_t(nk); }
+    // Values of the geometry, the activity and every cell keyword.
+    size_t value_count() const;
     const std::vector<double>* real_keyword(const std::string& name) const;
     const std::vector<int>* int_keyword(const std::string& name) const;
 };

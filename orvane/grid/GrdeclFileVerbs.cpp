@@ -9,6 +9,7 @@
 #include "GridFootprint.h"
 #include "GridVerbArgs.h"
 #include "Logger.h"
+#include "PercentageJobTracer.h"
 #include "SGridDeckConverter.h"
 #include "ZonationReader.h"
 #include "ZonationWriter.h"
@@ -27,6 +28,10 @@ bool GrdeclFileVerbs::import_grdecl(const Command& command) {
         !o.get_bool("units", units, true))
         return false;
 
+    std::error_code size_error;
+    const auto bytes = fs::file_size(path, size_error);
+    PercentageJobTracer job("Reading " + fs::path(path).filename().string(),
+                            size_error ? 0 : int64_t(bytes), "bytes");
     GrdeclReader reader;
     GrdeclDeck deck;
     if (!reader.read_file(path, deck)) return args.fail(reader.error().text());
@@ -80,6 +85,8 @@ bool GrdeclFileVerbs::export_grdecl(const Command& command) {
 
     std::vector<std::string> skipped;
     const GrdeclDeck deck = SGridDeckConverter::to_deck(*grid, skipped);
+    PercentageJobTracer job("Writing " + fs::path(path).filename().string(),
+                            int64_t(deck.value_count()), "values");
     GrdeclWriter writer;
     std::string text;
     if (!writer.write_text(deck, text)) return args.fail(writer.error());

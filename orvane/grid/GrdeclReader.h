@@ -106,6 +106,9 @@ class GrdeclReader {
     Array array(const std::string& name, bool create);
     void warn(int64_t line, const std::string& message);
     bool fail(int64_t line, const std::string& message);
+    // Tells the running command's progress report how far the outermost file is read, and stops
+    // there when it was cancelled.
+    void report_progress(const GrdeclLexer& lex);
 
     uint64_t max_cells_ = GridFootprint::max_cells;
     uint64_t max_included_files_ = 1000;
@@ -121,6 +124,8 @@ class GrdeclReader {
     bool ended_ = false;
     uint64_t included_files_ = 0;
     uint64_t bytes_read_ = 0;
+    const GrdeclLexer* outer_lex_ = nullptr;
+    size_t outer_size_ = 0;
 };
 
 }  // namespace Orvane

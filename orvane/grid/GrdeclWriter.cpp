@@ -8,12 +8,15 @@
 
 #include "AtomicFile.h"
 #include "GrdeclKeywords.h"
+#include "PercentageJobTracer.h"
 
 namespace Orvane {
 
 namespace {
 
 constexpr int items_per_line = 8;
+// Values written between two progress reports.
+constexpr size_t progress_block = size_t(1) << 16;
 
 bool same(double a, double b) {
     return a == b || (std::isnan(a) && std::isnan(b));
@@ -42,7 +45,12 @@ void append_keyword(std::string& out, const std::string& name, const std::vector
     out += name;
     out += '\n';
     int on_line = 0;
+    size_t reported = 0;
     for (size_t i = 0; i < values.size();) {
+        if (i - reported >= progress_block) {
+            PercentageJobTracer::advance_current(int64_t(i - reported));
+            reported = i;
+        }
         size_t run = 1;
         while (i + run < values.size() && same(values[i + run], values[i])) ++run;
         bool is_nan = false;
@@ -56,6 +64,7 @@ void append_keyword(std::string& out, const std::string& name, const std::vector
         out += ++on_line == items_per_line ? '\n' : ' ';
         if (on_line == items_per_line) on_line = 0;
     }
+    PercentageJobTracer::advance_current(int64_t(values.size() - reported));
     out += "/\n\n";
 }
 

@@ -6,6 +6,7 @@
 
 #include "AxisCellMap.h"
 #include "DerivedGridAttributes.h"
+#include "PercentageJobTracer.h"
 
 namespace Orvane {
 
@@ -186,6 +187,7 @@ std::unique_ptr<SGrid> SGridSubdivider::subdivide(const SGrid& source, const std
         subdivide_k(g, map, split_of, request, geometry);
     else
         subdivide_horizontal(g, map, split_of, request, geometry);
+    PercentageJobTracer::advance_current(int64_t(geometry.zcorn().size()));
     auto grid = std::make_unique<SGrid>(name, std::move(geometry));
 
     std::vector<int> parent;

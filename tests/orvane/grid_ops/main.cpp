@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 
 #include "RunTests.h"
+#include "TestCommandProgress.h"
 #include "TestGridFiles.h"
 #include "TestGridMemory.h"
 #include "TestSGridMerge.h"
@@ -9,5 +10,5 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return Durvex::Test::run_tests<TestSGridMerge, TestSGridSubdivide, TestGridFiles,
-                                   TestGridMemory>(argc, argv);
+                                   TestGridMemory, TestCommandProgress>(argc, argv);
 }

@@ -214,6 +214,9 @@ bool GrdeclReader::keyword(GrdeclLexer& lex, const GrdeclLexer::Token& kw, const
         box_set_ = false;
     } else if (name == "COPY" || name == "MULTIPLY" || name == "ADD" || name == "EQUALS") {
         ok = operation(lex, name, line);
+    } else if (name == "MAPUNITS" || name == "MAPAXES" || name == "GRIDUNIT" ||
+               name == "GDORIENT") {
+        ok = map_keyword(lex, name, line);
     } else if (name == "COORD" || name == "ZCORN") {
         if (!need_dimensions(name, line)) return false;
         GrdeclDeck& d = *deck_;
@@ -350,6 +353,35 @@ bool GrdeclReader::box(GrdeclLexer& lex, int64_t line) {
     if (!item_box(items, 0, "BOX", line, b)) return false;
     box_ = b;
     box_set_ = true;
+    return true;
+}
+
+bool GrdeclReader::map_keyword(GrdeclLexer& lex, const std::string& name, int64_t line) {
+    std::vector<Item> items;
+    bool empty = false;
+    int64_t first_line = line;
+    if (!record(lex, name, line, items, empty, first_line)) return false;
+    GridMapInfo& map = deck_->map;
+    if (name == "MAPAXES") {
+        if (items.size() != 6) return fail(line, "MAPAXES needs 6 numbers");
+        map.map_axes.clear();
+        for (const Item& item : items) {
+            double v = 0;
+            if (item.is_default || !parse_whole(item.text, v))
+                return fail(line, "MAPAXES: malformed number " + in_quotes(item.text));
+            map.map_axes.push_back(v);
+        }
+        return true;
+    }
+    std::vector<std::string> texts;
+    for (const Item& item : items) texts.push_back(item.is_default ? "" : std::string(item.text));
+    while (!texts.empty() && texts.back().empty()) texts.pop_back();
+    if (name == "MAPUNITS") {
+        if (texts.size() > 1) return fail(line, "MAPUNITS takes one unit name");
+        map.map_units = texts.empty() ? "" : texts[0];
+    } else {
+        (name == "GRIDUNIT" ? map.grid_unit : map.orientation) = std::move(texts);
+    }
     return true;
 }
 

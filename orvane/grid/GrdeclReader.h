@@ -13,7 +13,8 @@
 
 namespace Orvane {
 
-// Reads Eclipse GRDECL text: SPECGRID or DIMENS, COORD, ZCORN, ACTNUM, the cell keywords of
+// Reads Eclipse GRDECL text: SPECGRID or DIMENS, COORD, ZCORN, ACTNUM, MAPUNITS, MAPAXES,
+// GRIDUNIT, GDORIENT, the cell keywords of
 // grdecl_keyword_type(), INCLUDE, BOX / ENDBOX, and COPY, MULTIPLY, ADD, EQUALS. Other
 // keywords are skipped with one warning per name. The rest of a keyword's line is ignored, as
 // simulators do. A keyword's data runs to "/"; a skipped keyword's data runs to the next word
@@ -74,6 +75,8 @@ class GrdeclReader {
     bool include(GrdeclLexer& lex, int64_t line, const std::filesystem::path& dir);
     bool dimensions(GrdeclLexer& lex, const std::string& name, int64_t line);
     bool box(GrdeclLexer& lex, int64_t line);
+    // MAPUNITS, MAPAXES, GRIDUNIT, GDORIENT: kept with the deck as given.
+    bool map_keyword(GrdeclLexer& lex, const std::string& name, int64_t line);
     bool operation(GrdeclLexer& lex, const std::string& name, int64_t line);
     bool operation_record(const std::string& op, const std::vector<Item>& items, int64_t line);
     // A keyword's values into a new array of `total` values, grown as they arrive: a short

@@ -51,6 +51,11 @@ const char* const page_topics[] = {
     "dox_SGridUpscalePropPreprocessing",   "dox_SGridUpscalePropPostProcessing",
 };
 
+// A text the user typed or chose, shown as typed in the rich-text summary.
+QString shown(const QString& text) {
+    return text.toHtmlEscaped();
+}
+
 // The tri-state middle position counts as on.
 bool is_on(const QCheckBox* check) {
     return check->checkState() != Qt::Unchecked;
@@ -755,44 +760,48 @@ bool OQSGPropertyUpscaleDialog::check(std::ostream& err, std::ostream& cmd) {
 void OQSGPropertyUpscaleDialog::update_summary(QTextEdit* view) {
     const bool permeability = is_class(PermeabilityUpscalerType::type());
     QString text;
-    text += tr("<b>Fine grid:</b> %1<br>").arg(fine_gridSelector_->currentText());
-    text += tr("<b>Coarse grid:</b> %1<br>").arg(coarse_gridSelector_->currentText());
+    text += tr("<b>Fine grid:</b> %1<br>").arg(shown(fine_gridSelector_->currentText()));
+    text += tr("<b>Coarse grid:</b> %1<br>").arg(shown(coarse_gridSelector_->currentText()));
     if (is_on(fine_region_check_))
-        text += tr(" <b>Fine grid regions:</b> %1<br>").arg(fine_region_cb_->currentText());
+        text += tr(" <b>Fine grid regions:</b> %1<br>").arg(shown(fine_region_cb_->currentText()));
     if (is_on(coarse_region_check_))
-        text += tr(" <b>Coarse grid regions:</b> %1<br>").arg(coarse_region_cb_->currentText());
+        text +=
+            tr(" <b>Coarse grid regions:</b> %1<br>").arg(shown(coarse_region_cb_->currentText()));
     text += tr("<br>");
 
     if (permeability && method_in(UpscaleMethodGroups::tensor_input()))
-        text += tr(" <b>Fine grid property:</b> ") + fine_prop_i_cb_->currentText() + ";" +
-                fine_prop_j_cb_->currentText() + ";" + fine_prop_k_cb_->currentText() + tr("<br>");
+        text += tr(" <b>Fine grid property:</b> ") + shown(fine_prop_i_cb_->currentText()) + ";" +
+                shown(fine_prop_j_cb_->currentText()) + ";" +
+                shown(fine_prop_k_cb_->currentText()) + tr("<br>");
     else
-        text += tr(" <b>Fine grid property:</b> %1<br>").arg(fine_prop_cb_->currentText());
+        text += tr(" <b>Fine grid property:</b> %1<br>").arg(shown(fine_prop_cb_->currentText()));
     if (permeability && method_in(UpscaleMethodGroups::tensor_output()))
-        text += tr(" <b>Coarse grid property:</b> ") + coarse_prop_i_cb_->currentText() + ";" +
-                coarse_prop_j_cb_->currentText() + ";" + coarse_prop_k_cb_->currentText() +
-                tr("<br>");
+        text += tr(" <b>Coarse grid property:</b> ") + shown(coarse_prop_i_cb_->currentText()) +
+                ";" + shown(coarse_prop_j_cb_->currentText()) + ";" +
+                shown(coarse_prop_k_cb_->currentText()) + tr("<br>");
     else
-        text += tr(" <b>Coarse grid property:</b> %1<br>").arg(coarse_prop_cb_->currentText());
+        text +=
+            tr(" <b>Coarse grid property:</b> %1<br>").arg(shown(coarse_prop_cb_->currentText()));
     text += tr("<br>");
 
-    text += tr(" <b>Mapper:</b> %1<br>").arg(mapper_cb_->currentText());
+    text += tr(" <b>Mapper:</b> %1<br>").arg(shown(mapper_cb_->currentText()));
     text += tr(" <b> Take faults into account:</b>") +
             (is_on(fault_check_) ? tr("On <br>") : tr("Off <br>"));
-    text += tr(" <b>Property type:</b> ") + property_class_cb_->currentText() + tr("<br>");
-    text += tr(" <b>Method:</b> ") + method_cb_->currentText() + tr("<br>");
+    text += tr(" <b>Property type:</b> ") + shown(property_class_cb_->currentText()) + tr("<br>");
+    text += tr(" <b>Method:</b> ") + shown(method_cb_->currentText()) + tr("<br>");
 
     if (is_class(PorosityUpscalerType::type())) {
         if (is_on(weight_volume_check_)) text += tr(" <b>Weight by cell volume:</b> On <br>");
         if (is_on(weight_property_check_))
             text += tr(" <b>Weight by product of properties:</b> %1<br>")
-                        .arg(weight_property_cb_->currentText());
+                        .arg(shown(weight_property_cb_->currentText()));
     }
     if (permeability) {
         text += tr(" <b>Adaptive sampling:</b> ") +
                 (sampling_group_->checkedId() == 0 ? tr("On") : tr("Off")) + tr("<br>");
-        text += tr(" I:%1  J:%2 K:%3 <br>")
-                    .arg(n_i_edit_->text(), n_j_edit_->text(), n_k_edit_->text());
+        text +=
+            tr(" I:%1  J:%2 K:%3 <br>")
+                .arg(shown(n_i_edit_->text()), shown(n_j_edit_->text()), shown(n_k_edit_->text()));
         if (is_method(DiagTensorUpscalerType::type()) ||
             method_in(UpscaleMethodGroups::flow_based())) {
             const int id = boundary_group_->checkedId();
@@ -815,7 +824,7 @@ void OQSGPropertyUpscaleDialog::update_summary(QTextEdit* view) {
         {tr(" <b>Set no-data values to:</b> "), {ndv_check_, ndv_edit_}},
     };
     for (const auto& [title, row] : values)
-        text += title + (is_on(row.first) ? row.second->text() + tr("<br>") : tr("Off<br>"));
+        text += title + (is_on(row.first) ? shown(row.second->text()) + tr("<br>") : tr("Off<br>"));
     text += tr(" <br>");
     text += tr(" <b>Post-processing Options:</b>") +
             (is_on(create_region_check_) ? tr(" Create regions<br>") : tr(" Off<br>"));
@@ -824,8 +833,8 @@ void OQSGPropertyUpscaleDialog::update_summary(QTextEdit* view) {
     std::ostringstream err;
     std::ostringstream cmd;
     if (!check(err, cmd))
-        text = "<b><font color=\"#ff0000\"> " + QString::fromLatin1(err.str()) + "</font></b>" +
-               "<br>" + "<br>" + text;
+        text = "<b><font color=\"#ff0000\"> " + shown(QString::fromLatin1(err.str())) +
+               "</font></b>" + "<br>" + "<br>" + text;
     view->setText(text);
 }
 
@@ -966,8 +975,9 @@ void OQSGPropertyUpscaleDialog::update_fine_property_list(Orvane::OQGObjContextS
         box->setCurrentIndex(-1);
     }
     if (!before.isEmpty()) {
-        box->insert_item(before);
-        box->setSelected(box->count() - 1, true);
+        // A name the grid still holds is chosen again, not listed twice.
+        if (box->find_item(before) < 0) box->insert_item(before);
+        box->setSelected(box->find_item(before), true);
     } else if (noted >= 0) {
         box->setSelected(noted, true);
     }

@@ -465,6 +465,28 @@ class TestPropertyUpscaleWizard : public QObject {
         QCOMPARE(w->fine_prop_i_cb_->currentText(), QString());
     }
 
+    void fine_lists_name_each_property_once_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("class") << "class";
+        QTest::newRow("method") << "method";
+        QTest::newRow("grid") << "grid";
+    }
+
+    // A refill after a class, method or grid change lists the chosen name once, chosen.
+    void fine_lists_name_each_property_once() {
+        QFETCH(QString, change);
+        Probe* w = open_wizard();
+        w->fine_gridSelector_->setCurrentText("fine");
+        w->fine_prop_cb_->setSelectedTexts({"phi"});
+        if (change == "class") choose(w->property_class_cb_, "indicator");
+        if (change == "method") choose(w->method_cb_, "Median");
+        if (change == "grid") w->fine_gridSelector_->setCurrentText("fine_meta");
+        const QStringList listed = items(w->fine_prop_cb_);
+        QCOMPARE(listed.count("phi"), 1);
+        QCOMPARE(QSet<QString>(listed.begin(), listed.end()).size(), listed.size());
+        QCOMPARE(w->fine_prop_cb_->currentText(), QString("phi"));
+    }
+
     void coarse_names_follow_the_class() {
         Probe* w = open_wizard();
         // The coarse grid's own properties do not replace the default output name.
@@ -844,6 +866,19 @@ class TestPropertyUpscaleWizard : public QObject {
                                                  "Property type: porosity",
                                                  "Method: Power"} +
                                          tail;
+        QTest::newRow("a name with markup shows as typed")
+            << with([](Choices& c) { c.coarse = {"<b>phi&up</b>"}; })
+            << QStringList{"Fine grid: fine",
+                           "Coarse grid: coarse",
+                           "",
+                           "Fine grid property: phi",
+                           "Coarse grid property: <b>phi&up</b>",
+                           "",
+                           "Mapper: geometric",
+                           "Take faults into account:On",
+                           "Property type: porosity",
+                           "Method: Power"} +
+                   tail;
         QTest::newRow("porosity regions, weights, pre-processing")
             << with([](Choices& c) {
                    c.fine_region_on = true;

@@ -13,6 +13,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWizardPage>
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 
@@ -73,6 +75,14 @@ QLabel* new_label(QWidget* parent, const QString& text, const QString& tip = {})
     auto* label = new QLabel(text, parent);
     if (!tip.isEmpty()) label->setToolTip(tip);
     return label;
+}
+
+// The widgets that lead the rows of a page take one width, so that the fields after them
+// start at one x.
+void same_width(std::initializer_list<QWidget*> leading) {
+    int width = 0;
+    for (QWidget* w : leading) width = std::max(width, w->sizeHint().width());
+    for (QWidget* w : leading) w->setMinimumWidth(width);
 }
 
 // A titled group of exclusive radio buttons, ids in insertion order, laid out in `columns`.
@@ -136,6 +146,7 @@ QWizard* OQSGPropertyUpscaleDialog::dialog() {
     connect(this, &QWizard::currentIdChanged, this, [this](int id) { showPage(page(id)); });
 
     show();
+    fit_to_page();
     on_fine_sgrid_name_change();
     on_coarse_sgrid_name_change();
     return this;
@@ -160,6 +171,9 @@ void OQSGPropertyUpscaleDialog::build_grid_rows(
     layout->addWidget(selector);
 
     QWidget* row = new_row(page, layout);
+    // The selector above spaces its label and box by 4: the regions box starts where its
+    // list does.
+    row->layout()->setSpacing(selector->layout()->spacing());
     check = new QCheckBox(tr("Use Regions"), row);
     check->setToolTip(tr("Toggle to restrict the computation\n on some regions of the grid only"));
     regions = new Orvane::OQMultiComboBox(row, true);
@@ -186,6 +200,8 @@ void OQSGPropertyUpscaleDialog::build_grid_page() {
                     coarse_region_cb_, coarse_region_observer_);
     connect(coarse_gridSelector_, &Orvane::OQGObjSelector::selectionChanged, this,
             &OQSGPropertyUpscaleDialog::on_coarse_sgrid_name_change);
+    same_width({fine_gridSelector_->label(), fine_region_check_, coarse_gridSelector_->label(),
+                coarse_region_check_});
     layout->addStretch();
 }
 
@@ -247,10 +263,12 @@ void OQSGPropertyUpscaleDialog::build_method_page() {
     QWizardPage* page = add_wizard_page("Upscaling Method Definition", layout);
 
     QWidget* row = new_row(page, layout);
+    QLabel* class_label = nullptr;
     const QString class_tip = tr("Choose the type of property you want to upscale:\n") +
                               tr("-static e.g. porosity\n-dynamic e.g. permeability\n-discrete "
                                  "e.g. facies");
-    row->layout()->addWidget(new_label(row, tr("Property Type"), class_tip));
+    class_label = new_label(row, tr("Property Type"), class_tip);
+    row->layout()->addWidget(class_label);
     property_class_cb_ = new QComboBox(row);
     property_class_cb_->setEditable(false);
     property_class_cb_->setToolTip(class_tip);
@@ -258,17 +276,19 @@ void OQSGPropertyUpscaleDialog::build_method_page() {
                                     IndicatorUpscalerType::type()})
         property_class_cb_->addItem(tr(type.c_str()));
     property_class_cb_->setCurrentIndex(0);
-    row->layout()->addWidget(property_class_cb_);
+    static_cast<QHBoxLayout*>(row->layout())->addWidget(property_class_cb_, 1);
     connect(property_class_cb_, &QComboBox::textActivated, this,
             &OQSGPropertyUpscaleDialog::on_property_class_change);
 
     row = new_row(page, layout);
     const QString method_tip = tr("Describe how the property will be upscaled inside each cell.");
-    row->layout()->addWidget(new_label(row, tr("Method "), method_tip));
+    QLabel* method_label = new_label(row, tr("Method "), method_tip);
+    row->layout()->addWidget(method_label);
+    same_width({class_label, method_label});
     method_cb_ = new QComboBox(row);
     method_cb_->setEditable(false);
     method_cb_->setToolTip(method_tip);
-    row->layout()->addWidget(method_cb_);
+    static_cast<QHBoxLayout*>(row->layout())->addWidget(method_cb_, 1);
     fill_methods();
     connect(method_cb_, &QComboBox::textActivated, this,
             &OQSGPropertyUpscaleDialog::on_method_change);
@@ -306,9 +326,12 @@ void OQSGPropertyUpscaleDialog::build_method_page() {
     weight_property_cb_->setToolTip(weight_tip);
     weight_property_cb_->label()->setToolTip(weight_tip);
     weight_property_cb_->setEnabled(false);
+    weight_property_cb_->label()->setEnabled(false);
     row->layout()->addWidget(weight_property_cb_->label());
     static_cast<QHBoxLayout*>(row->layout())->addWidget(weight_property_cb_, 1);
     connect(weight_property_check_, &QCheckBox::toggled, weight_property_cb_, &QWidget::setEnabled);
+    connect(weight_property_check_, &QCheckBox::toggled, weight_property_cb_->label(),
+            &QWidget::setEnabled);
 
     sampling_frame_ = new_row(page, layout);
     QGroupBox* sampling =
@@ -441,6 +464,7 @@ void OQSGPropertyUpscaleDialog::build_property_page() {
                          side.ijk_values[axis], side.editable, side.ijk_tips[axis]);
         side.ijk_frame->hide();
     }
+    same_width({fine_prop_cb_->label(), coarse_prop_cb_->label()});
     coarse_prop_cb_->insert_item(tr("porosity"));
     update_coarse_property_list(coarse_prop_cb_);
     layout->addStretch();
@@ -540,6 +564,7 @@ void OQSGPropertyUpscaleDialog::init(Orvane::ICommandStub* stub) {
 }
 
 void OQSGPropertyUpscaleDialog::showPage(QWidget* page) {
+    fit_to_page();
     QAbstractButton* help = button(QWizard::HelpButton);
     if (page == summary_page_) {
         update_summary(summary_edit_);
@@ -559,6 +584,20 @@ void OQSGPropertyUpscaleDialog::showPage(QWidget* page) {
     int index = 0;
     while (index < ids.size() && QWizard::page(ids[index]) != page) ++index;
     help_topic_ = index < int(std::size(page_topics)) ? page_topics[index] : page_topics[0];
+}
+
+void OQSGPropertyUpscaleDialog::fit_to_page() {
+    // The wizard takes its minimum size from the pages as they first show; rows shown later
+    // need more room, and the window grows to them instead of crushing them. The pages and the
+    // buttons stand in one inner widget that fills the wizard.
+    QWidget* inner = currentPage();
+    while (inner && inner->parentWidget() != this) inner = inner->parentWidget();
+    QLayout* whole = inner ? inner->layout() : nullptr;
+    if (!whole) return;
+    for (int id : pageIds())
+        if (QLayout* rows = page(id)->layout()) rows->invalidate();
+    whole->invalidate();
+    setMinimumSize(whole->totalMinimumSize() + (size() - inner->size()).expandedTo({0, 0}));
 }
 
 void OQSGPropertyUpscaleDialog::on_help() {
@@ -919,6 +958,7 @@ void OQSGPropertyUpscaleDialog::update_method_frame() {
     if (is_class(PermeabilityUpscalerType::type())) sampling_frame_->show();
     if (method_in(UpscaleMethodGroups::flow_based())) boundary_frame_->show();
     if (method_in(UpscaleMethodGroups::solver())) solver_frame_->show();
+    fit_to_page();
 }
 
 void OQSGPropertyUpscaleDialog::update_fine_property_frame() {
@@ -935,6 +975,7 @@ void OQSGPropertyUpscaleDialog::update_fine_property_frame() {
             update_fine_property_list(box);
     else
         update_fine_property_list(fine_prop_cb_);
+    fit_to_page();
 }
 
 void OQSGPropertyUpscaleDialog::update_coarse_property_frame() {
@@ -945,6 +986,7 @@ void OQSGPropertyUpscaleDialog::update_coarse_property_frame() {
         return;
     coarse_prop_frame_->setVisible(!tensor);
     coarse_prop_ijk_frame_->setVisible(tensor);
+    fit_to_page();
     if (!tensor) {
         update_coarse_property_list(coarse_prop_cb_);
         return;

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "Durvex_gui_init.h"
 #include "OQSGMergeAxisEditorMngr.h"
@@ -109,6 +110,7 @@ void OQSGSectionMergeEditor::fit_reference_and_step() {
     // setRange moves a value outside the range to the nearer end.
     if (ref_box_) ref_box_->setRange(f, t);
     step_box_->setMaximum(t - f + 1);
+    manager_->refit_columns();
 }
 
 void OQSGSectionMergeEditor::setSpinBoxMinMax1(int) {
@@ -125,13 +127,19 @@ void OQSGSectionMergeEditor::setSpinBoxMinMax2(int) {
 
 void OQSGSectionMergeEditor::update_max(long n) {
     if (n <= 0 || !to_box_) return;
-    from_box_->setMaximum(int(n - 1));
-    to_box_->setMaximum(int(n));
+    // A section spans two cells at least: on an axis of one cell the row stays at 1-2, which
+    // the manager's check refuses, rather than showing a cell 0.
+    const int limit = int(std::max(n, 2L));
+    // Read before the new maximum clamps it: a row beyond the axis moves to its last two cells.
+    const int to = to_box_->value();
+    from_box_->setMaximum(limit - 1);
+    to_box_->setMaximum(limit);
     if (ref_box_) ref_box_->setMaximum(to_box_->value());
-    if (to_box_->value() > n) {
-        from_box_->setValue(int(n - 1));
-        to_box_->setValue(int(n));
+    if (to > limit) {
+        from_box_->setValue(limit - 1);
+        to_box_->setValue(limit);
     }
+    manager_->refit_columns();
 }
 
 void OQSGSectionMergeEditor::set_min(long m) {

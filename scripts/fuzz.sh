@@ -23,7 +23,7 @@ status=0
 for target in $TARGETS; do
     libs=""
     case $target in
-        fuzz_grdecl) sources="$GRID/GrdeclDeck.cpp $GRID/GrdeclKeywords.cpp $GRID/GrdeclLexer.cpp $GRID/GrdeclReader.cpp $GRID/GrdeclWriter.cpp $CORE/AtomicFile.cpp $CORE/MemoryBudget.cpp $CORE/Logger.cpp"
+        fuzz_grdecl) sources="$GRID/GrdeclDeck.cpp $GRID/GrdeclKeywords.cpp $GRID/GrdeclLexer.cpp $GRID/GrdeclReader.cpp $GRID/GrdeclWriter.cpp $CORE/AtomicFile.cpp $CORE/MemoryBudget.cpp $CORE/Logger.cpp $CORE/PercentageJobTracer.cpp"
                      corpus=grdecl ;;
         # The conversion and the command executer need the host's object model and grid verbs.
         fuzz_grdecl_grid) sources="$CORE/*.cpp $GRID/*.cpp"; libs="-ltbb"; corpus=grdecl ;;

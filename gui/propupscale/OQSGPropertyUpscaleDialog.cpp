@@ -576,8 +576,8 @@ bool OQSGPropertyUpscaleDialog::process() {
         Orvane::Logger::fatal("%1\n", err.str());
         return false;
     }
-    Orvane::CommandExecuterAction::execute(cmd);
-    return true;
+    // A refused command keeps the wizard open; the host has said why.
+    return Orvane::CommandExecuterAction::execute(cmd);
 }
 
 int OQSGPropertyUpscaleDialog::replace(Orvane::CopyCString& text, char from, char to) {

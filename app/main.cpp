@@ -7,14 +7,21 @@
 //                                  renders one dialog (keys: see the Upscaling menu) to a PNG
 //   orvane --command "orvane ..." [--grid NAME]
 //                                  runs host command lines after the sample model is loaded
-//                                  (repeatable), then shows the grid NAME
+//                                  (repeatable), then shows the grid NAME; warnings and errors
+//                                  go to standard error, and the first command that fails
+//                                  ends the application with exit status 1
+//   orvane --batch FILE|- [--set NAME=VALUE]...
+//                                  runs a script of host commands without a window or display
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
+#include "BatchMode.h"
 #include "CommandLib.h"
+#include "CommandRunner.h"
 #include "DarezerLib.h"
 #include "DialogCatalogue.h"
 #include "GridVerbs.h"
@@ -38,6 +45,7 @@ bool has_display() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (OrvaneApp::BatchMode::requested(argc, argv)) return OrvaneApp::BatchMode::run(argc, argv);
     bool screenshot = false;
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--screenshot") screenshot = true;
@@ -75,19 +83,23 @@ int main(int argc, char** argv) {
                              grid->cell_count());
         window.objects()->select_grid(QString::fromStdString(grid->name()));
     }
-    {
-        OrvaneApp::StderrProgress progress;
-        for (const QString& line : parser.values(command))
-            Orvane::CommandExecuterAction::execute(line.toStdString());
-    }
-    if (parser.isSet(grid_option)) window.objects()->select_grid(parser.value(grid_option));
-
     // Dialogs and grids go while the application still exists: their widgets need it.
     const auto shut_down = [] {
         QApplication::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Orvane::DarezerLib::instance()->clear();
     };
+    if (parser.isSet(command)) {
+        OrvaneApp::StderrProgress progress;
+        Orvane::CommandRunner runner(std::cerr, Orvane::MessageLevel::Warning);
+        for (const QString& line : parser.values(command))
+            if (!runner.run(line.toStdString())) {
+                std::fprintf(stderr, "orvane: the command failed: %s\n", qPrintable(line));
+                shut_down();
+                return 1;
+            }
+    }
+    if (parser.isSet(grid_option)) window.objects()->select_grid(parser.value(grid_option));
     if (parser.isSet(shot)) {
         window.show();
         QWidget* target = &window;

@@ -213,7 +213,12 @@ void OQFlowUnitDialog::init(const Orvane::ICommandStub* args) {
             &OQFlowUnitDialog::update_region_selector);
     if (has_sgrid && Orvane::DarezerLib::instance()->find_sgrid(sgrid))
         widget_->getSGridSelector()->setCurrentText(QString::fromStdString(sgrid));
-    if (has_target) widget_->getNewSGridLineEdit()->setText(QString::fromStdString(for_sgrid));
+    if (has_target) {
+        const QString target = QString::fromStdString(for_sgrid);
+        widget_->getNewSGridLineEdit()->setText(target);
+        // Opening proposes a free name made of the one given; edit mode keeps its target.
+        if (is_dialog_) widget_->setNewGridName(target);
+    }
     if (!is_dialog_) {
         widget_->sgridSelectionChanged(QString::fromStdString(sgrid));
         widget_->getSGridSelector()->setEnabled(false);
@@ -297,7 +302,18 @@ void OQFlowUnitDialog::update_region_selector() {
 }
 
 bool OQFlowUnitDialog::check() {
-    return widget_ && widget_->checkUpgridding();
+    if (!widget_ || !widget_->checkUpgridding()) return false;
+    // Only a grid made now may carry the activity; edit mode names a target that may exist.
+    const std::string name = widget_->newGridName().toStdString();
+    if (is_dialog_ && Orvane::DarezerLib::instance()->exists(name)) {
+        Orvane::Logger::fatal(
+            tr("The new SGrid name \"%1\" is already used by another object: please type "
+               "another name.\n")
+                .toStdString(),
+            name);
+        return false;
+    }
+    return true;
 }
 
 bool OQFlowUnitDialog::launch() {
@@ -322,7 +338,10 @@ bool OQFlowUnitDialog::launch() {
              << percentile;
     }
     tail << " copy_style 1 model_info " << (model_check_->isChecked() ? 1 : 0);
-    return widget_->launchUpgriddingProcess(tail.str());
+    if (widget_->launchUpgriddingProcess(tail.str())) return true;
+    // The host refused the command and said why: nothing is recorded.
+    Orvane::Logger::error(tr("Could not create the upgridding activity.\n").toStdString());
+    return false;
 }
 
 bool OQFlowUnitDialog::save(bool is_dialog) {

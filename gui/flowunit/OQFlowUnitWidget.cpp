@@ -114,7 +114,9 @@ void OQFlowUnitWidget::init(bool is_dialog) {
     grid_row->addStretch();
     area->addLayout(grid_row);
     form->addWidget(grid_area_);
-    connect(new_grid_edit_, &QLineEdit::textChanged, this, &OQFlowUnitWidget::setNewGridName);
+    // The name is taken as typed; a free one is proposed only when the grid changes.
+    connect(new_grid_edit_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { new_grid_name_ = text; });
 
     auto* count_row = new QHBoxLayout;
     layer_count_label_ = new QLabel(inner_);
@@ -274,6 +276,15 @@ void OQFlowUnitWidget::setNewGridName(const QString& name) {
     if (build_unused_name(name.toStdString(), proposal) && new_grid_edit_)
         new_grid_edit_->setText(proposal);
     new_grid_name_ = proposal;
+    proposed_name_ = proposal;
+}
+
+void OQFlowUnitWidget::proposeNewGridName() {
+    if (!new_grid_edit_ || !grid_) return;
+    // A name the user typed stays as typed; Apply checks it.
+    const QString text = new_grid_edit_->text();
+    if (!text.isEmpty() && text != proposed_name_) return;
+    setNewGridName(QString::fromStdString(grid_->name()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -308,6 +319,7 @@ void OQFlowUnitWidget::sgridSelectionChanged(const QString& name) {
     for (auto* p : property_panels_) p->changeSGrid(grid_);
     initTableLayers(true);
     updateNumLayers();
+    proposeNewGridName();
 }
 
 void OQFlowUnitWidget::sgridSelectionChanged(Orvane::SGrid* grid) {
@@ -913,9 +925,9 @@ bool OQFlowUnitWidget::launchUpgriddingProcess(const Orvane::CString& tail) {
             << std::ends;
     // The new grid appearing in the selector must not reset the analysis.
     connectSelector(false);
-    Orvane::CommandExecuterAction::execute(command);
+    const bool ran = Orvane::CommandExecuterAction::execute(command);
     connectSelector(true);
-    return true;
+    return ran;
 }
 
 bool OQFlowUnitWidget::saveUpgridding(bool is_dialog) {

@@ -134,6 +134,9 @@ class OQFlowUnitWidget : public QScrollArea {
     void buildTable();
     void connectSelector(bool on);
     void writeGridValue(const std::string& name);
+    // With an empty name field, or one still holding the last proposal, proposes a free name
+    // made of the grid's.
+    void proposeNewGridName();
     // Adds `delta` flow-unit numbers from the current row down (insert +1, merge -1).
     void shiftFlowUnits(int delta);
     // Fills the four columns from `column` with the manager's results of `panel`.
@@ -148,6 +151,7 @@ class OQFlowUnitWidget : public QScrollArea {
     Orvane::SGrid* grid_ = nullptr;
     Orvane::StringValue* grid_value_;
     QString new_grid_name_;
+    QString proposed_name_;
     QList<int> unit_of_layer_;
     bool has_strati_units_ = false;
     bool stats_must_be_updated_ = false;

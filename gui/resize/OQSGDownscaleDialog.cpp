@@ -47,7 +47,8 @@ bool OQSGDownscaleDialog::build_box(QWidget* parent, QVBoxLayout* layout) {
     auto* definition = framed_group(parent, tr("Stratigraphic Grid Definition"), definition_layout);
     QWidget* frame = definition_layout->parentWidget();
     build_name_row(frame, definition_layout);
-    connect(new_name_edit_, &QLineEdit::textChanged, this, &OQSGDownscaleDialog::setNewGridName);
+    // The name is proposed when the grid changes, never rewritten while the user types.
+    proposes_names_ = true;
     definition_layout->addLayout(
         cell_count_row(frame, tr("New number of cells:"), "new_cells", new_cells_));
     definition_layout->addWidget(build_selector(frame));
@@ -190,12 +191,12 @@ bool OQSGDownscaleDialog::process() {
     options << " copy_style "
             << "1";
 
-    size_t k = 0;
+    size_t k = 0, done = 0;
     for (OQSGSubdivideAxisFullEditorMngr* manager : managers_) {
         if (!manager->is_enabled()) continue;
         ++k;
         if (!manager->check_intersections()) {
-            OQSGUpscaleDialog::clean(names);
+            OQSGUpscaleDialog::clean(made_names(names, done));
             return false;
         }
         PlusList sections;
@@ -218,11 +219,16 @@ bool OQSGDownscaleDialog::process() {
             << options.str() << " vertical_cell_thickness " << (vertical ? 1 : 0)
             << " percent_cell_thickness " << (manager->is_percent() ? 1 : 0) << " model_info "
             << (model_info_check_->isChecked() ? 1 : 0) << std::ends;
-        Orvane::CommandExecuterAction::execute(cmd);
+        // A refused command ends the chain: what follows would build on nothing.
+        if (!Orvane::CommandExecuterAction::execute(cmd)) break;
+        ++done;
     }
-    OQSGUpscaleDialog::clean(names);
+    OQSGUpscaleDialog::clean(made_names(names, done));
 
-    Orvane::SGrid* grid = Orvane::DarezerLib::instance()->find_sgrid(name.toStdString());
+    // The name was free at check(): a grid of that name now is the one the chain made.
+    Orvane::SGrid* grid = done == size_t(enabled)
+                              ? Orvane::DarezerLib::instance()->find_sgrid(name.toStdString())
+                              : nullptr;
     if (!grid || !register_downgridding_activity(grid)) {
         Orvane::Logger::error(tr("Could not create Downgridding activity\n").toStdString());
         return false;

@@ -49,7 +49,8 @@ bool OQSGUpscaleDialog::build_box(QWidget* parent, QVBoxLayout* layout) {
     auto* definition = framed_group(parent, tr("Stratigraphic Grid Definition"), definition_layout);
     QWidget* frame = definition_layout->parentWidget();
     build_name_row(frame, definition_layout);
-    connect(new_name_edit_, &QLineEdit::textChanged, this, &OQSGUpscaleDialog::setNewGridName);
+    // The name is proposed when the grid changes, never rewritten while the user types.
+    proposes_names_ = true;
     definition_layout->addLayout(
         cell_count_row(frame, tr("New number of cells:"), "new_cells", new_cells_));
     definition_layout->addWidget(build_selector(frame));
@@ -157,7 +158,8 @@ void OQSGUpscaleDialog::updateCells() {
     for (int a = 0; a < 3; ++a) {
         fresh[a] = current[a];
         const OQSGMergeAxisFullEditorMngr* manager = managers_[a];
-        if (!manager || !manager->is_enabled()) continue;
+        // Nothing merges along an axis of one cell (Apply refuses it).
+        if (!manager || !manager->is_enabled() || current[a] < 2) continue;
         for (long i = 0; i < manager->number_of_sections(); ++i) {
             const OQSGSectionMergeEditor* row = manager->get_sections(i);
             const long length = row->to_section() - row->from_section() + 1;
@@ -227,7 +229,7 @@ bool OQSGUpscaleDialog::process() {
             << "1"
             << " model_info " << (model_info_check_->isChecked() ? 1 : 0);
 
-    size_t k = 0;
+    size_t k = 0, done = 0;
     for (const OQSGMergeAxisFullEditorMngr* manager : managers_) {
         if (!manager->is_enabled()) continue;
         ++k;
@@ -247,11 +249,16 @@ bool OQSGUpscaleDialog::process() {
             << (copy_properties_check_->isChecked() ? 1 : 0) << " property_sections "
             << property_sections.str() << " properties "
             << properties_list_->currentText().toStdString() << options.str() << std::ends;
-        Orvane::CommandExecuterAction::execute(cmd);
+        // A refused command ends the chain: what follows would build on nothing.
+        if (!Orvane::CommandExecuterAction::execute(cmd)) break;
+        ++done;
     }
-    clean(names);
+    clean(made_names(names, done));
 
-    Orvane::SGrid* grid = Orvane::DarezerLib::instance()->find_sgrid(name.toStdString());
+    // The name was free at check(): a grid of that name now is the one the chain made.
+    Orvane::SGrid* grid = done == size_t(enabled)
+                              ? Orvane::DarezerLib::instance()->find_sgrid(name.toStdString())
+                              : nullptr;
     if (!grid || !register_upgridding_activity(grid)) {
         Orvane::Logger::error(tr("Could not create Upgridding activity\n").toStdString());
         return false;

@@ -13,6 +13,7 @@
 #include "OQMultiComboBox.h"
 #include "SGrid.h"
 #include "SGridObserver.h"
+#include "build_unused_name.h"
 
 namespace Durvex {
 
@@ -87,10 +88,20 @@ QGroupBox* build_attributes_group(QWidget* parent, QCheckBox*& model_info) {
 Orvane::List<QString> chain_names(const QString& source, const QString& name, const QString& suffix,
                                   int enabled_axes) {
     Orvane::List<QString> names{source};
-    for (int k = 1; k < enabled_axes; ++k)
-        names.push_back("_tmpobj_" + name + suffix + QString::number(k));
+    for (int k = 1; k < enabled_axes; ++k) {
+        QString free;
+        build_unused_name(("_tmpobj_" + name + suffix + QString::number(k)).toStdString(), free);
+        names.push_back(free);
+    }
     names.push_back(name);
     return names;
+}
+
+Orvane::List<QString> made_names(const Orvane::List<QString>& names, size_t done) {
+    Orvane::List<QString> made;
+    for (size_t n = 0; n + 1 < names.size() && n <= done; ++n) made.push_back(names[n]);
+    if (!names.empty()) made.push_back(names.back());
+    return made;
 }
 
 }  // namespace Durvex

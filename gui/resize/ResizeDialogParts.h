@@ -47,9 +47,12 @@ QHBoxLayout* name_list_row(QWidget* parent, QCheckBox* check, const QString& lis
 QGroupBox* build_attributes_group(QWidget* parent, QCheckBox*& model_info);
 
 // The grids one command per enabled axis reads and writes: the source, a temporary
-// "_tmpobj_" + name + suffix + k for every enabled axis k but the last, then the new grid.
-// Command k reads entry k - 1 and writes entry k.
+// "_tmpobj_" + name + suffix + k for every enabled axis k but the last (made free of every
+// object's name), then the new grid. Command k reads entry k - 1 and writes entry k.
 Orvane::List<QString> chain_names(const QString& source, const QString& name, const QString& suffix,
                                   int enabled_axes);
+// The chain as far as its first `done` commands made it: the source, the temporaries they
+// wrote, the new grid last; what OQSGUpscaleDialog::clean then destroys is the chain's own.
+Orvane::List<QString> made_names(const Orvane::List<QString>& names, size_t done);
 
 }  // namespace Durvex

@@ -46,7 +46,20 @@ void OQSGMergeAxisEditorMngr::update_manual_frame(long nodes) {
     for (OQSGSectionMergeEditor* row : sections_.rows()) row->update_max(nodes - 1);
 }
 
+long OQSGMergeAxisEditorMngr::axis_cells() const {
+    const Orvane::SGrid* grid = dialog_ ? dialog_->get_sgrid() : nullptr;
+    const int a = axis();
+    if (!grid || !grid->cube() || a < 1) return -1;
+    return (*grid->cube())[a - 1] - 1;
+}
+
 bool OQSGMergeAxisEditorMngr::check_intersections() {
+    if (const long cells = axis_cells(); cells >= 0 && cells < 2) {
+        Orvane::Logger::fatal(
+            tr("%1 of %2 has a single cell: there is nothing to merge along it.\n").toStdString(),
+            axis_name_.toStdString(), dialog_->get_sgrid()->name());
+        return false;
+    }
     std::vector<std::pair<int, int>> bounds;
     for (const OQSGSectionMergeEditor* row : sections_.rows())
         bounds.emplace_back(row->from_section(), row->to_section());

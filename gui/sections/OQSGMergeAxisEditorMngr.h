@@ -22,6 +22,8 @@ class OQSGMergeAxisEditorMngr : public virtual OQSGAxisEditorMngr, public OQSGMa
     void update_manual_frame(long nodes) override;
     long number_of_sections() const override { return sections_.size(); }
     OQSGSectionMergeEditor* get_sections(long i) const { return sections_.at(i); }
+    // The source grid's cell count along this axis; -1 without a grid.
+    long axis_cells() const;
 
   protected:
     bool build_sections_panel(bool has_reference);

@@ -219,6 +219,16 @@ void OQSGSectionDialog::on_sgrid_name_changed() {
     const std::string name = grid_selector_ ? grid_selector_->currentText().toStdString() : "";
     if (regions_observer_) regions_observer_->update_gobj(name);
     if (properties_observer_) properties_observer_->update_gobj(name);
+    if (proposes_names_) propose_new_name();
+}
+
+void OQSGSectionDialog::propose_new_name() {
+    if (!new_name_edit_ || !grid_selector_ || grid_selector_->currentText().isEmpty()) return;
+    // A name the user typed stays as typed; Apply checks it.
+    const QString text = new_name_edit_->text();
+    if (!text.isEmpty() && text != new_grid_name_) return;
+    build_unused_name(grid_selector_->currentText().toStdString(), new_grid_name_);
+    new_name_edit_->setText(new_grid_name_);
 }
 
 void OQSGSectionDialog::send_sections_attribute(const std::string& value) {
@@ -294,6 +304,15 @@ bool OQSGSectionDialog::check() {
         return false;
     }
     if (!check_name_token()) return false;
+    if (const std::string name = new_name_edit_->text().toStdString();
+        Orvane::DarezerLib::instance()->exists(name)) {
+        Orvane::Logger::fatal(
+            tr("The new sgrid name \"%1\" is already used by another object: please type "
+               "another name\n")
+                .toStdString(),
+            name);
+        return false;
+    }
     if (!grid_selector_ || grid_selector_->currentText().isEmpty()) {
         Orvane::Logger::fatal(
             tr("Please provide a sgrid to based the computation on\n").toStdString());

@@ -93,6 +93,9 @@ class OQSGSectionDialog : public QWidget {
 
     // The new name is written bare into commands: it must be one token.
     bool check_name_token() const;
+    // With an empty name field, or one still holding the last proposal, proposes a free name
+    // made of the source grid's; a typed name is left alone.
+    void propose_new_name();
     // Sets the "*sections" attribute of the selected grid's style to `count` entries (each
     // written as a blank and three numbers) along `axis`, the two other axes off, and redraws.
     void paint_sections(int axis, const std::string& entries, int count);
@@ -101,6 +104,8 @@ class OQSGSectionDialog : public QWidget {
     void send_sections_attribute(const std::string& value);
 
     bool paint_;
+    // Set by the dialogs that propose a new name when the source grid changes.
+    bool proposes_names_ = false;
     Orvane::SGrid* sgrid_ = nullptr;
     Orvane::OQGObjSelector* grid_selector_ = nullptr;
     QLineEdit* new_name_edit_ = nullptr;

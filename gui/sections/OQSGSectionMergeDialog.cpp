@@ -140,8 +140,8 @@ bool OQSGSectionMergeDialog::process() {
     }
     cmd << " copy_style "
         << "1" << std::ends;
-    Orvane::CommandExecuterAction::execute(cmd);
-    return true;
+    // A refused command keeps the window open; the host has said why.
+    return Orvane::CommandExecuterAction::execute(cmd);
 }
 
 void OQSGSectionMergeDialog::updatePaintedSections() {

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "Durvex_gui_init.h"
 #include "OQSGMergeAxisEditorMngr.h"
@@ -125,12 +126,17 @@ void OQSGSectionMergeEditor::setSpinBoxMinMax2(int) {
 
 void OQSGSectionMergeEditor::update_max(long n) {
     if (n <= 0 || !to_box_) return;
-    from_box_->setMaximum(int(n - 1));
-    to_box_->setMaximum(int(n));
+    // A section spans two cells at least: on an axis of one cell the row stays at 1-2, which
+    // the manager's check refuses, rather than showing a cell 0.
+    const int limit = int(std::max(n, 2L));
+    // Read before the new maximum clamps it: a row beyond the axis moves to its last two cells.
+    const int to = to_box_->value();
+    from_box_->setMaximum(limit - 1);
+    to_box_->setMaximum(limit);
     if (ref_box_) ref_box_->setMaximum(to_box_->value());
-    if (to_box_->value() > n) {
-        from_box_->setValue(int(n - 1));
-        to_box_->setValue(int(n));
+    if (to > limit) {
+        from_box_->setValue(limit - 1);
+        to_box_->setValue(limit);
     }
 }
 

@@ -123,8 +123,8 @@ bool OQSGSectionSubdivideDialog::process() {
         << (copy_regions_check_->isChecked() ? 1 : 0) << " copy_style "
         << "1"
         << " vertical_cell_thickness " << (isochore_check_->isChecked() ? 1 : 0) << std::ends;
-    Orvane::CommandExecuterAction::execute(cmd);
-    return true;
+    // A refused command keeps the window open; the host has said why.
+    return Orvane::CommandExecuterAction::execute(cmd);
 }
 
 void OQSGSectionSubdivideDialog::updatePaintedSections() {

@@ -23,12 +23,16 @@ class LayerInfo {
     void set_layering_style(LayeringStyle s) { style_ = s; }
     double cell_thickness() const { return cell_thickness_; }
     void set_cell_thickness(double t) { cell_thickness_ = t; }
+    // "#rrggbb" as the zonation file gave it; empty when the unit has no colour of its own.
+    const std::string& colour() const { return colour_; }
+    void set_colour(std::string colour) { colour_ = std::move(colour); }
 
   private:
     std::string feature_;
     int nb_k_cells_;
     LayeringStyle style_;
     double cell_thickness_;
+    std::string colour_;
 };
 
 }  // namespace Orvane

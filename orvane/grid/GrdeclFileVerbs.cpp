@@ -48,7 +48,10 @@ bool GrdeclFileVerbs::import_grdecl(const Command& command) {
         return false;
     std::unique_ptr<SGrid> grid = SGridDeckConverter::to_sgrid(name, deck);
     std::vector<LayerInfo> layers;
-    for (const ZonationReader::Zone& zone : zones) layers.emplace_back(zone.name, zone.count);
+    for (const ZonationReader::Zone& zone : zones) {
+        layers.emplace_back(zone.name, zone.count);
+        layers.back().set_colour(zone.colour);
+    }
     if (!layers.empty() && units)
         grid->set_activity_model(std::make_unique<SGridActivityModel>(layers));
     grid->set_zonation(std::move(layers));

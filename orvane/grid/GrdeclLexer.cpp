@@ -20,23 +20,31 @@ const char* skip_plus(const char* p, const char* e) {
     return (p + 1 < e && *p == '+' && p[1] != '-' && p[1] != '+') ? p + 1 : p;
 }
 
-const char* parse(const char* p, const char* e, double& v) {
+// Both return null on a malformed number; `range` tells a well-formed one beyond the type.
+const char* parse(const char* p, const char* e, double& v, bool& range) {
     auto r = std::from_chars(skip_plus(p, e), e, v);
+    range = r.ec == std::errc::result_out_of_range;
     return r.ec == std::errc{} ? r.ptr : nullptr;
 }
 
-const char* parse(const char* p, const char* e, int& v) {
+const char* parse(const char* p, const char* e, int& v, bool& range) {
     p = skip_plus(p, e);
     auto r = std::from_chars(p, e, v);
+    range = false;
     if (r.ec == std::errc{} && (r.ptr == e || (*r.ptr != '.' && *r.ptr != 'e' && *r.ptr != 'E')))
         return r.ptr;
-    if (r.ec != std::errc{} && r.ec != std::errc::invalid_argument) return nullptr;
+    if (r.ec != std::errc{} && r.ec != std::errc::invalid_argument) {
+        range = r.ec == std::errc::result_out_of_range;
+        return nullptr;
+    }
     // An integer written as a real ("1.0", "2e0") is accepted when it is whole.
     double d;
     auto rd = std::from_chars(p, e, d);
-    if (rd.ec != std::errc{} || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
-        d > std::numeric_limits<int>::max())
+    if (rd.ec != std::errc{} || d != std::floor(d)) return nullptr;
+    if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) {
+        range = true;
         return nullptr;
+    }
     v = static_cast<int>(d);
     return rd.ptr;
 }
@@ -119,28 +127,35 @@ GrdeclLexer::Item GrdeclLexer::next_number(T& value, uint64_t& repeat) {
         return Item::Slash;
     }
     if (is_letter(*p_)) return Item::Word;
-    const char* q = parse(p_, end_, value);
-    if (!q) return Item::Malformed;
+    const char* start = p_;
+    bool range = false;
+    const char* q = parse(p_, end_, value, range);
+    if (!q) return range ? Item::OutOfRange : Item::Malformed;
     repeat = 1;
     if (q < end_ && *q == '*') {
         // The number before '*' is a repeat count: a whole number of at least 1.
         double count;
-        const char* c = parse(p_, q, count);
+        bool count_range;
+        const char* c = parse(p_, q, count, count_range);
         if (c != q || count < 1 || count != std::floor(count) || count > 9.0e15)
             return Item::Malformed;
         repeat = static_cast<uint64_t>(count);
         ++q;
         if (is_delimiter(q)) {
             p_ = q;
+            last_ = {start, size_t(p_ - start)};
             return Item::Default;
         }
-        const char* v = parse(q, end_, value);
-        if (!v || !is_delimiter(v)) return Item::Malformed;
+        const char* v = parse(q, end_, value, range);
+        if (!v) return range ? Item::OutOfRange : Item::Malformed;
+        if (!is_delimiter(v)) return Item::Malformed;
         p_ = v;
+        last_ = {start, size_t(p_ - start)};
         return Item::Value;
     }
     if (!is_delimiter(q)) return Item::Malformed;
     p_ = q;
+    last_ = {start, size_t(p_ - start)};
     return Item::Value;
 }
 

@@ -14,23 +14,29 @@ class GrdeclLexer {
     struct Token {
         Kind kind = Kind::End;
         std::string_view text;  // without the quotes for Kind::Quoted
-        int line = 0;
+        int64_t line = 0;
         bool column1 = false;  // starts in the first column of its line
     };
     // One item of a numeric array.
-    enum class Item { Value, Default, Slash, End, Word, Malformed };
+    enum class Item { Value, Default, Slash, End, Word, Malformed, OutOfRange };
 
     explicit GrdeclLexer(std::string_view text)
         : begin_(text.data()), p_(begin_), end_(begin_ + text.size()) {}
 
     Token next();
     // Reads one array item into `value`, with its repeat count (1 without "N*"). On
-    // Item::Word and Item::Malformed the position stays on the offending token.
+    // Item::Word, Item::Malformed and Item::OutOfRange (a number beyond the type's range) the
+    // position stays on the offending token.
     Item next_value(double& value, uint64_t& repeat);
     Item next_value(int& value, uint64_t& repeat);
+    // Bytes of text after the current position.
+    size_t remaining() const { return size_t(end_ - p_); }
     // The token at the current position, for messages.
     std::string_view current_text();
-    int line() const { return line_; }
+    // The item next_value() read last, as written ("3*0.25").
+    std::string_view last_text() const { return last_; }
+    // 64 bits: a deck of a few hundred million cells can hold more than 2^31 lines.
+    int64_t line() const { return line_; }
     // Drops the rest of the current line (simulators ignore what follows a keyword name).
     void skip_line();
 
@@ -44,7 +50,8 @@ class GrdeclLexer {
     const char* begin_;
     const char* p_;
     const char* end_;
-    int line_ = 1;
+    std::string_view last_;
+    int64_t line_ = 1;
 };
 
 }  // namespace Orvane

@@ -9,9 +9,11 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <system_error>
 
 #include "GrdeclKeywords.h"
+#include "MemoryBudget.h"
 
 namespace Orvane {
 
@@ -122,6 +124,8 @@ bool GrdeclReader::read(std::string_view text, GrdeclDeck& out, const std::strin
     warned_.clear();
     box_set_ = false;
     ended_ = false;
+    included_files_ = 0;
+    bytes_read_ = text.size();
     bool ok = false;
     try {
         ok = parse(text, name, include_dir);
@@ -139,12 +143,12 @@ bool GrdeclReader::read(std::string_view text, GrdeclDeck& out, const std::strin
     return ok;
 }
 
-bool GrdeclReader::fail(int line, const std::string& message) {
+bool GrdeclReader::fail(int64_t line, const std::string& message) {
     error_ = {file_, line, message};
     return false;
 }
 
-void GrdeclReader::warn(int line, const std::string& message) {
+void GrdeclReader::warn(int64_t line, const std::string& message) {
     deck_->warnings.push_back(file_ + ":" + std::to_string(line) + ": " + message);
 }
 
@@ -161,7 +165,7 @@ bool GrdeclReader::parse(std::string_view text, const std::string& file, const f
         lex.skip_line();
         GrdeclLexer::Token next;
         if (name == "INCLUDE") {
-            const int line = t.line;
+            const int64_t line = t.line;
             if (!include(lex, line, dir)) return false;
             file_ = file;
             next = lex.next();
@@ -176,7 +180,7 @@ bool GrdeclReader::parse(std::string_view text, const std::string& file, const f
 
 bool GrdeclReader::keyword(GrdeclLexer& lex, const GrdeclLexer::Token& kw, const std::string& name,
                            GrdeclLexer::Token& next) {
-    const int line = kw.line;
+    const int64_t line = kw.line;
     bool ok = true;
     if (name == "END") {
         ended_ = true;
@@ -192,19 +196,34 @@ bool GrdeclReader::keyword(GrdeclLexer& lex, const GrdeclLexer::Token& kw, const
     } else if (name == "COORD" || name == "ZCORN") {
         if (!need_dimensions(name, line)) return false;
         GrdeclDeck& d = *deck_;
-        std::vector<double>& dst = name == "COORD" ? d.coord : d.zcorn;
-        dst.assign(name == "COORD" ? size_t(d.ni + 1) * size_t(d.nj + 1) * 6 : 8 * d.cell_count(),
-                   0.0);
-        Box all;
-        all.i2 = int(dst.size()) - 1;
-        all.j2 = all.k2 = 0;
-        ok = read_array(lex, name, line, dst, all);
+        const size_t total =
+            name == "COORD" ? size_t(d.ni + 1) * size_t(d.nj + 1) * 6 : 8 * d.cell_count();
+        std::vector<double> values;
+        ok = read_new_array(lex, name, line, total, 0.0, values);
+        if (ok) (name == "COORD" ? d.coord : d.zcorn) = std::move(values);
     } else if (name == "ACTNUM" || grdecl_keyword_type(name) != GrdeclKeywordType::Unknown) {
         if (!need_dimensions(name, line)) return false;
-        const Array a = array(name, true);
-        const Box region = box_set_ ? box_ : full_box();
-        ok = a.real ? read_array(lex, name, line, *a.real, region)
-                    : read_array(lex, name, line, *a.ints, region);
+        GrdeclDeck& d = *deck_;
+        if (!array(name, false) && !box_set_) {
+            // A first definition of the whole grid: grown as its values arrive.
+            if (name == "ACTNUM") {
+                ok = read_new_array(lex, name, line, d.cell_count(), 1, d.actnum);
+            } else if (grdecl_keyword_type(name) == GrdeclKeywordType::Real) {
+                std::vector<double> values;
+                ok = read_new_array(lex, name, line, d.cell_count(),
+                                    std::numeric_limits<double>::quiet_NaN(), values);
+                if (ok) d.real_keywords.emplace_back(name, std::move(values));
+            } else {
+                std::vector<int> values;
+                ok = read_new_array(lex, name, line, d.cell_count(), 0, values);
+                if (ok) d.int_keywords.emplace_back(name, std::move(values));
+            }
+        } else {
+            const Array a = array(name, true);
+            const Box region = box_set_ ? box_ : full_box();
+            ok = a.real ? read_array(lex, name, line, *a.real, region)
+                        : read_array(lex, name, line, *a.ints, region);
+        }
     } else {
         return skip_unknown(lex, kw, name, next);
     }
@@ -222,10 +241,10 @@ bool GrdeclReader::skip_unknown(GrdeclLexer& lex, const GrdeclLexer::Token& kw,
     }
 }
 
-bool GrdeclReader::include(GrdeclLexer& lex, int line, const fs::path& dir) {
+bool GrdeclReader::include(GrdeclLexer& lex, int64_t line, const fs::path& dir) {
     std::vector<Item> items;
     bool empty = false;
-    int first_line = line;
+    int64_t first_line = line;
     if (!record(lex, "INCLUDE", line, items, empty, first_line)) return false;
     if (items.size() != 1 || items[0].is_default) return fail(line, "INCLUDE needs one file name");
     fs::path path(std::string(items[0].text));
@@ -237,15 +256,22 @@ bool GrdeclReader::include(GrdeclLexer& lex, int line, const fs::path& dir) {
     if (include_stack_.size() >= max_include_depth)
         return fail(
             line, "INCLUDE nested more than " + std::to_string(max_include_depth) + " levels deep");
+    if (++included_files_ > max_included_files_)
+        return fail(line, "more than " + std::to_string(max_included_files_) +
+                              " included files in one read");
     const MappedFile file(path);
     if (!file.ok()) return fail(line, "cannot read the included file " + in_quotes(path.string()));
+    bytes_read_ += file.text().size();
+    if (bytes_read_ > max_bytes_)
+        return fail(line, "the included files make more than " + std::to_string(max_bytes_) +
+                              " bytes of text in one read");
     include_stack_.push_back(canonical);
     const bool ok = parse(file.text(), path.string(), path.parent_path());
     include_stack_.pop_back();
     return ok;
 }
 
-bool GrdeclReader::need_dimensions(const std::string& name, int line) {
+bool GrdeclReader::need_dimensions(const std::string& name, int64_t line) {
     if (deck_->ni > 0) return true;
     return fail(line, name + " comes before SPECGRID or DIMENS: the grid has no dimensions yet");
 }
@@ -258,10 +284,10 @@ GrdeclReader::Box GrdeclReader::full_box() const {
     return b;
 }
 
-bool GrdeclReader::dimensions(GrdeclLexer& lex, const std::string& name, int line) {
+bool GrdeclReader::dimensions(GrdeclLexer& lex, const std::string& name, int64_t line) {
     std::vector<Item> items;
     bool empty = false;
-    int first_line = line;
+    int64_t first_line = line;
     if (!record(lex, name, line, items, empty, first_line)) return false;
     int n[3];
     for (size_t i = 0; i < 3; ++i) {
@@ -292,11 +318,11 @@ bool GrdeclReader::dimensions(GrdeclLexer& lex, const std::string& name, int lin
     return true;
 }
 
-bool GrdeclReader::box(GrdeclLexer& lex, int line) {
+bool GrdeclReader::box(GrdeclLexer& lex, int64_t line) {
     if (!need_dimensions("BOX", line)) return false;
     std::vector<Item> items;
     bool empty = false;
-    int first_line = line;
+    int64_t first_line = line;
     if (!record(lex, "BOX", line, items, empty, first_line)) return false;
     Box b;
     if (!item_box(items, 0, "BOX", line, b)) return false;
@@ -305,12 +331,12 @@ bool GrdeclReader::box(GrdeclLexer& lex, int line) {
     return true;
 }
 
-bool GrdeclReader::operation(GrdeclLexer& lex, const std::string& name, int line) {
+bool GrdeclReader::operation(GrdeclLexer& lex, const std::string& name, int64_t line) {
     if (!need_dimensions(name, line)) return false;
     for (;;) {
         std::vector<Item> items;
         bool empty = false;
-        int record_line = line;
+        int64_t record_line = line;
         if (!record(lex, name, line, items, empty, record_line)) return false;
         if (empty) return true;
         if (!operation_record(name, items, record_line)) return false;
@@ -318,7 +344,7 @@ bool GrdeclReader::operation(GrdeclLexer& lex, const std::string& name, int line
 }
 
 bool GrdeclReader::operation_record(const std::string& op, const std::vector<Item>& items,
-                                    int line) {
+                                    int64_t line) {
     if (items.size() < 2 || items[0].is_default || items[1].is_default)
         return fail(line, op + (op == "COPY" ? " needs a source and a target keyword"
                                              : " needs a keyword and a value"));
@@ -352,7 +378,7 @@ bool GrdeclReader::operation_record(const std::string& op, const std::vector<Ite
             for_box([&](size_t c) { (*dst.real)[c] = (*src.real)[c]; });
         else
             for_box([&](size_t c) { (*dst.ints)[c] = (*src.ints)[c]; });
-        return true;
+        return check_box(op, target, b, line);
     }
     double value;
     if (!parse_whole(items[1].text, value))
@@ -384,6 +410,32 @@ bool GrdeclReader::operation_record(const std::string& op, const std::vector<Ite
                 (*a.ints)[c] = int(std::clamp(double((*a.ints)[c]) + iv, -2.0e9, 2.0e9));
             });
     }
+    return check_box(op, target, b, line);
+}
+
+bool GrdeclReader::check_box(const std::string& op, const std::string& target, const Box& b,
+                             int64_t line) {
+    const Array a = array(target, false);
+    const size_t ni = size_t(deck_->ni), nij = ni * size_t(deck_->nj);
+    for (int k = b.k1; k <= b.k2; ++k)
+        for (int j = b.j1; j <= b.j2; ++j)
+            for (int i = b.i1; i <= b.i2; ++i) {
+                const size_t c = size_t(k) * nij + size_t(j) * ni + size_t(i);
+                std::string problem, value;
+                if (a.real && !std::isnan((*a.real)[c])) {
+                    problem = value_problem(target, (*a.real)[c]);
+                    std::ostringstream text;
+                    text << (*a.real)[c];
+                    value = text.str();
+                } else if (a.ints) {
+                    problem = value_problem(target, (*a.ints)[c]);
+                    value = std::to_string((*a.ints)[c]);
+                }
+                if (!problem.empty())
+                    return fail(line, op + ": " + target + " becomes " + value + " in cell " +
+                                          std::to_string(i + 1) + " " + std::to_string(j + 1) +
+                                          " " + std::to_string(k + 1) + ", which" + problem);
+            }
     return true;
 }
 
@@ -415,27 +467,61 @@ GrdeclReader::Array GrdeclReader::array(const std::string& name, bool create) {
     return a;
 }
 
+std::string GrdeclReader::value_problem(const std::string& name, double value) {
+    if (!std::isfinite(value)) return " is not a finite number";
+    // Cell values are kept as floats.
+    if (name != "COORD" && name != "ZCORN" && std::fabs(value) > std::numeric_limits<float>::max())
+        return " is outside the range of cell values";
+    return {};
+}
+
+std::string GrdeclReader::value_problem(const std::string& name, int value) {
+    if (name == "ACTNUM" && value != 0 && value != 1) return " is neither 0 nor 1";
+    return {};
+}
+
 template <class T>
-bool GrdeclReader::read_array(GrdeclLexer& lex, const std::string& name, int line,
+bool GrdeclReader::read_new_array(GrdeclLexer& lex, const std::string& name, int64_t line,
+                                  size_t total, T fill, std::vector<T>& out) {
+    // Each value takes two bytes of text at least ("1 "); only repeat counts take more room.
+    const size_t first = std::min(total, lex.remaining() / 2 + 1);
+    const uint64_t bytes = uint64_t(first) * sizeof(T);
+    if (bytes > MemoryBudget::available())
+        return fail(line, "not enough memory for " + name + ": " + std::to_string(total) +
+                              " values need about " + MemoryBudget::gib(bytes) + " GiB, " +
+                              MemoryBudget::gib(MemoryBudget::available()) + " GiB are free");
+    std::vector<T> values;
+    values.reserve(first);
+    const bool ok = read_values<T>(lex, name, line, total, [&](size_t, uint64_t n, const T* v) {
+        if (values.size() + n > values.capacity())
+            values.reserve(
+                std::min(total, std::max(values.size() + size_t(n), 2 * values.capacity())));
+        values.insert(values.end(), size_t(n), v ? *v : fill);
+    });
+    if (ok) out = std::move(values);
+    return ok;
+}
+
+template <class T>
+bool GrdeclReader::read_array(GrdeclLexer& lex, const std::string& name, int64_t line,
                               std::vector<T>& dst, const Box& region) {
     const size_t total = region.size();
-    // Values go to the cells of `region`, I fastest; the whole grid is one contiguous run.
+    // Values go to the cells of `region`, I fastest.
     const size_t ni = size_t(deck_->ni), nij = ni * size_t(deck_->nj);
-    const bool contiguous =
-        region.i1 == 0 && region.j1 == 0 && region.k1 == 0 && total == dst.size();
     const size_t bi = size_t(region.i2 - region.i1 + 1),
                  bij = bi * size_t(region.j2 - region.j1 + 1);
-    if (contiguous)
-        return read_values(lex, name, line, dst.data(), total, [](size_t c) { return c; });
-    return read_values(lex, name, line, dst.data(), total, [&](size_t c) {
-        return (size_t(region.k1) + c / bij) * nij + (size_t(region.j1) + (c % bij) / bi) * ni +
-               size_t(region.i1) + c % bi;
+    T* out = dst.data();
+    return read_values<T>(lex, name, line, total, [&](size_t first, uint64_t n, const T* v) {
+        if (!v) return;
+        for (size_t c = first; c < first + n; ++c)
+            out[(size_t(region.k1) + c / bij) * nij + (size_t(region.j1) + (c % bij) / bi) * ni +
+                size_t(region.i1) + c % bi] = *v;
     });
 }
 
-template <class T, class Index>
-bool GrdeclReader::read_values(GrdeclLexer& lex, const std::string& name, int line, T* out,
-                               size_t total, Index index) {
+template <class T, class Store>
+bool GrdeclReader::read_values(GrdeclLexer& lex, const std::string& name, int64_t line,
+                               size_t total, Store store) {
     using Item = GrdeclLexer::Item;
     size_t count = 0;
     auto too_many = [&] {
@@ -445,16 +531,18 @@ bool GrdeclReader::read_values(GrdeclLexer& lex, const std::string& name, int li
         T value{};
         uint64_t repeat = 1;
         switch (lex.next_value(value, repeat)) {
-            case Item::Value:
-                if (repeat == 1 && count < total) {
-                    out[index(count++)] = value;
-                    break;
-                }
+            case Item::Value: {
                 if (repeat > total - count) return too_many();
-                for (uint64_t r = 0; r < repeat; ++r) out[index(count++)] = value;
+                const std::string problem = value_problem(name, value);
+                if (!problem.empty())
+                    return fail(lex.line(), name + ": " + in_quotes(lex.last_text()) + problem);
+                store(count, repeat, &value);
+                count += repeat;
                 break;
+            }
             case Item::Default:
                 if (repeat > total - count) return too_many();
+                store(count, repeat, nullptr);
                 count += repeat;
                 break;
             case Item::Slash:
@@ -464,20 +552,29 @@ bool GrdeclReader::read_values(GrdeclLexer& lex, const std::string& name, int li
                 return true;
             case Item::End:
                 return fail(line, name + " is not terminated by '/'");
-            case Item::Word:
+            case Item::Word: {
+                const std::string word = upper(lex.current_text());
+                if (word == "INF" || word == "INFINITY" || word == "NAN")
+                    return fail(lex.line(), name + ": " + in_quotes(lex.current_text()) +
+                                                " is not a finite number");
                 return fail(line, name + " is not terminated by '/' before " +
                                       in_quotes(lex.current_text()) + " at line " +
                                       std::to_string(lex.line()));
+            }
             case Item::Malformed:
                 return fail(lex.line(), name + ": malformed " +
                                             (std::is_same_v<T, int> ? "integer " : "number ") +
                                             in_quotes(lex.current_text()));
+            case Item::OutOfRange:
+                return fail(lex.line(), name + ": " + in_quotes(lex.current_text()) +
+                                            " is outside the range of " +
+                                            (std::is_same_v<T, int> ? "integers" : "numbers"));
         }
     }
 }
 
-bool GrdeclReader::record(GrdeclLexer& lex, const std::string& keyword, int line,
-                          std::vector<Item>& items, bool& empty, int& first_line) {
+bool GrdeclReader::record(GrdeclLexer& lex, const std::string& keyword, int64_t line,
+                          std::vector<Item>& items, bool& empty, int64_t& first_line) {
     items.clear();
     for (;;) {
         const GrdeclLexer::Token t = lex.next();
@@ -518,7 +615,7 @@ bool GrdeclReader::record(GrdeclLexer& lex, const std::string& keyword, int line
 }
 
 bool GrdeclReader::item_int(const std::vector<Item>& items, size_t index, int fallback,
-                            const std::string& what, int line, int& out) {
+                            const std::string& what, int64_t line, int& out) {
     if (index >= items.size() || items[index].is_default) {
         out = fallback;
         return true;
@@ -531,7 +628,7 @@ bool GrdeclReader::item_int(const std::vector<Item>& items, size_t index, int fa
 }
 
 bool GrdeclReader::item_box(const std::vector<Item>& items, size_t first, const std::string& what,
-                            int line, Box& out) {
+                            int64_t line, Box& out) {
     const Box current = box_set_ ? box_ : full_box();
     const int fallback[6] = {current.i1, current.i2, current.j1,
                              current.j2, current.k1, current.k2};

@@ -9,6 +9,7 @@
 
 #include "GrdeclDeck.h"
 #include "GrdeclLexer.h"
+#include "GridFootprint.h"
 
 namespace Orvane {
 
@@ -25,7 +26,7 @@ class GrdeclReader {
   public:
     struct Error {
         std::string file;
-        int line = 0;
+        int64_t line = 0;
         std::string message;
         std::string text() const;  // "file:line: message"
     };
@@ -38,6 +39,12 @@ class GrdeclReader {
 
     // Grids with more cells are refused before anything is allocated for them.
     void set_max_cells(uint64_t max_cells) { max_cells_ = max_cells; }
+    // One read opens at most `files` included files and reads at most `bytes` in all, so
+    // that a file that includes another twice per level cannot make it run for hours.
+    void set_include_limits(uint64_t files, uint64_t bytes) {
+        max_included_files_ = files;
+        max_bytes_ = bytes;
+    }
 
   private:
     struct Box {
@@ -64,31 +71,45 @@ class GrdeclReader {
                  GrdeclLexer::Token& next);
     bool skip_unknown(GrdeclLexer& lex, const GrdeclLexer::Token& kw, const std::string& name,
                       GrdeclLexer::Token& next);
-    bool include(GrdeclLexer& lex, int line, const std::filesystem::path& dir);
-    bool dimensions(GrdeclLexer& lex, const std::string& name, int line);
-    bool box(GrdeclLexer& lex, int line);
-    bool operation(GrdeclLexer& lex, const std::string& name, int line);
-    bool operation_record(const std::string& op, const std::vector<Item>& items, int line);
+    bool include(GrdeclLexer& lex, int64_t line, const std::filesystem::path& dir);
+    bool dimensions(GrdeclLexer& lex, const std::string& name, int64_t line);
+    bool box(GrdeclLexer& lex, int64_t line);
+    bool operation(GrdeclLexer& lex, const std::string& name, int64_t line);
+    bool operation_record(const std::string& op, const std::vector<Item>& items, int64_t line);
+    // A keyword's values into a new array of `total` values, grown as they arrive: a short
+    // text cannot make the reader allocate for a large grid. Defaulted values are `fill`.
     template <class T>
-    bool read_array(GrdeclLexer& lex, const std::string& name, int line, std::vector<T>& dst,
+    bool read_new_array(GrdeclLexer& lex, const std::string& name, int64_t line, size_t total,
+                        T fill, std::vector<T>& out);
+    // A keyword's values into the cells of `region` of an existing array.
+    template <class T>
+    bool read_array(GrdeclLexer& lex, const std::string& name, int64_t line, std::vector<T>& dst,
                     const Box& region);
-    // One record up to "/"; `first_line` is the line it starts on.
-    template <class T, class Index>
-    bool read_values(GrdeclLexer& lex, const std::string& name, int line, T* out, size_t total,
-                     Index index);
-    bool record(GrdeclLexer& lex, const std::string& keyword, int line, std::vector<Item>& items,
-                bool& empty, int& first_line);
+    // One record of `total` values up to "/": store(first, n, value) puts n copies of *value
+    // (null for a defaulted value) from the first-th value on.
+    template <class T, class Store>
+    bool read_values(GrdeclLexer& lex, const std::string& name, int64_t line, size_t total,
+                     Store store);
+    // Why a value cannot enter the keyword `name`; empty when it can.
+    static std::string value_problem(const std::string& name, double value);
+    static std::string value_problem(const std::string& name, int value);
+    // The first cell of the box whose value of `target` cannot be right, after an operation.
+    bool check_box(const std::string& op, const std::string& target, const Box& b, int64_t line);
+    bool record(GrdeclLexer& lex, const std::string& keyword, int64_t line,
+                std::vector<Item>& items, bool& empty, int64_t& first_line);
     bool item_int(const std::vector<Item>& items, size_t index, int fallback,
-                  const std::string& what, int line, int& out);
-    bool item_box(const std::vector<Item>& items, size_t first, const std::string& what, int line,
-                  Box& out);
-    bool need_dimensions(const std::string& name, int line);
+                  const std::string& what, int64_t line, int& out);
+    bool item_box(const std::vector<Item>& items, size_t first, const std::string& what,
+                  int64_t line, Box& out);
+    bool need_dimensions(const std::string& name, int64_t line);
     Box full_box() const;
     Array array(const std::string& name, bool create);
-    void warn(int line, const std::string& message);
-    bool fail(int line, const std::string& message);
+    void warn(int64_t line, const std::string& message);
+    bool fail(int64_t line, const std::string& message);
 
-    uint64_t max_cells_ = 500'000'000;
+    uint64_t max_cells_ = GridFootprint::max_cells;
+    uint64_t max_included_files_ = 1000;
+    uint64_t max_bytes_ = uint64_t(64) << 30;
     Error error_;
     // State of one read.
     GrdeclDeck* deck_ = nullptr;
@@ -98,6 +119,8 @@ class GrdeclReader {
     Box box_;
     bool box_set_ = false;
     bool ended_ = false;
+    uint64_t included_files_ = 0;
+    uint64_t bytes_read_ = 0;
 };
 
 }  // namespace Orvane

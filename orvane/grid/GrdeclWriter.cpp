@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <set>
+#include <sstream>
 
 #include "AtomicFile.h"
 #include "GrdeclKeywords.h"
@@ -85,8 +87,17 @@ bool GrdeclWriter::check(const GrdeclDeck& d) {
     std::set<std::string> names;
     for (const auto& [name, v] : d.real_keywords) {
         check_keyword(name, v.size(), GrdeclKeywordType::Real);
-        for (double x : v)
-            if (std::isinf(x) && error_.empty()) error_ = name + " holds an infinite value";
+        for (double x : v) {
+            if (!error_.empty()) break;
+            if (std::isinf(x)) {
+                error_ = name + " holds an infinite value";
+            } else if (std::fabs(x) > std::numeric_limits<float>::max()) {
+                // The reader keeps cell values as floats and refuses larger ones.
+                std::ostringstream text;
+                text << x;
+                error_ = name + " holds " + text.str() + ", outside the range of cell values";
+            }
+        }
         if (!names.insert(name).second && error_.empty()) error_ = name + " is given twice";
     }
     for (const auto& [name, v] : d.int_keywords) {

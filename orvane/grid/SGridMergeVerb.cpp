@@ -1,5 +1,7 @@
 #include "SGridMergeVerb.h"
 
+#include <algorithm>
+
 #include "DarezerLib.h"
 #include "GridFootprint.h"
 #include "GridVerbArgs.h"
@@ -7,6 +9,35 @@
 #include "SGridMerger.h"
 
 namespace Orvane {
+
+namespace {
+
+// The property sections name, per group, a reference cell: the merged cell takes the cell at
+// the reference's position inside the group that holds it (or, for a reference left in no
+// group, the last group before it), a shorter group its last cell. So a row's groups all keep
+// the same place of their own cells, never a cell outside them. A reference outside the axis
+// stays as given, for the merger's check to refuse; one before every group is refused here.
+std::string kept_cells(const std::vector<std::pair<int, int>>& groups, int cells,
+                       std::vector<int>& kept) {
+    if (kept.size() != groups.size()) return {};
+    const std::vector<int> references = kept;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const int reference = references[g];
+        if (reference < 0 || reference >= cells) continue;
+        const std::pair<int, int>* anchor = nullptr;
+        for (const auto& group : groups)
+            if (group.first <= reference && (!anchor || group.first > anchor->first))
+                anchor = &group;
+        if (!anchor)
+            return "the property section " + std::to_string(reference) +
+                   " lies before every merged section";
+        const auto [first, last] = groups[g];
+        kept[g] = std::min(first + (reference - anchor->first), last);
+    }
+    return {};
+}
+
+}  // namespace
 
 bool SGridMergeVerb::run(const Command& command) {
     GridVerbArgs args(command.verb,
@@ -45,6 +76,9 @@ bool SGridMergeVerb::run(const Command& command) {
     const bool no_property_copy = kept.empty() || (kept.size() == 1 && kept[0] == -1);
     if (copy_properties && !no_property_copy) {
         request.kept = kept;
+        const std::string problem =
+            kept_cells(request.groups, source->cells(request.axis), request.kept);
+        if (!problem.empty()) return args.fail(problem);
         if (!args.names("properties", "all_properties", source->names("properties"),
                         request.properties))
             return false;

@@ -173,7 +173,7 @@ std::unique_ptr<SGrid> SGridSubdivider::subdivide(const SGrid& source, const std
     const SGridGeometry& g = source.geometry();
     const int axis = request.axis;
     const int dims[3] = {g.ni(), g.nj(), g.nk()};
-    std::vector<Split> split_of(size_t(dims[axis]));
+    std::vector<Split> split_of(static_cast<size_t>(dims[axis]));
     for (const Split& s : request.splits) split_of[size_t(s.cell)] = along_axis(s, axis);
     std::vector<int> bounds{0};
     for (const Split& s : split_of) bounds.push_back(bounds.back() + s.extra + 1);

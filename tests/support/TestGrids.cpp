@@ -26,6 +26,18 @@ void add_linear_property(Orvane::SGrid* grid, const std::string& name,
                 p->values()[g.cell_index(i, j, k)] = float(a * i + b * j + c * k + d);
 }
 
+std::vector<float> values_along(const Orvane::SGrid* grid, const std::string& property, int axis) {
+    std::vector<float> out;
+    const Orvane::GridProperty* p = grid ? grid->find_property(property) : nullptr;
+    if (!p) return out;
+    for (int c = 0; c < grid->cells(axis); ++c) {
+        int idx[3] = {0, 0, 0};
+        idx[axis] = c;
+        out.push_back(p->values()[grid->cell_index(idx[0], idx[1], idx[2])]);
+    }
+    return out;
+}
+
 void add_layer_region(Orvane::SGrid* grid, const std::string& name, int k_from, int k_to) {
     Orvane::Region* r = grid->add_region(name);
     const auto& g = grid->geometry();

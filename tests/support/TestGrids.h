@@ -19,6 +19,10 @@ Orvane::SGrid* make_grid(const std::string& name, int ni, int nj, int nk,
 void add_linear_property(Orvane::SGrid* grid, const std::string& name,
                          const std::string& class_name, double a, double b, double c, double d);
 
+// The property's values along one axis (0, 1, 2 for I, J, K) at index 0 of the two others;
+// empty when the grid has no such property.
+std::vector<float> values_along(const Orvane::SGrid* grid, const std::string& property, int axis);
+
 // Adds a region holding the cells with k in [k_from, k_to] (0-based).
 void add_layer_region(Orvane::SGrid* grid, const std::string& name, int k_from, int k_to);
 

@@ -123,6 +123,17 @@ void TestAppMainWindow::screenshot_shows_objects_and_messages() {
     QVERIFY(shot.save("main_window.png"));
 }
 
+namespace {
+
+// A fresh section row holds the axis's last two cells: widen every row to start at cell 1.
+void start_rows_at_first_cell(QWidget* dialog) {
+    for (QTableWidget* table : dialog->findChildren<QTableWidget*>("scrollview"))
+        if (QWidget* cell = table->cellWidget(0, 0))
+            if (auto* box = cell->findChild<QSpinBox*>()) box->setValue(1);
+}
+
+}  // namespace
+
 // A user's path: select the grid, open the dialog from the menu, paint the sections, type a
 // name, Apply; the new grid is in the object list and the view drew the painted sections.
 void TestAppMainWindow::merge_dialog_from_the_menu_builds_a_grid() {
@@ -141,6 +152,7 @@ void TestAppMainWindow::merge_dialog_from_the_menu_builds_a_grid() {
     const std::string painted =
         Orvane::DarezerLib::instance()->find("Reservoir")->style()->attribute("*sections");
     QVERIFY2(painted.find(" 3 1 ") != std::string::npos, painted.c_str());
+    start_rows_at_first_cell(dialog);
     dialog->findChild<QLineEdit*>("new_name")->setText("Reservoir_merged");
     for (QPushButton* b : dialog->findChildren<QPushButton*>())
         if (b->text() == "Apply") b->click();
@@ -166,6 +178,7 @@ void TestAppMainWindow::upscaling_dialog_records_its_activity() {
     for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
         if (box->text() == "Enabled/Disabled Axis I" || box->text() == "Enabled/Disabled Axis K")
             box->setChecked(true);
+    start_rows_at_first_cell(dialog);
     dialog->findChild<QLineEdit*>("new_name")->setText("Coarse");
     for (QPushButton* b : dialog->findChildren<QPushButton*>())
         if (b->text() == "Apply") b->click();
@@ -222,6 +235,7 @@ void TestAppMainWindow::coarsen_then_upscale_properties_with_the_wizard() {
     for (QCheckBox* box : upscale->findChildren<QCheckBox*>())
         if (box->text() == "Enabled/Disabled Axis I" || box->text() == "Enabled/Disabled Axis J")
             box->setChecked(true);
+    start_rows_at_first_cell(upscale);
     upscale->findChild<QLineEdit*>("new_name")->setText("Coarse");
     click_button(upscale, "OK");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

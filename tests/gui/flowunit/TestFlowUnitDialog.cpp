@@ -193,6 +193,31 @@ void TestFlowUnitDialog::dialogModeBuildsTheGrid() {
     QCOMPARE(g_open.widget->getNewSGridLineEdit()->text(), QString("g2_0"));
 }
 
+void TestFlowUnitDialog::typedNameIsKeptAndCheckedAtApply() {
+    make_units_grid("Reservoir", {2, 2});
+    g_open = open_dialog({{"sgrid", "Reservoir"}});
+    QLineEdit* edit = g_open.widget->getNewSGridLineEdit();
+    // Opening proposes a free name made of the grid's; typing is never rewritten.
+    QCOMPARE(edit->text(), QString("Reservoir_0"));
+    edit->clear();
+    QTest::keyClicks(edit, "Reservoir_fu");
+    QCOMPARE(edit->text(), QString("Reservoir_fu"));
+    QCOMPARE(g_open.widget->newGridName(), QString("Reservoir_fu"));
+
+    // Taken between typing and Apply: refused, nothing sent, the other grid keeps its records.
+    set_units(g_open.widget, {1, 1, 2, 2});
+    Orvane::SGrid* other = make_units_grid("Reservoir_fu", {1});
+    QPointer<OQFlowUnitDialog> dialog = g_open.dialog;
+    g_open.shell->widget()->findChild<QPushButton*>("ok_button")->click();
+    flush_deletions();
+    QVERIFY(dialog);
+    for (const std::string& c : commands()) QVERIFY(c.rfind("orvane sgrid_merge", 0) != 0);
+    QCOMPARE(messages_at(Orvane::MessageLevel::Fatal).back(),
+             std::string("The new SGrid name \"Reservoir_fu\" is already used by another "
+                         "object: please type another name.\n"));
+    QVERIFY(other->activities().empty());
+}
+
 void TestFlowUnitDialog::editModeRecordsAndExtends() {
     Orvane::SGrid* grid = make_units_grid("g", {3, 4});
     g_open = open_dialog({{"mode", "edit"}, {"sgrid", "g"}, {"for_sgrid", "t"}});

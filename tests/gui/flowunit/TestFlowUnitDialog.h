@@ -14,6 +14,7 @@ class TestFlowUnitDialog : public QObject {
     void cancelledApplySendsNothing_data();
     void cancelledApplySendsNothing();
     void dialogModeBuildsTheGrid();
+    void typedNameIsKeptAndCheckedAtApply();
     void editModeRecordsAndExtends();
     void editModeRefusesAnotherKind();
     void okCancelHelp();

@@ -318,11 +318,10 @@ void TestDownscaleDialog::overlap_on_a_later_axis_destroys_temporaries() {
     flush_deletions();
 
     const QStringList sent = grid_commands();
-    QCOMPARE(sent.size(), 3);
+    QCOMPARE(sent.size(), 2);
     QVERIFY(sent[0].startsWith("orvane sgrid_subdivide_multiple_sections name _tmpobj_G_down1 "));
-    // Every temporary name goes, made or not.
-    QCOMPARE(sent.mid(1), (QStringList{"orvane destroy objects _tmpobj_G_down1",
-                                       "orvane destroy objects _tmpobj_G_down2"}));
+    // Only the temporary the chain made goes; _tmpobj_G_down2 was never written.
+    QCOMPARE(sent.mid(1), (QStringList{"orvane destroy objects _tmpobj_G_down1"}));
     QCOMPARE(object_names(), QStringList{"g"});
     QCOMPARE(texts_at(MessageLevel::Fatal),
              QStringList{"Section Editor intersection: Read message & please check your data\n"});

@@ -1,20 +1,29 @@
 #include "TestResizeChain.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
+#include "CommandLib.h"
 #include "DarezerLib.h"
+#include "GridVerbs.h"
 #include "HostFixture.h"
+#include "Logger.h"
+#include "OQGObjSelector.h"
 #include "OQMultiComboBox.h"
 #include "OQSGDownscaleDialog.h"
 #include "OQSGUpscaleDialog.h"
 #include "ResizeDriver.h"
 #include "SGrid.h"
 #include "SGridDowngriddingActivityData.h"
+#include "SGridMergeVerb.h"
+#include "SGridSubdivideVerb.h"
 #include "SGridUpgriddingActivityData.h"
 #include "SectionDialogDriver.h"
 #include "TestGrids.h"
+#include "XMQShell.h"
 
 using namespace Durvex;
 using namespace Durvex::Test;
@@ -127,4 +136,136 @@ void TestResizeChain::coarsen_then_refine_along_several_axes() {
     QCOMPARE(downgridding->source_name(), std::string("coarse"));
     QCOMPARE(downgridding->data().get_modifications(1).at(0).amount, 2);
     QCOMPARE(object_names(), (QStringList{"coarse", "fine", "refined"}));
+}
+
+namespace {
+
+// Opens the upscaling or downscaling dialog on "g" with the name "G" typed and rows on I and K,
+// so that the chain goes through one temporary.
+OQSGSectionDialog* open_two_axis_chain(bool upscale) {
+    if (upscale) {
+        OQSGUpscaleDialog* dialog = open_upscale("g");
+        set_new_name(dialog, "G");
+        set_merge_rows(dialog, 0, {{1, 4, 2, 1}});
+        set_merge_rows(dialog, 2, {{1, 2, 2, 1}});
+        return dialog;
+    }
+    OQSGDownscaleDialog* dialog = open_downscale("g");
+    set_new_name(dialog, "G");
+    set_subdivide_rows(dialog, 0, {{1, 2, 2, "", ""}});
+    set_subdivide_rows(dialog, 2, {{1, 1, 2, "", ""}});
+    return dialog;
+}
+
+QStringList sent_grid_commands() {
+    QStringList out;
+    for (const std::string& c : commands())
+        if (c.rfind("orvane sgrid_", 0) == 0 || c.rfind("orvane destroy", 0) == 0)
+            out << QString::fromStdString(c);
+    return out;
+}
+
+}  // namespace
+
+void TestResizeChain::chain_names_data() {
+    QTest::addColumn<bool>("upscale");
+    QTest::newRow("upscaling") << true;
+    QTest::newRow("downscaling") << false;
+}
+
+void TestResizeChain::chain_names() {
+    QFETCH(bool, upscale);
+    const QString temporary = upscale ? "_tmpobj_G_up1" : "_tmpobj_G_down1";
+    const QString verb = upscale ? "merge" : "subdivide";
+    make_grid("g", 6, 5, 4);
+    // The user's own object bears the name the chain would take for its temporary.
+    make_grid(temporary.toStdString(), 2, 2, 2);
+    OQSGSectionDialog* dialog = open_two_axis_chain(upscale);
+    click(dialog, "Apply");
+    QVERIFY2(Orvane::DarezerLib::instance()->find_sgrid("G"), message_dump().c_str());
+    const QStringList sent = sent_grid_commands();
+    QCOMPARE(sent.size(), 3);
+    QVERIFY2(sent[0].startsWith("orvane sgrid_" + verb + "_multiple_sections name " + temporary +
+                                "_0 sgrid g "),
+             qPrintable(sent[0]));
+    QVERIFY(sent[1].contains(" name G sgrid " + temporary + "_0 "));
+    QCOMPARE(sent[2], "orvane destroy objects " + temporary + "_0");
+    const Orvane::SGrid* own = Orvane::DarezerLib::instance()->find_sgrid(temporary.toStdString());
+    QVERIFY(own);
+    QCOMPARE(own->cells(0), 2);
+    QCOMPARE(object_names(), (QStringList{"G", temporary, "g"}));
+    // The name field proposes a fresh name.
+    QCOMPARE(dialog->new_name_edit()->text(), QString("G_0"));
+
+    // A name taken between typing and Apply is refused: nothing is sent, the other object
+    // keeps its records, OK keeps the window open.
+    set_new_name(dialog, "H");
+    make_grid("H", 3, 3, 3);
+    const size_t before = commands().size();
+    click(dialog, "Apply");
+    click(dialog, "OK");
+    flush_deletions();
+    QCOMPARE(commands().size(), before);
+    const QString fatal =
+        "The new sgrid name \"H\" is already used by another object: please "
+        "type another name\n";
+    QCOMPARE(texts_at(MessageLevel::Fatal), (QStringList{fatal, fatal}));
+    QVERIFY(Orvane::DarezerLib::instance()->find_sgrid("H")->activities().empty());
+    QCOMPARE(dialog->new_name_edit()->text(), QString("H"));
+    QVERIFY(Orvane::XMQShell::find(upscale ? "SgridUpscaleShell" : "SgridDownscaleShell"));
+}
+
+void TestResizeChain::refused_command_records_nothing() {
+    QFETCH(bool, upscale);
+    make_grid("g", 6, 5, 4);
+    OQSGSectionDialog* dialog = open_two_axis_chain(upscale);
+    // The host refuses the first command of the chain: nothing follows, nothing is destroyed
+    // since the chain made nothing.
+    const std::string verb =
+        upscale ? "sgrid_merge_multiple_sections" : "sgrid_subdivide_multiple_sections";
+    const Orvane::CommandVerb real = upscale ? Orvane::CommandVerb(Orvane::SGridMergeVerb::run)
+                                             : Orvane::CommandVerb(Orvane::SGridSubdivideVerb::run);
+    Orvane::CommandLib::instance()->register_verb(verb, [real](const Orvane::Command& command) {
+        const auto name = std::find(command.args.begin(), command.args.end(), "name");
+        if (name + 1 < command.args.end() && (name + 1)->rfind("_tmpobj_G", 0) == 0) {
+            Orvane::Logger::error("refused\n");
+            return false;
+        }
+        return real(command);
+    });
+    click(dialog, "OK");
+    flush_deletions();
+    Orvane::register_grid_verbs();
+
+    const QStringList sent = sent_grid_commands();
+    QCOMPARE(sent.size(), 1);
+    QVERIFY(sent[0].contains(" name _tmpobj_G_"));
+    QCOMPARE(object_names(), QStringList{"g"});
+    QVERIFY(texts_at(MessageLevel::Error)
+                .contains(upscale ? "Could not create Upgridding activity\n"
+                                  : "Could not create Downgridding activity\n"));
+    QVERIFY(Orvane::XMQShell::find(upscale ? "SgridUpscaleShell" : "SgridDownscaleShell"));
+    QCOMPARE(dialog->new_name_edit()->text(), QString("G"));
+}
+
+void TestResizeChain::names_are_kept_as_typed() {
+    QFETCH(bool, upscale);
+    make_grid("g", 6, 5, 4);
+    make_grid("h", 6, 5, 4);
+    OQSGSectionDialog* dialog =
+        upscale ? static_cast<OQSGSectionDialog*>(open_upscale("g")) : open_downscale("g");
+    QLineEdit* edit = dialog->new_name_edit();
+    // Opening proposes a free name made of the grid's.
+    QCOMPARE(edit->text(), QString("g_0"));
+    edit->clear();
+    QTest::keyClicks(edit, "g2");
+    QCOMPARE(edit->text(), QString("g2"));
+    // Another grid keeps a typed name, and replaces a proposal.
+    dialog->grid_selector()->setCurrentText("h");
+    QCOMPARE(edit->text(), QString("g2"));
+    edit->clear();
+    dialog->grid_selector()->setCurrentText("g");
+    QCOMPARE(edit->text(), QString("g_0"));
+    dialog->grid_selector()->setCurrentText("h");
+    QCOMPARE(edit->text(), QString("h_0"));
 }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -139,11 +140,11 @@ void TestUpscaleDialog::commands_data() {
     QTest::addColumn<QList<int>>("cells");
 
     QTest::newRow("K only: straight to the new grid")
-        << MergeRows{} << MergeRows{} << MergeRows{{1, 4, 2, 0}}
+        << MergeRows{} << MergeRows{} << MergeRows{{1, 4, 2, 1}}
         << QStringList{merge("G", "g", "vertical", "0+1+2+3", "0+0", kDefaultTail)}
         << QList<int>{10, 8, 4};
     QTest::newRow("I, J and K: two temporaries, destroyed in order")
-        << MergeRows{{1, 8, 3, 0}} << MergeRows{{1, 8, 2, 0}} << MergeRows{{3, 6, 4, 5}}
+        << MergeRows{{1, 8, 3, 1}} << MergeRows{{1, 8, 2, 1}} << MergeRows{{3, 6, 4, 5}}
         << QStringList{merge("_tmpobj_G_up1", "g", "first axis", "0+2+3+5+6+7", "0+0+0",
                              kDefaultTail),
                        merge("_tmpobj_G_up2", "_tmpobj_G_up1", "second axis", "0+1+2+3+4+5+6+7",
@@ -153,7 +154,7 @@ void TestUpscaleDialog::commands_data() {
                        "orvane destroy objects _tmpobj_G_up2"}
         << QList<int>{5, 4, 3};
     QTest::newRow("J and K: the temporary counts enabled axes only")
-        << MergeRows{} << MergeRows{{1, 7, 3, 2}} << MergeRows{{1, 2, 2, 0}}
+        << MergeRows{} << MergeRows{{1, 7, 3, 2}} << MergeRows{{1, 2, 2, 1}}
         << QStringList{merge("_tmpobj_G_up1", "g", "second axis", "0+2+3+5", "1+1", kDefaultTail),
                        merge("G", "_tmpobj_G_up1", "vertical", "0+1", "0", kDefaultTail),
                        "orvane destroy objects _tmpobj_G_up1"}
@@ -219,6 +220,61 @@ void TestUpscaleDialog::cell_counts() {
                           "<b><font color=\"#0000ff\">480</font></b>"}));
     QCOMPARE(plain_cell_counts(dialog, true),
              (QStringList{QString::number(new_i), "8", "6", QString::number(new_i * 48)}));
+}
+
+void TestUpscaleDialog::copied_properties_data() {
+    QTest::addColumn<MergeRows>("rows");
+    QTest::addColumn<QList<float>>("values");  // of the coarse grid along I
+    // The fine property holds each cell's 1-based I index.
+    QTest::newRow("keep 2 of groups 1-3, 4-6, 7-9")
+        << MergeRows{{1, 9, 3, 2}} << QList<float>{2, 5, 8};
+    QTest::newRow("keep 3, the short trailing group its last cell")
+        << MergeRows{{1, 8, 3, 3}} << QList<float>{3, 6, 8, 9};
+    QTest::newRow("keep 7, inside the trailing group")
+        << MergeRows{{1, 8, 3, 7}} << QList<float>{1, 4, 7, 9};
+    QTest::newRow("two rows, each its own place")
+        << MergeRows{{1, 4, 2, 2}, {5, 9, 5, 9}} << QList<float>{2, 4, 9};
+}
+
+void TestUpscaleDialog::copied_properties() {
+    QFETCH(MergeRows, rows);
+    QFETCH(QList<float>, values);
+    Orvane::SGrid* fine = make_grid("g", 9, 2, 2);
+    add_linear_property(fine, "index", "porosity", 1, 0, 0, 1);
+    auto* dialog = open_upscale("g");
+    set_new_name(dialog, "G");
+    check_box(dialog, "copy_properties")->setChecked(true);
+    set_merge_rows(dialog, 0, rows);
+    click(dialog, "Apply");
+    const std::vector<float> coarse =
+        values_along(Orvane::DarezerLib::instance()->find_sgrid("G"), "index", 0);
+    QVERIFY2(!coarse.empty(), message_dump().c_str());
+    QCOMPARE(QList<float>(coarse.begin(), coarse.end()), values);
+}
+
+void TestUpscaleDialog::single_cell_axis() {
+    // As the 100 x 1 x 20 cells of a public deck.
+    make_grid("g", 100, 1, 20);
+    auto* dialog = open_upscale("g");
+    set_new_name(dialog, "G");
+    dialog->manager(1)->enable_check()->setChecked(true);
+    dialog->manager(2)->enable_check()->setChecked(true);
+    QTableWidget* table = dialog->manager(1)->table();
+    const auto box = [&](int column) {
+        return table->cellWidget(0, column)->findChild<QSpinBox*>();
+    };
+    QCOMPARE(box(0)->value(), 1);
+    QCOMPARE(box(1)->value(), 2);
+    // J keeps its one cell; K merges its last two layers.
+    QCOMPARE(plain_cell_counts(dialog, true), (QStringList{"100", "1", "19", "1900"}));
+
+    click(dialog, "Apply");
+    click(dialog, "OK");
+    flush_deletions();
+    QCOMPARE(grid_commands(), QStringList{});
+    const QString fatal = "Axis J of g has a single cell: there is nothing to merge along it.\n";
+    QCOMPARE(texts_at(MessageLevel::Fatal), (QStringList{fatal, fatal}));
+    QVERIFY(Orvane::XMQShell::find("SgridUpscaleShell"));
 }
 
 void TestUpscaleDialog::activity_record_and_next_name() {

@@ -13,6 +13,9 @@ class TestUpscaleDialog : public QObject {
     void commands();
     void cell_counts_data();
     void cell_counts();
+    void copied_properties_data();
+    void copied_properties();
+    void single_cell_axis();
     void activity_record_and_next_name();
     void refusals_data();
     void refusals();

@@ -13,6 +13,7 @@
 
 #include "DarezerLib.h"
 #include "GObj.h"
+#include "GridVerbs.h"
 #include "HostFixture.h"
 #include "ICommandStub.h"
 #include "Logger.h"
@@ -79,6 +80,11 @@ const QString kPaintTail = "orvane on Style g update ;orvane update all cameras"
 const QString kUnpaint = kPaintHead + "\" 3 1 0 0 2 0 0 3 0 0\";" + kPaintTail;
 
 }  // namespace
+
+void TestSectionMergeDialog::initTestCase() {
+    // The host runs the commands for real: Apply succeeds only when the grid was made.
+    Orvane::register_grid_verbs();
+}
 
 void TestSectionMergeDialog::init() {
     reset_host();
@@ -333,12 +339,22 @@ void TestSectionMergeDialog::ok_apply_cancel() {
 
     set_new_name(dialog, "coarse");
     click(dialog, "Apply");
+    set_new_name(dialog, "coarse2");
     click(dialog, "Apply");
     QCOMPARE(int(commands_starting("orvane sgrid_merge_multiple_sections").size()), 2);
     QVERIFY(dialog);
 
+    // The host refuses a name in use: OK keeps the window and its painting.
     click(dialog, "OK");
+    flush_deletions();
+    QVERIFY(dialog);
     QCOMPARE(int(commands_starting("orvane sgrid_merge_multiple_sections").size()), 3);
+    QVERIFY(last_command() != kUnpaint);
+
+    set_new_name(dialog, "coarse3");
+    click(dialog, "OK");
+    QCOMPARE(int(commands_starting("orvane sgrid_merge_multiple_sections").size()), 4);
+    QVERIFY(Orvane::DarezerLib::instance()->find_sgrid("coarse3"));
     QCOMPARE(last_command(), kUnpaint);
     flush_deletions();
     QVERIFY(!dialog);
@@ -351,7 +367,7 @@ void TestSectionMergeDialog::ok_apply_cancel() {
     QCOMPARE(last_command(), kUnpaint);
     flush_deletions();
     QVERIFY(!other);
-    QCOMPARE(int(commands_starting("orvane sgrid_merge_multiple_sections").size()), 3);
+    QCOMPARE(int(commands_starting("orvane sgrid_merge_multiple_sections").size()), 4);
 }
 
 void TestSectionMergeDialog::row_from_and_to_push_each_other() {
@@ -406,12 +422,18 @@ void TestSectionMergeDialog::row_update_max_and_set_min() {
     QCOMPARE(row->allowed_max(), 10);
     QCOMPARE(row->to_section(), 7);
 
+    // A row reaching beyond the new limit moves to its last two cells.
     row->update_max(6);
     QCOMPARE(row->allowed_max(), 6);
     QCOMPARE(cell_box(dialog, 0, 0)->maximum(), 5);
-    QCOMPARE(row->from_section(), 3);
+    QCOMPARE(row->from_section(), 5);
     QCOMPARE(row->to_section(), 6);
     QCOMPARE(cell_box(dialog, 0, 3)->maximum(), 6);
+    // A row inside the limit stays.
+    cell_box(dialog, 0, 0)->setValue(3);
+    row->update_max(6);
+    QCOMPARE(row->from_section(), 3);
+    QCOMPARE(row->to_section(), 6);
 
     row->set_min(0);
     QCOMPARE(row->from_section(), 3);
@@ -475,6 +497,59 @@ void TestSectionMergeDialog::rows_refit_to_grid_nodes() {
     // Fewer than two nodes: nothing to fit.
     dialog->manager()->update_manual_frame(1);
     QCOMPARE(cell_box(dialog, 0, 1)->maximum(), 4);
+}
+
+void TestSectionMergeDialog::row_refit_data() {
+    QTest::addColumn<int>("from");  // typed on a grid of 30 cells; 0: a fresh row
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("cells");  // along I of the grid then chosen
+    QTest::addColumn<int>("fitted_from");
+    QTest::addColumn<int>("fitted_to");
+    QTest::newRow("fresh row, 10 cells") << 0 << 0 << 10 << 9 << 10;
+    QTest::newRow("fresh row, 2 cells") << 0 << 0 << 2 << 1 << 2;
+    QTest::newRow("1-20 refitted to 4 cells") << 1 << 20 << 4 << 3 << 4;
+    QTest::newRow("1-3 fits 4 cells and stays") << 1 << 3 << 4 << 1 << 3;
+    // A merge needs two cells: the row never shows a cell 0.
+    QTest::newRow("fresh row, 1 cell") << 0 << 0 << 1 << 1 << 2;
+    QTest::newRow("10-20 refitted to 1 cell") << 10 << 20 << 1 << 1 << 2;
+}
+
+void TestSectionMergeDialog::row_refit() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, cells);
+    QFETCH(int, fitted_from);
+    QFETCH(int, fitted_to);
+    make_grid("big", 30, 4, 4);
+    make_grid("small", cells, 4, 4);
+    auto* dialog = open_merge(from > 0 ? "big" : "small");
+    if (from > 0) {
+        set_rows(dialog, {{from, to, 2, from}});
+        dialog->grid_selector()->setCurrentText("small");
+    }
+    QCOMPARE(cell_box(dialog, 0, 0)->value(), fitted_from);
+    QCOMPARE(cell_box(dialog, 0, 1)->value(), fitted_to);
+    QCOMPARE(cell_box(dialog, 0, 0)->minimum(), 1);
+    QCOMPARE(cell_box(dialog, 0, 1)->maximum(), std::max(cells, 2));
+}
+
+void TestSectionMergeDialog::single_cell_axis_is_refused() {
+    // As the 100 x 1 x 20 cells of a public deck.
+    make_grid("g", 100, 1, 20);
+    auto* dialog = open_merge("g");
+    set_new_name(dialog, "n");
+    choose_axis(dialog, "Axis J");
+    click(dialog, "Apply");
+    click(dialog, "OK");
+    flush_deletions();
+    QVERIFY(commands_starting("orvane sgrid_merge_multiple_sections").empty());
+    const QString fatal = "Axis J of g has a single cell: there is nothing to merge along it.\n";
+    QCOMPARE(texts_at(MessageLevel::Fatal), (QStringList{fatal, fatal}));
+    QVERIFY(Orvane::XMQShell::find("SgridMergeSectionShell"));
+    // The other axes merge.
+    choose_axis(dialog, "Axis K");
+    click(dialog, "Apply");
+    QVERIFY2(Orvane::DarezerLib::instance()->find_sgrid("n"), message_dump().c_str());
 }
 
 void TestSectionMergeDialog::init_without_widgets_reports_internal_error() {

@@ -4,6 +4,7 @@
 class TestSectionMergeDialog : public QObject {
     Q_OBJECT
   private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -23,6 +24,9 @@ class TestSectionMergeDialog : public QObject {
     void row_update_max_and_set_min();
     void rows_added_and_removed();
     void rows_refit_to_grid_nodes();
+    void row_refit_data();
+    void row_refit();
+    void single_cell_axis_is_refused();
 
     void init_without_widgets_reports_internal_error();
     void init_ignores_unknown_and_non_grid_names();

@@ -1,10 +1,15 @@
 #include "TestGrdeclReader.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <fstream>
 #include <limits>
 
 #include "GrdeclReader.h"
@@ -135,6 +140,31 @@ void TestGrdeclReader::errors_name_file_and_line_data() {
                                             << 9 << "COPY is not terminated";
     QTest::newRow("radial grid") << "SPECGRID\n 2 2 1 1 T /" << 1 << "radial";
     QTest::newRow("too many cells") << "SPECGRID\n 100000 100000 100000 /" << 1 << "more than the";
+    QTest::newRow("minus infinity")
+        << g + "PORO\n0.1 -inf 0.3 0.4 /" << 8 << "PORO: '-inf' is not a finite number";
+    QTest::newRow("plus NaN") << g + "PORO\n0.1\n+nan 0.3 0.4 /" << 9 << "'+nan' is not a finite";
+    QTest::newRow("repeated infinity") << g + "PERMX\n4*+inf /" << 8 << "'4*+inf' is not a finite";
+    QTest::newRow("inf is what it is")
+        << g + "PORO\n0.1 inf 0.3 0.4 /" << 8 << "'inf' is not a finite";
+    QTest::newRow("NaN is what it is")
+        << g + "PORO\n0.1 0.2\nNaN 0.4 /" << 9 << "'NaN' is not a finite";
+    QTest::newRow("beyond doubles")
+        << g + "PORO\n1e999 3*0.1 /" << 8 << "PORO: '1e999' is outside the range of numbers";
+    QTest::newRow("beyond cell values") << g + "PORO\n0.1 1e300 0.3 0.4 /" << 8
+                                        << "PORO: '1e300' is outside the range of cell values";
+    QTest::newRow("infinite COORD") << "SPECGRID\n 1 1 1 /\nCOORD\n 23*0\n +inf /" << 5
+                                    << "COORD: '+inf' is not a finite number";
+    QTest::newRow("NaN in ZCORN") << "SPECGRID\n 1 1 1 /\nCOORD\n 24*0 /\nZCORN\n 7*0 -nan /" << 6
+                                  << "ZCORN: '-nan' is not a finite number";
+    QTest::newRow("ACTNUM 2") << g + "ACTNUM\n 1 2 1 1 /" << 8 << "ACTNUM: '2' is neither 0 nor 1";
+    QTest::newRow("ACTNUM -1 in a box")
+        << g + "ACTNUM\n 4*1 /\nBOX\n 1 1 1 1 1 1 /\nACTNUM\n -1 /" << 12 << "'-1' is neither";
+    QTest::newRow("MULTIPLY beyond cell values")
+        << g + "PORO\n4*0.1 /\nMULTIPLY\n PORO 1e300 /\n/" << 10
+        << "MULTIPLY: PORO becomes 1e+299 in cell 1 1 1, which is outside the range of cell values";
+    QTest::newRow("EQUALS ACTNUM 3")
+        << g + "EQUALS\n ACTNUM 3 1 2 2 2 1 1 /\n/" << 8
+        << "EQUALS: ACTNUM becomes 3 in cell 1 2 1, which is neither 0 nor 1";
 }
 
 void TestGrdeclReader::errors_name_file_and_line() {
@@ -225,6 +255,76 @@ void TestGrdeclReader::include_errors() {
     QVERIFY(!reader.read_file(dir.filePath("none.grdecl").toStdString(), deck));
     QCOMPARE(reader.error().file, dir.filePath("none.grdecl").toStdString());
     QVERIFY(reader.error().message.find("cannot read") != std::string::npos);
+}
+
+// A file that includes the next level twice doubles the work per level: the number of included
+// files and the bytes read are limited per read.
+void TestGrdeclReader::includes_are_limited_in_number_and_size() {
+    QTemporaryDir dir;
+    write(dir.filePath("level0.inc"), "-- nothing\n");
+    for (int level = 1; level <= 11; ++level) {
+        const std::string below = "'level" + std::to_string(level - 1) + ".inc' /\n";
+        write(dir.filePath(QString("level%1.inc").arg(level)),
+              "INCLUDE\n" + below + "INCLUDE\n" + below);
+    }
+    write(dir.filePath("deck.grdecl"), geometry(1, 1, 1) + "INCLUDE\n'level11.inc' /\n");
+    GrdeclReader reader;
+    GrdeclDeck deck;
+    QVERIFY(!reader.read_file(dir.filePath("deck.grdecl").toStdString(), deck));
+    QVERIFY2(reader.error().message == "more than 1000 included files in one read",
+             reader.error().text().c_str());
+
+    write(dir.filePath("props.inc"), "PORO\n 0.25 /\n");
+    write(dir.filePath("small.grdecl"), geometry(1, 1, 1) + "INCLUDE\n'props.inc' /\n");
+    const std::string small = dir.filePath("small.grdecl").toStdString();
+    const uint64_t size = uint64_t(QFileInfo(dir.filePath("small.grdecl")).size());
+    reader.set_include_limits(1000, size + 5);
+    QVERIFY(!reader.read_file(small, deck));
+    QCOMPARE(reader.error().message, "the included files make more than " +
+                                         std::to_string(size + 5) + " bytes of text in one read");
+    reader.set_include_limits(1000, size + 14);
+    QVERIFY2(reader.read_file(small, deck), reader.error().text().c_str());
+}
+
+void TestGrdeclReader::large_arrays_grow_as_values_arrive_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    // 37 bytes that name 10^8 cells.
+    QTest::newRow("one-value ZCORN") << "SPECGRID\n1000 1000 100 /\nZCORN\n0 /\n"
+                                     << "ZCORN has 1 values, 800000000 expected";
+    // More values than an int counts.
+    QTest::newRow("COORD of 20000 x 20000") << "SPECGRID\n 20000 20000 1 /\nCOORD\n 5*0 /\n"
+                                            << "COORD has 5 values, 2400240006 expected";
+    QTest::newRow("PORO of 10^8 cells") << "SPECGRID\n 1000 1000 100 /\nPORO\n 3*0.5 /\n"
+                                        << "PORO has 3 values, 100000000 expected";
+}
+
+// Run in a child process whose address space is too small for the whole arrays.
+void TestGrdeclReader::large_arrays_grow_as_values_arrive() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer reserves more address space than the limit leaves");
+#endif
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        std::ifstream statm("/proc/self/statm");
+        uint64_t pages = 0;
+        statm >> pages;
+        struct rlimit limit;
+        getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = rlim_t(pages * uint64_t(sysconf(_SC_PAGESIZE)) + (uint64_t(256) << 20));
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
+        GrdeclReader reader;
+        GrdeclDeck deck;
+        const bool refused = !reader.read_buffer(text.toStdString(), deck, "deck.grdecl");
+        _exit(refused && reader.error().message == message.toStdString() ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 void TestGrdeclReader::operations_apply_to_boxes() {

@@ -12,6 +12,9 @@ class TestGrdeclReader : public QObject {
     void unknown_keywords_are_warned_once();
     void includes_resolve_relative_to_the_including_file();
     void include_errors();
+    void includes_are_limited_in_number_and_size();
+    void large_arrays_grow_as_values_arrive_data();
+    void large_arrays_grow_as_values_arrive();
     void operations_apply_to_boxes();
     void reads_spe9();
     void reads_spe10_model1();

@@ -37,7 +37,7 @@ GrdeclDeck sample_deck() {
     poro[4] = 0.1 + 0.2;
     poro[5] = -0.0;
     poro[6] = 5e-324;
-    poro[7] = 1.7976931348623157e308;
+    poro[7] = 3.4028234663852886e38;  // the largest cell value
     d.real_keywords = {{"PORO", poro}, {"PERMX", std::vector<double>(12, 123.456)}};
     d.int_keywords = {{"SATNUM", {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, -5}},
                       {"FACIES", std::vector<int>(12, 0)}};
@@ -140,6 +140,9 @@ void TestGrdeclWriter::refuses_decks_that_would_not_read_back_data() {
     QTest::newRow("infinite") << Change([](GrdeclDeck& d) {
         d.real_keywords[1].second[2] = INFINITY;
     }) << "infinite";
+    QTest::newRow("beyond the cell values")
+        << Change([](GrdeclDeck& d) { d.real_keywords[1].second[2] = -1e300; })
+        << "PERMX holds -1e+300, outside the range of cell values";
     QTest::newRow("ACTNUM as keyword")
         << Change([](GrdeclDeck& d) { d.int_keywords[1].first = "ACTNUM"; }) << "ACTNUM";
     QTest::newRow("short keyword")

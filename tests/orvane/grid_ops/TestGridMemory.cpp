@@ -26,18 +26,24 @@ void TestGridMemory::init() {
 
 void TestGridMemory::operations_refuse_what_memory_cannot_hold_data() {
     QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("problem");
     QTest::newRow("merge") << "orvane sgrid_merge_multiple_sections name m sgrid g direction "
                               "\"vertical\" sections 0+2+3+5 copy_properties 1 "
-                              "property_sections 0+3";
+                              "property_sections 0+3"
+                           << "not enough memory for the grid m: 24 cells need about 0.0 GiB";
     QTest::newRow("subdivide") << "orvane sgrid_subdivide_multiple_sections name m sgrid g "
-                                  "direction \"vertical\" sections 1+9+proportional+1";
-    QTest::newRow("import") << "orvane import_grdecl name m file \"DECK\"";
+                                  "direction \"vertical\" sections 1+9+proportional+1"
+                               << "not enough memory for the grid m: 180 cells need about";
+    // The reader refuses before it takes room for the first array.
+    QTest::newRow("import") << "orvane import_grdecl name m file \"DECK\""
+                            << "deck.GRDECL:3: not enough memory for COORD: 24 values need about";
 }
 
 // With the budget lowered below what the operation needs, it is refused with the size it
 // would have taken and nothing changes; with the budget lifted the same line works.
 void TestGridMemory::operations_refuse_what_memory_cannot_hold() {
     QFETCH(QString, line);
+    QFETCH(QString, problem);
     fx::sample("g");
     const QString deck = dir_.filePath("deck.GRDECL");
     QFile f(deck);
@@ -51,10 +57,7 @@ void TestGridMemory::operations_refuse_what_memory_cannot_hold() {
 
     MemoryBudget::set_limit(1);
     QVERIFY(!fx::run(text));
-    const QString error = QString::fromStdString(fx::last_error());
-    QVERIFY2(error.contains("not enough memory for the grid m:") &&
-                 error.contains("cells need about") && error.contains("GiB"),
-             fx::last_error().c_str());
+    QVERIFY2(QString::fromStdString(fx::last_error()).contains(problem), fx::last_error().c_str());
     QCOMPARE(fx::registry_names(), names);
 
     MemoryBudget::set_limit(0);

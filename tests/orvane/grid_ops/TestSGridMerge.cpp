@@ -89,9 +89,20 @@ void TestSGridMerge::property_values_data() {
     QTest::addColumn<QStringList>("copied");
     QTest::newRow("K kept layers") << 2 << "0+2+3+5 copy_properties 1 property_sections 1+5"
                                    << QList<int>{1, 5} << QStringList{"poro", "facies"};
-    QTest::newRow("K kept outside its group, as the upscaling dialog writes")
+    // A reference names the place of the kept cell inside its own group; every group of the
+    // same reference keeps the cell at that place.
+    QTest::newRow("K one reference for two groups: each keeps its own first cell")
         << 2 << "0+1+3+4 copy_properties 1 property_sections 3+3 properties all_properties"
-        << QList<int>{3, 2, 3, 5} << QStringList{"poro", "facies"};
+        << QList<int>{0, 2, 3, 5} << QStringList{"poro", "facies"};
+    QTest::newRow("K second cell of every group")
+        << 2 << "0+2+3+5 copy_properties 1 property_sections 1+1" << QList<int>{1, 4}
+        << QStringList{"poro", "facies"};
+    QTest::newRow("K a shorter group keeps its last cell")
+        << 2 << "0+2+3+4 copy_properties 1 property_sections 2+2" << QList<int>{2, 4, 5}
+        << QStringList{"poro", "facies"};
+    QTest::newRow("I reference in no group: the group before it, its last cell")
+        << 0 << "0+1 copy_properties 1 property_sections 3 properties poro" << QList<int>{1, 2, 3}
+        << QStringList{"poro"};
     QTest::newRow("I with one named property")
         << 0 << "1+3 copy_properties 1 property_sections 3 properties facies" << QList<int>{0, 3}
         << QStringList{"facies"};
@@ -351,6 +362,9 @@ void TestSGridMerge::refusals_leave_the_model_unchanged_data() {
         << "1 property sections";
     QTest::newRow("property section outside") << base + "0+1 copy_properties 1 property_sections 9"
                                               << "property section 9";
+    QTest::newRow("property section before every group")
+        << base + "1+2 copy_properties 1 property_sections 0"
+        << "property section 0 lies before every merged section";
     QTest::newRow("unknown property")
         << base + "0+1 copy_properties 1 property_sections 1 properties poro nosuch"
         << "nosuch";

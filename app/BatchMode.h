@@ -1,0 +1,15 @@
+#pragma once
+
+namespace OrvaneApp {
+
+// "orvane --batch FILE|- [--set NAME=VALUE]...": runs a script of host commands with no window
+// and no display; every message goes to standard error with its level; the exit status is 0
+// when every command succeeded, 1 when one failed (the script stops there), 2 on bad usage.
+class BatchMode {
+  public:
+    // True when the arguments ask for batch mode.
+    static bool requested(int argc, char** argv);
+    static int run(int argc, char** argv);
+};
+
+}  // namespace OrvaneApp

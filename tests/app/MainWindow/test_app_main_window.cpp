@@ -108,8 +108,9 @@ void TestAppMainWindow::menu_lists_every_dialog() {
     QVERIFY(upscaling);
     QStringList titles;
     for (QAction* a : upscaling->actions()) titles << a->text();
-    QCOMPARE(titles.size(), 6);
+    QCOMPARE(titles.size(), 7);  // the six dialogs and the Upscaling QC window
     for (const DialogEntry& e : dialog_catalogue()) QVERIFY(titles.contains(e.title));
+    QVERIFY(titles.contains("Upscaling QC..."));
 }
 
 void TestAppMainWindow::screenshot_shows_objects_and_messages() {

@@ -21,7 +21,7 @@ FLAGS="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recov
 status=0
 for target in $TARGETS; do
     case $target in
-        fuzz_grdecl) sources="$GRID/GrdeclDeck.cpp $GRID/GrdeclKeywords.cpp $GRID/GrdeclLexer.cpp $GRID/GrdeclReader.cpp $GRID/GrdeclWriter.cpp $CORE/AtomicFile.cpp $CORE/MemoryBudget.cpp $CORE/Logger.cpp"
+        fuzz_grdecl) sources="$GRID/GrdeclDeck.cpp $GRID/GrdeclKeywords.cpp $GRID/GrdeclLexer.cpp $GRID/GrdeclReader.cpp $GRID/GrdeclWriter.cpp $CORE/AtomicFile.cpp $CORE/MemoryBudget.cpp $CORE/Logger.cpp $CORE/PercentageJobTracer.cpp"
                      corpus=grdecl ;;
         fuzz_zonation) sources="$GRID/ZonationReader.cpp"; corpus=zonation ;;
         fuzz_command) sources="$CORE/CommandParser.cpp $CORE/CommandOptions.cpp $CORE/Strings.cpp $CORE/Logger.cpp"

@@ -24,6 +24,7 @@
 #include "OQGObjSelector.h"
 #include "OQMultiComboBox.h"
 #include "OQPixmapLib.h"
+#include "RegionModes.h"
 #include "SGridObserver.h"
 #include "XMHelpManager.h"
 #include "XMQShell.h"
@@ -87,6 +88,8 @@ Orvane::XMShell* OQFlowUnitDialog::build_shell() {
     connect(cancel_button, &QPushButton::clicked, this, &OQFlowUnitDialog::cancel);
     connect(help, &QPushButton::clicked, this, &OQFlowUnitDialog::on_help);
 
+    // Escape is Cancel: the window goes, it does not only hide.
+    connect(window_, &QDialog::rejected, this, &OQFlowUnitDialog::cancel);
     auto* shell = new Orvane::XMQShell(window_, "SGridFlowUnitShell", tr("Flow Unit Analysis"));
     shell->set_delete_action(new Orvane::DeleteAction(this));
     shell_ = shell;
@@ -331,9 +334,13 @@ bool OQFlowUnitDialog::launch() {
     if (copy_regions) {
         const int id = std::max(region_mode_group_->checkedId(), 0);
         const int mode = region_mode_of_button[id];
-        const double percentile = mode == 1   ? fine_cell_field_->value()
-                                  : mode == 2 ? fine_volume_field_->value()
-                                              : 0.0;
+        double percentile = 0;
+        Orvane::OQDoubleLineEdit* field = mode == 1   ? fine_cell_field_
+                                          : mode == 2 ? fine_volume_field_
+                                                      : nullptr;
+        if (field &&
+            !percentile_field_value(field, region_mode_group_->button(id)->text(), percentile))
+            return false;
         tail << " regions " << regions.toStdString() << " region_mode " << mode << " percentile "
              << percentile;
     }

@@ -53,9 +53,11 @@ QString blue_bold(int number) {
     return QStringLiteral("<b><font color=\"#0000ff\">%1</font></b>").arg(number);
 }
 
+// The first button is the default; Escape answers "&No" of two buttons, "&Cancel" of three.
 int ask(const QString& text, const std::vector<std::string>& buttons) {
     return Orvane::Answerer::instance()->question(QObject::tr("Flow Unit").toStdString(),
-                                                  text.toStdString(), buttons, 0);
+                                                  text.toStdString(), buttons, 0,
+                                                  int(buttons.size()) - 1);
 }
 
 }  // namespace
@@ -387,6 +389,8 @@ void OQFlowUnitWidget::initTableLayers(bool rebuild) {
     statsMustBeUpdated(true);
     if (!rebuild) updateStatistics();
     update_guess();
+    // Insert and Merge follow the new numbering of the current row.
+    tableSelectionChanged(table_->currentRow(), 0);
 }
 
 int OQFlowUnitWidget::numKLayers() const {
@@ -427,6 +431,7 @@ void OQFlowUnitWidget::setFlowUnit(const Orvane::List<int>& units) {
         table_->setCellText(i, 0, QString::number(units[i]));
     statsMustBeUpdated(true);
     updateStatistics();
+    tableSelectionChanged(table_->currentRow(), 0);
 }
 
 void OQFlowUnitWidget::shiftFlowUnits(int delta) {
@@ -496,6 +501,16 @@ bool OQFlowUnitWidget::checkUpgridding() {
         Orvane::Logger::fatal(
             tr("The new SGrid name \"%1\" %2: a grid name must be one word.\n").toStdString(),
             new_grid_name_.toStdString(), problem);
+        return false;
+    }
+    // The sections are read from the numbering: it must run 1, 2, 3 ... down the rows.
+    for (int r = 0; r < numKLayers(); ++r) {
+        const int unit = getUnit(r);
+        if (r == 0 ? unit == 1 : unit == getUnit(r - 1) || unit == getUnit(r - 1) + 1) continue;
+        Orvane::Logger::fatal(tr("The flow units must be numbered 1, 2, 3 ... from the top layer: "
+                                 "layer %1 holds flow unit %2.\n")
+                                  .toStdString(),
+                              r + 1, unit);
         return false;
     }
     const int n = numFlowUnits();

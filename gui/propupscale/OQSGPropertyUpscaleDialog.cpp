@@ -625,16 +625,16 @@ bool OQSGPropertyUpscaleDialog::write_word(std::ostream& err, std::ostream& cmd,
 
 std::string OQSGPropertyUpscaleDialog::region_word(QCheckBox* check,
                                                    Orvane::OQMultiComboBox* regions) {
-    std::string word = regions->currentText().toLatin1().toStdString();
+    std::string word = regions->currentText().toStdString();
     if (!is_on(check) || word.empty()) return "everywhere";
     replace(word, ' ', '+');
     return word;
 }
 
 bool OQSGPropertyUpscaleDialog::check(std::ostream& err, std::ostream& cmd) {
-    auto latin1 = [](const QString& text) { return text.toLatin1().toStdString(); };
+    auto utf8 = [](const QString& text) { return text.toStdString(); };
     auto joined = [&](const QString& text) {
-        std::string word = latin1(text);
+        std::string word = utf8(text);
         replace(word, ' ', '+');
         return word;
     };
@@ -642,8 +642,8 @@ bool OQSGPropertyUpscaleDialog::check(std::ostream& err, std::ostream& cmd) {
         err << message << '\n';
         return false;
     };
-    const std::string fine_grid = latin1(fine_gridSelector_->currentText());
-    const std::string coarse_grid = latin1(coarse_gridSelector_->currentText());
+    const std::string fine_grid = utf8(fine_gridSelector_->currentText());
+    const std::string coarse_grid = utf8(coarse_gridSelector_->currentText());
     if (fine_grid.empty()) return fail("Please choose a fine sgrid name");
     if (coarse_grid.empty()) return fail("Please choose a coarse sgrid name");
     cmd << "orvane on SGrid " << fine_grid;
@@ -670,19 +670,19 @@ bool OQSGPropertyUpscaleDialog::check(std::ostream& err, std::ostream& cmd) {
         for (const auto& [box, axis] : axes) {
             cmd << " fine_Perm_" << axis << ' ';
             const std::string what = std::string("fine permeability ") + axis + " name";
-            if (!write_word(err, cmd, latin1(box->currentText()), what.c_str())) return false;
+            if (!write_word(err, cmd, utf8(box->currentText()), what.c_str())) return false;
         }
     } else if (permeability) {
         if (fine_name.isEmpty()) return fail("Please choose a fine permeability name");
         cmd << " upscale_permeability " << fine_region;
         for (const char* axis : {"I", "J", "K"}) {
             cmd << " fine_Perm_" << axis << ' ';
-            if (!write_word(err, cmd, latin1(fine_name), "fine permeability name")) return false;
+            if (!write_word(err, cmd, utf8(fine_name), "fine permeability name")) return false;
         }
     } else if (indicator) {
         if (fine_name.isEmpty()) return fail("Please choose a fine property name");
         cmd << " upscale_indicator " << fine_region << " fine_indicator ";
-        if (!write_word(err, cmd, latin1(fine_name), "fine property name")) return false;
+        if (!write_word(err, cmd, utf8(fine_name), "fine property name")) return false;
     }
 
     cmd << " Coarse " << coarse_grid;
@@ -690,32 +690,31 @@ bool OQSGPropertyUpscaleDialog::check(std::ostream& err, std::ostream& cmd) {
     const QString coarse_name = coarse_prop_cb_->currentText();
     if (porosity) {
         cmd << " coarse_porosity ";
-        if (!write_word(err, cmd, latin1(coarse_name), "coarse porosity name")) return false;
+        if (!write_word(err, cmd, utf8(coarse_name), "coarse porosity name")) return false;
     } else if (permeability && method_in(UpscaleMethodGroups::tensor_output())) {
         const std::pair<Orvane::OQGObjContextSelector*, const char*> axes[] = {
             {coarse_prop_i_cb_, "I"}, {coarse_prop_j_cb_, "J"}, {coarse_prop_k_cb_, "K"}};
         for (const auto& [box, axis] : axes) {
             cmd << " coarse_Perm_" << axis << ' ';
             const std::string what = std::string("coarse permeability ") + axis + " name";
-            if (!write_word(err, cmd, latin1(box->currentText()), what.c_str())) return false;
+            if (!write_word(err, cmd, utf8(box->currentText()), what.c_str())) return false;
         }
     } else if (permeability) {
         for (const char* axis : {"I", "J", "K"}) {
             cmd << " coarse_Perm_" << axis << ' ';
-            if (!write_word(err, cmd, latin1(coarse_name), "coarse permeability name"))
-                return false;
+            if (!write_word(err, cmd, utf8(coarse_name), "coarse permeability name")) return false;
         }
     } else if (indicator) {
         cmd << " coarse_indicator ";
-        if (!write_word(err, cmd, latin1(coarse_name), "coarse property name")) return false;
+        if (!write_word(err, cmd, utf8(coarse_name), "coarse property name")) return false;
     }
 
-    cmd << " mapper \"" << latin1(mapper_cb_->currentText()) << '"';
-    cmd << " upscaler \"" << latin1(method_cb_->currentText()) << '"';
+    cmd << " mapper \"" << utf8(mapper_cb_->currentText()) << '"';
+    cmd << " upscaler \"" << utf8(method_cb_->currentText()) << '"';
 
     if (porosity) {
         cmd << " power ";
-        if (!write_word(err, cmd, latin1(power_edit_->text()), "power value")) return false;
+        if (!write_word(err, cmd, utf8(power_edit_->text()), "power value")) return false;
         cmd << " weight_using_volume " << is_on(weight_volume_check_);
         cmd << " weight_using_property " << is_on(weight_property_check_);
         if (is_on(weight_property_check_)) {
@@ -725,7 +724,7 @@ bool OQSGPropertyUpscaleDialog::check(std::ostream& err, std::ostream& cmd) {
         }
     } else if (permeability) {
         cmd << " power ";
-        if (!write_word(err, cmd, latin1(power_edit_->text()), "power value")) return false;
+        if (!write_word(err, cmd, utf8(power_edit_->text()), "power value")) return false;
         const int n[] = {n_i_edit_->value(), n_j_edit_->value(), n_k_edit_->value()};
         for (int value : n)
             if (value <= 0) return fail("Please enter strictly positive interger for the sampling");
@@ -748,7 +747,7 @@ bool OQSGPropertyUpscaleDialog::check(std::ostream& err, std::ostream& cmd) {
     cmd << " ndv_like_x " << is_on(ndv_check_);
     if (is_on(ndv_check_)) {
         Orvane::Factory* factory = Orvane::FactoryLib::instance()->find_in_domain(
-            DurvexGridObjUpscalerFactoriesDomain(), latin1(method_cb_->currentText()));
+            DurvexGridObjUpscalerFactoriesDomain(), utf8(method_cb_->currentText()));
         const std::unique_ptr<Orvane::FactoryProduct> product =
             factory ? factory->create() : nullptr;
         const auto* upscaler = dynamic_cast<const GridObjUpscaler*>(product.get());
@@ -846,7 +845,7 @@ void OQSGPropertyUpscaleDialog::update_summary(QTextEdit* view) {
     std::ostringstream err;
     std::ostringstream cmd;
     if (!check(err, cmd))
-        text = "<b><font color=\"#ff0000\"> " + QString::fromLatin1(err.str()) + "</font></b>" +
+        text = "<b><font color=\"#ff0000\"> " + QString::fromStdString(err.str()) + "</font></b>" +
                "<br>" + "<br>" + text;
     view->setText(text);
 }

@@ -39,9 +39,4 @@ AxisTablePanel::AxisTablePanel(QWidget* page, QVBoxLayout* page_layout, const QS
     frame_layout->addWidget(table);
 }
 
-void AxisTablePanel::fit_width() const {
-    // The rows fitted the columns and the table's width; the row numbers come on top.
-    table->setMinimumWidth(table->minimumWidth() + table->verticalHeader()->sizeHint().width());
-}
-
 }  // namespace Durvex

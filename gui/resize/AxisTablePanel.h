@@ -17,9 +17,6 @@ struct AxisTablePanel {
     AxisTablePanel(QWidget* page, QVBoxLayout* page_layout, const QString& switch_text,
                    const QString& switch_tip, const QString& caption, const QStringList& headers);
 
-    // Once the first row is in: wide enough for a whole row and the row numbers.
-    void fit_width() const;
-
     QCheckBox* enable_check;
     QFrame* frame;
     QVBoxLayout* frame_layout;

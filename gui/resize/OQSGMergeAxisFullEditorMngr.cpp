@@ -28,7 +28,6 @@ bool OQSGMergeAxisFullEditorMngr::build_editor_axis(QWidget* parent, QVBoxLayout
     sections_frame_ = panel.frame;
     table_ = panel.table;
     build_sections_panel(true);
-    panel.fit_width();
 
     connect(enable_check_, &QCheckBox::toggled, sections_frame_, &QFrame::setEnabled);
     connect(enable_check_, &QCheckBox::toggled, this, &OQSGMergeAxisFullEditorMngr::paintSections);

@@ -46,7 +46,6 @@ bool OQSGSubdivideAxisFullEditorMngr::build_editor_axis(QWidget* parent, QVBoxLa
     sections_frame_ = panel.frame;
     table_ = panel.table;
     build_sections_panel();
-    panel.fit_width();
 
     connect(enable_check_, &QCheckBox::toggled, sections_frame_, &QFrame::setEnabled);
     connect(enable_check_, &QCheckBox::toggled, this,

@@ -221,9 +221,11 @@ bool OQSGUpscaleDialog::process() {
             << (copy_regions_check_->isChecked() ? 1 : 0);
     if (copy_regions_check_->isChecked()) {
         const int mode = region_mode_group_->checkedId();
+        double percentile = 0;
+        if (!region_mode_percentile(mode, number_percentile_, volume_percentile_, percentile))
+            return false;
         options << " regions " << regions_list_->currentText().toStdString() << " region_mode "
-                << mode << " percentile "
-                << region_mode_percentile(mode, number_percentile_, volume_percentile_);
+                << mode << " percentile " << percentile;
     }
     options << " copy_style "
             << "1"

@@ -7,6 +7,7 @@
 
 #include "Durvex_gui_init.h"
 #include "Logger.h"
+#include "fit_section_columns.h"
 
 namespace Durvex {
 
@@ -16,8 +17,10 @@ OQSGManualAxisEditorMngr::OQSGManualAxisEditorMngr(const QString& axis_name,
 
 void OQSGManualAxisEditorMngr::build_table(QWidget* parent, QVBoxLayout* layout,
                                            const QString& caption, const QString& header) {
-    layout->addWidget(new QLabel(caption, parent));
-    layout->addWidget(new QLabel(header, parent));
+    caption_ = new QLabel(caption, parent);
+    layout->addWidget(caption_);
+    header_ = new QLabel(header, parent);
+    layout->addWidget(header_);
     table_ = new QTableWidget(1, 10, parent);
     table_->setObjectName("scrollview");
     // The header label stands above the columns in place of the table's own headers.
@@ -25,6 +28,10 @@ void OQSGManualAxisEditorMngr::build_table(QWidget* parent, QVBoxLayout* layout,
     table_->verticalHeader()->hide();
     table_->setMinimumHeight(5 * table_->verticalHeader()->defaultSectionSize());
     layout->addWidget(table_);
+}
+
+void OQSGManualAxisEditorMngr::refit_columns() {
+    fit_section_columns(table_, caption_, header_);
 }
 
 bool OQSGManualAxisEditorMngr::check_overlaps(

@@ -4,6 +4,7 @@
 
 #include "OQSGAxisEditorMngr.h"
 
+class QLabel;
 class QTableWidget;
 
 namespace Durvex {
@@ -21,6 +22,9 @@ class OQSGManualAxisEditorMngr : public virtual OQSGAxisEditorMngr {
     virtual void update_axis() {}
 
     QTableWidget* table() const { return table_; }
+    // Fits the columns to the rows' widgets and the header words to the columns; the rows ask
+    // for it whenever a range, and so a widget's width, changes.
+    void refit_columns();
 
   protected:
     // Caption and header labels, then the one-row table the rows build themselves into.
@@ -31,6 +35,8 @@ class OQSGManualAxisEditorMngr : public virtual OQSGAxisEditorMngr {
     bool check_overlaps(const std::vector<std::pair<int, int>>& sections) const;
 
     QTableWidget* table_ = nullptr;
+    QLabel* caption_ = nullptr;
+    QLabel* header_ = nullptr;
 };
 
 }  // namespace Durvex

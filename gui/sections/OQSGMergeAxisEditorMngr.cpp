@@ -23,8 +23,10 @@ bool OQSGMergeAxisEditorMngr::build_editor_axis(QWidget* parent, QVBoxLayout* la
 }
 
 bool OQSGMergeAxisEditorMngr::build_sections_panel(bool has_reference) {
-    if (sections_.size() == 0)
+    if (sections_.size() == 0) {
         sections_.add_first(table_, new OQSGSectionMergeEditor(this, has_reference));
+        refit_columns();
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -114,6 +115,9 @@ Orvane::XMShell* OQSGSectionDialog::build_window(QWidget* content, const QString
             &OQSGSectionDialog::on_help);
     layout->addLayout(buttons);
 
+    // Escape on a dialog window is Cancel: the window goes with its painting, not only hides.
+    if (auto* window = qobject_cast<QDialog*>(content))
+        connect(window, &QDialog::rejected, this, &OQSGSectionDialog::cancel);
     auto* shell = new Orvane::XMQShell(content, shell_name, title);
     shell->set_delete_action(new Orvane::DeleteAction(this));
     shell_ = shell;

@@ -115,6 +115,12 @@ bool OQSGSectionMergeDialog::process() {
     }
     if (!check_name_token()) return false;
     if (!manager_->check_intersections()) return false;
+    const bool copy_regions = copy_regions_check_->isChecked();
+    const int mode = region_mode_group_->checkedId();
+    double percentile = 0;
+    if (copy_regions &&
+        !region_mode_percentile(mode, number_percentile_, volume_percentile_, percentile))
+        return false;
 
     PlusList sections, property_sections;
     for (long i = 0; i < manager_->number_of_sections(); ++i) {
@@ -132,12 +138,8 @@ bool OQSGSectionMergeDialog::process() {
         << manager_->get_axis_direction() << '"' << " sections " << sections.str()
         << " copy_properties " << (copy_properties_check_->isChecked() ? 1 : 0)
         << " property_sections " << property_sections.str() << " copy_regions "
-        << (copy_regions_check_->isChecked() ? 1 : 0);
-    if (copy_regions_check_->isChecked()) {
-        const int mode = region_mode_group_->checkedId();
-        cmd << " region_mode " << mode << " percentile "
-            << region_mode_percentile(mode, number_percentile_, volume_percentile_);
-    }
+        << (copy_regions ? 1 : 0);
+    if (copy_regions) cmd << " region_mode " << mode << " percentile " << percentile;
     cmd << " copy_style "
         << "1" << std::ends;
     // A refused command keeps the window open; the host has said why.

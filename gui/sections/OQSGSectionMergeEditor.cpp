@@ -110,6 +110,7 @@ void OQSGSectionMergeEditor::fit_reference_and_step() {
     // setRange moves a value outside the range to the nearer end.
     if (ref_box_) ref_box_->setRange(f, t);
     step_box_->setMaximum(t - f + 1);
+    manager_->refit_columns();
 }
 
 void OQSGSectionMergeEditor::setSpinBoxMinMax1(int) {
@@ -138,6 +139,7 @@ void OQSGSectionMergeEditor::update_max(long n) {
         from_box_->setValue(limit - 1);
         to_box_->setValue(limit);
     }
+    manager_->refit_columns();
 }
 
 void OQSGSectionMergeEditor::set_min(long m) {

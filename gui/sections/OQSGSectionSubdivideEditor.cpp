@@ -53,9 +53,9 @@ void OQSGSectionSubdivideEditor::build(QTableWidget* table, int row) {
 
     strati_box_ = new QComboBox();
     strati_box_->setEditable(false);
-    strati_box_->setToolTip(tr("Stratigraphy of the new cells"));
-    table->setCellWidget(row, 3, strati_box_);
-    table->setColumnWidth(3, 110);
+    // Wide enough for the longest choice of the axis, whichever is shown.
+    strati_box_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    place_cell(table, row, 3, strati_box_, tr("Stratigraphy of the new cells"));
 
     thickness_edit_ = new QLineEdit("1");
     thickness_edit_->setEnabled(false);
@@ -163,6 +163,7 @@ void OQSGSectionSubdivideEditor::update_strati_cb() {
         propose_thickness(*unit);
     }
     on_strati_change(QString());
+    manager_->refit_columns();
 }
 
 void OQSGSectionSubdivideEditor::on_strati_change(const QString&) {

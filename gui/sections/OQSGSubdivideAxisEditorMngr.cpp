@@ -21,7 +21,10 @@ bool OQSGSubdivideAxisEditorMngr::build_editor_axis(QWidget* parent, QVBoxLayout
 }
 
 bool OQSGSubdivideAxisEditorMngr::build_sections_panel() {
-    if (sections_.size() == 0) sections_.add_first(table_, new OQSGSectionSubdivideEditor(this));
+    if (sections_.size() == 0) {
+        sections_.add_first(table_, new OQSGSectionSubdivideEditor(this));
+        refit_columns();
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "Durvex_gui_init.h"
+#include "Logger.h"
 #include "OQDoubleLineEdit.h"
 
 namespace Durvex {
@@ -65,11 +66,27 @@ QFrame* build_region_modes(QWidget* parent, int modes, QButtonGroup*& group,
     return frame;
 }
 
-double region_mode_percentile(int mode, const Orvane::OQDoubleLineEdit* number_percentile,
-                              const Orvane::OQDoubleLineEdit* volume_percentile) {
-    if (mode == 1) return number_percentile->value();
-    if (mode == 2) return volume_percentile->value();
-    return 0;
+bool region_mode_percentile(int mode, const Orvane::OQDoubleLineEdit* number_percentile,
+                            const Orvane::OQDoubleLineEdit* volume_percentile, double& percentile) {
+    percentile = 0;
+    if (mode == 1)
+        return percentile_field_value(number_percentile, tr("from original cell number percentile"),
+                                      percentile);
+    if (mode == 2)
+        return percentile_field_value(volume_percentile, tr("from original cell volume percentile"),
+                                      percentile);
+    return true;
+}
+
+bool percentile_field_value(const Orvane::OQDoubleLineEdit* field, const QString& label,
+                            double& value) {
+    bool ok = false;
+    value = field->value(&ok);
+    if (ok) return true;
+    Orvane::Logger::fatal(
+        tr("Please type a number in the percentile field of \"%1\"\n").toStdString(),
+        label.toStdString());
+    return false;
 }
 
 }  // namespace Durvex

@@ -1,6 +1,7 @@
 #pragma once
 
 class QButtonGroup;
+class QString;
 class QFrame;
 class QWidget;
 
@@ -18,8 +19,13 @@ QFrame* build_region_modes(QWidget* parent, int modes, QButtonGroup*& group,
                            Orvane::OQDoubleLineEdit*& number_percentile,
                            Orvane::OQDoubleLineEdit*& volume_percentile);
 
-// The value written after " percentile ": the field of mode 1 or 2, else 0.
-double region_mode_percentile(int mode, const Orvane::OQDoubleLineEdit* number_percentile,
-                              const Orvane::OQDoubleLineEdit* volume_percentile);
+// The value written after " percentile ": the field of mode 1 or 2, else 0. False, after a
+// fatal message naming the field, when that field holds no number.
+bool region_mode_percentile(int mode, const Orvane::OQDoubleLineEdit* number_percentile,
+                            const Orvane::OQDoubleLineEdit* volume_percentile, double& percentile);
+// The number in a percentile field; false, after a fatal message naming the field by its
+// radio button's text `label`, when the field is empty or holds an unfinished number.
+bool percentile_field_value(const Orvane::OQDoubleLineEdit* field, const QString& label,
+                            double& value);
 
 }  // namespace Durvex

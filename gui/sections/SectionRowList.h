@@ -1,6 +1,5 @@
 #pragma once
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <algorithm>
 #include <vector>
@@ -35,14 +34,9 @@ class SectionRowList {
         table->setRowCount(1);
         row->build(table, 0);
         row->remove_button()->setEnabled(false);
-        // Wide enough to show a whole row without scrolling; the spare columns stay out of view.
-        int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
-        for (int c = 0; c < table->columnCount(); ++c) {
-            const bool used = table->cellWidget(0, c) != nullptr;
-            table->setColumnHidden(c, !used);
-            if (used) width += table->columnWidth(c);
-        }
-        table->setMinimumWidth(width);
+        // The spare columns stay out of view.
+        for (int c = 0; c < table->columnCount(); ++c)
+            table->setColumnHidden(c, table->cellWidget(0, c) == nullptr);
     }
 
     // `row` goes below `after` (which must be listed), limited as `after` and starting right

@@ -7,7 +7,7 @@ namespace {
 class DefaultAnswerer : public Answerer {
   public:
     int question(const std::string&, const std::string&, const std::vector<std::string>&,
-                 int default_button) override {
+                 int default_button, int) override {
         return default_button;
     }
     std::string save_file_name(const std::string&, const std::string&) override { return {}; }

@@ -9,9 +9,11 @@ namespace Orvane {
 class Answerer {
   public:
     virtual ~Answerer() = default;
-    // The index of the chosen button.
+    // The index of the chosen button. Escape answers `escape_button`; with none (-1) Escape
+    // does not close the box.
     virtual int question(const std::string& caption, const std::string& text,
-                         const std::vector<std::string>& buttons, int default_button) = 0;
+                         const std::vector<std::string>& buttons, int default_button,
+                         int escape_button = -1) = 0;
     // The chosen file, empty when cancelled.
     virtual std::string save_file_name(const std::string& start, const std::string& filter) = 0;
     virtual std::string open_file_name(const std::string& start, const std::string& filter) = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GObj.h"
+#include "GridMapInfo.h"
 #include "GridProperty.h"
 #include "Region.h"
 #include "SGridActivityData.h"
@@ -76,6 +77,10 @@ class SGrid : public GObj {
     const std::vector<LayerInfo>& zonation() const { return zonation_; }
     void set_zonation(std::vector<LayerInfo> zones) { zonation_ = std::move(zones); }
 
+    // Map units and axes from the file the grid came from; grids made from it take them over.
+    const GridMapInfo& map_info() const { return map_info_; }
+    void set_map_info(GridMapInfo info) { map_info_ = std::move(info); }
+
     SGridActivityData* add_activity(std::unique_ptr<SGridActivityData> activity);
     SGridActivityData* find_activity(const std::string& name) const;
     std::vector<SGridActivityData*> activities() const;
@@ -91,6 +96,7 @@ class SGrid : public GObj {
     std::vector<std::unique_ptr<Region>> regions_;
     std::unique_ptr<SGridActivityModel> activity_model_;
     std::vector<LayerInfo> zonation_;
+    GridMapInfo map_info_;
     std::vector<std::unique_ptr<SGridActivityData>> activities_;
 };
 

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "PercentageJobTracer.h"
+
 namespace Orvane {
 
 // How the cells along one axis of a grid correspond to those of a coarser or finer copy:
@@ -45,17 +47,19 @@ class AxisGather {
     // Fills `target`, reusing its storage when it already has the right size. A gather along I
     // reads every cache line of the source whatever the runs, so it is bound by memory
     // bandwidth: large arrays are filled on several threads, slabs of K each (a plain copy, the
-    // same result on any number of threads).
+    // same result on any number of threads). Each slab advances the running command's progress
+    // report by the values it wrote.
     template <class T>
     void apply(const std::vector<T>& source, std::vector<T>& target) const {
         target.resize(target_cells());
         const size_t tk = size_t(target_dim(2));
         const size_t layer = std::max<size_t>(1, target_cells() / std::max<size_t>(1, tk));
         const size_t grain = std::max<size_t>(1, kCellsPerTask / layer);
-        tbb::parallel_for(tbb::blocked_range<size_t>(0, tk, grain),
-                          [&](const tbb::blocked_range<size_t>& r) {
-                              apply_slabs(source, target, r.begin(), r.end());
-                          });
+        tbb::parallel_for(
+            tbb::blocked_range<size_t>(0, tk, grain), [&](const tbb::blocked_range<size_t>& r) {
+                apply_slabs(source, target, r.begin(), r.end());
+                PercentageJobTracer::advance_current(int64_t((r.end() - r.begin()) * layer));
+            });
     }
 
   private:

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "GridMapInfo.h"
+
 namespace Orvane {
 
 // A corner-point grid as read from or written to Eclipse GRDECL text. Cell arrays run with I
@@ -17,9 +19,12 @@ struct GrdeclDeck {
     // definition) is NaN for real keywords and 0 for integer keywords.
     std::vector<std::pair<std::string, std::vector<double>>> real_keywords;
     std::vector<std::pair<std::string, std::vector<int>>> int_keywords;
+    GridMapInfo map;  // MAPUNITS, MAPAXES, GRIDUNIT, GDORIENT
     std::vector<std::string> warnings;
 
     size_t cell_count() const { return size_t(ni) * size_t(nj) * size_t(nk); }
+    // Values of the geometry, the activity and every cell keyword.
+    size_t value_count() const;
     const std::vector<double>* real_keyword(const std::string& name) const;
     const std::vector<int>* int_keyword(const std::string& name) const;
 };

@@ -4,11 +4,14 @@
 
 #include "AtomicFile.h"
 #include "DarezerLib.h"
+#include "EgridReader.h"
+#include "GrdeclExportKeywords.h"
 #include "GrdeclReader.h"
 #include "GrdeclWriter.h"
 #include "GridFootprint.h"
 #include "GridVerbArgs.h"
 #include "Logger.h"
+#include "PercentageJobTracer.h"
 #include "SGridDeckConverter.h"
 #include "ZonationReader.h"
 #include "ZonationWriter.h"
@@ -17,19 +20,14 @@ namespace Orvane {
 
 namespace fs = std::filesystem;
 
-bool GrdeclFileVerbs::import_grdecl(const Command& command) {
-    GridVerbArgs args(command.verb, {"name", "file", "zonation", "units"});
-    if (!args.parse(command)) return false;
-    const CommandOptions& o = args.options();
-    std::string name, path;
-    bool units = true;
-    if (!args.new_name("name", name) || !o.require_text("file", path) ||
-        !o.get_bool("units", units, true))
-        return false;
+namespace {
 
-    GrdeclReader reader;
-    GrdeclDeck deck;
-    if (!reader.read_file(path, deck)) return args.fail(reader.error().text());
+// The grid of a deck read from `path` as the new object `name`, with the zonation the command
+// names; false, with the model unchanged, when the deck, the zonation or the memory do not do.
+bool add_imported_grid(const GridVerbArgs& args, const std::string& name, const std::string& path,
+                       GrdeclDeck& deck, bool units) {
+    const CommandOptions& o = args.options();
+    const std::string& verb = o.verb();
     const std::string problem = SGridDeckConverter::check(deck);
     if (!problem.empty()) return args.fail(path + " holds " + problem);
     std::vector<ZonationReader::Zone> zones;
@@ -42,8 +40,8 @@ bool GrdeclFileVerbs::import_grdecl(const Command& command) {
             return args.fail(zpath + ": " + message);
     }
 
-    if (!GridFootprint::check(command.verb, "the grid " + name, uint64_t(deck.ni),
-                              uint64_t(deck.nj), uint64_t(deck.nk),
+    if (!GridFootprint::check(verb, "the grid " + name, uint64_t(deck.ni), uint64_t(deck.nj),
+                              uint64_t(deck.nk),
                               deck.real_keywords.size() + deck.int_keywords.size(), 0))
         return false;
     std::unique_ptr<SGrid> grid = SGridDeckConverter::to_sgrid(name, deck);
@@ -55,17 +53,66 @@ bool GrdeclFileVerbs::import_grdecl(const Command& command) {
     if (!layers.empty() && units)
         grid->set_activity_model(std::make_unique<SGridActivityModel>(layers));
     grid->set_zonation(std::move(layers));
-    for (const std::string& warning : deck.warnings)
-        Logger::warning("%1: %2\n", command.verb, warning);
+    for (const std::string& warning : deck.warnings) Logger::warning("%1: %2\n", verb, warning);
     SGrid* added = DarezerLib::instance()->add(std::move(grid));
     if (!added) return false;
-    Logger::info("%1: read %2 with %3 x %4 x %5 cells and %6 properties from %7\n", command.verb,
-                 name, deck.ni, deck.nj, deck.nk, added->property_count(), path);
+    Logger::info("%1: read %2 with %3 x %4 x %5 cells and %6 properties from %7\n", verb, name,
+                 deck.ni, deck.nj, deck.nk, added->property_count(), path);
     return true;
 }
 
+// The options both import verbs take: the new grid's name, the file, whether units are made.
+bool import_options(const GridVerbArgs& args, std::string& name, std::string& path, bool& units) {
+    const CommandOptions& o = args.options();
+    return args.new_name("name", name) && o.require_text("file", path) &&
+           o.get_bool("units", units, true);
+}
+
+}  // namespace
+
+bool GrdeclFileVerbs::import_grdecl(const Command& command) {
+    GridVerbArgs args(command.verb, {"name", "file", "zonation", "units"});
+    std::string name, path;
+    bool units = true;
+    if (!args.parse(command) || !import_options(args, name, path, units)) return false;
+
+    std::error_code size_error;
+    const auto bytes = fs::file_size(path, size_error);
+    PercentageJobTracer job("Reading " + fs::path(path).filename().string(),
+                            size_error ? 0 : int64_t(bytes), "bytes");
+    GrdeclReader reader;
+    GrdeclDeck deck;
+    if (!reader.read_file(path, deck)) return args.fail(reader.error().text());
+    return add_imported_grid(args, name, path, deck, units);
+}
+
+bool GrdeclFileVerbs::import_egrid(const Command& command) {
+    GridVerbArgs args(command.verb, {"name", "file", "init", "zonation", "units"});
+    std::string name, path;
+    bool units = true;
+    if (!args.parse(command) || !import_options(args, name, path, units)) return false;
+    const CommandOptions& o = args.options();
+    // Without "init", the INIT file beside the grid file, when there is one.
+    std::string init = o.text("init");
+    if (!o.has("init")) {
+        std::error_code ec;
+        for (const char* extension : {".INIT", ".init"}) {
+            const fs::path beside = fs::path(path).replace_extension(extension);
+            if (fs::is_regular_file(beside, ec)) {
+                init = beside.string();
+                break;
+            }
+        }
+    }
+    EgridReader reader;
+    GrdeclDeck deck;
+    if (!reader.read(path, init, deck)) return args.fail(reader.error());
+    if (!init.empty()) path += " and " + init;
+    return add_imported_grid(args, name, path, deck, units);
+}
+
 bool GrdeclFileVerbs::export_grdecl(const Command& command) {
-    GridVerbArgs args(command.verb, {"file", "zonation"});
+    GridVerbArgs args(command.verb, {"file", "zonation", "keywords"});
     if (!args.parse(command)) return false;
     SGrid* grid = args.target_grid(command);
     std::string path;
@@ -79,7 +126,22 @@ bool GrdeclFileVerbs::export_grdecl(const Command& command) {
         return args.fail("the grid and the zonation would both be written to " + path);
 
     std::vector<std::string> skipped;
-    const GrdeclDeck deck = SGridDeckConverter::to_deck(*grid, skipped);
+    GrdeclDeck deck;
+    if (args.options().has("keywords")) {
+        // Only the named properties and regions, each under the keyword given to it.
+        std::vector<GrdeclExportKeywords::Choice> choices;
+        std::string problem;
+        deck = SGridDeckConverter::geometry_deck(*grid);
+        // A chosen set of keywords is for a simulator: the activity is always written.
+        if (deck.actnum.empty()) deck.actnum.assign(deck.cell_count(), 1);
+        if (!GrdeclExportKeywords::parse(args.options().text("keywords"), choices, problem) ||
+            !GrdeclExportKeywords::fill(*grid, choices, deck, problem))
+            return args.fail("option \"keywords\": " + problem);
+    } else {
+        deck = SGridDeckConverter::to_deck(*grid, skipped);
+    }
+    PercentageJobTracer job("Writing " + fs::path(path).filename().string(),
+                            int64_t(deck.value_count()), "values");
     GrdeclWriter writer;
     std::string text;
     if (!writer.write_text(deck, text)) return args.fail(writer.error());
@@ -94,7 +156,11 @@ bool GrdeclFileVerbs::export_grdecl(const Command& command) {
         Logger::warning(
             "%1: the property %2 is not a cell keyword of the file and was not written\n",
             command.verb, name);
-    Logger::info("%1: wrote %2 to %3\n", command.verb, grid->name(), path);
+    std::string keywords = deck.actnum.empty() ? "" : " ACTNUM";
+    for (const auto& k : deck.real_keywords) keywords += " " + k.first;
+    for (const auto& k : deck.int_keywords) keywords += " " + k.first;
+    Logger::info("%1: wrote %2 to %3 with COORD ZCORN%4\n", command.verb, grid->name(), path,
+                 keywords);
     return true;
 }
 

@@ -7,11 +7,18 @@ namespace Orvane {
 //   "orvane import_grdecl name NEW file "PATH" [zonation "PATH"] [units 0|1]"
 // reads a GRDECL deck into a new grid; the zonation gives its zones, and with units 1 (the
 // default) its stratigraphic units at once.
-//   "orvane on SGrid NAME export_grdecl file "PATH" [zonation "PATH"]"
-// writes the grid as GRDECL text, and its stratigraphic units as a zonation file.
+//   "orvane import_egrid name NEW file "PATH" [init "PATH"] [zonation "PATH"] [units 0|1]"
+// reads the simulator's binary grid file and its INIT arrays (by default the .INIT file beside
+// it, when there is one) into a new grid.
+//   "orvane on SGrid NAME export_grdecl file "PATH" [zonation "PATH"]
+//    [keywords PROPERTY=KEYWORD+REGION=KEYWORD...]"
+// writes the grid as GRDECL text, and its stratigraphic units as a zonation file; with
+// "keywords" only the named properties and regions, under those keywords (see
+// GrdeclExportKeywords), else every property whose name is a cell keyword.
 class GrdeclFileVerbs {
   public:
     static bool import_grdecl(const Command& command);
+    static bool import_egrid(const Command& command);
     static bool export_grdecl(const Command& command);
 };
 

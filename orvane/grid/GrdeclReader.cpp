@@ -13,7 +13,9 @@
 #include <system_error>
 
 #include "GrdeclKeywords.h"
+#include "JobCancelled.h"
 #include "MemoryBudget.h"
+#include "PercentageJobTracer.h"
 
 namespace Orvane {
 
@@ -24,6 +26,8 @@ namespace {
 
 constexpr int max_include_depth = 32;
 constexpr size_t max_record_items = 64;
+// Values (or skipped tokens) read between two progress reports.
+constexpr size_t progress_block = size_t(1) << 16;
 
 std::string upper(std::string_view s) {
     std::string u(s);
@@ -126,9 +130,13 @@ bool GrdeclReader::read(std::string_view text, GrdeclDeck& out, const std::strin
     ended_ = false;
     included_files_ = 0;
     bytes_read_ = text.size();
+    outer_lex_ = nullptr;
     bool ok = false;
     try {
         ok = parse(text, name, include_dir);
+    } catch (const JobCancelled&) {
+        deck_ = nullptr;
+        throw;
     } catch (const std::bad_alloc&) {
         ok = fail(0, "not enough memory for the grid");
     } catch (const std::exception& e) {
@@ -148,6 +156,13 @@ bool GrdeclReader::fail(int64_t line, const std::string& message) {
     return false;
 }
 
+void GrdeclReader::report_progress(const GrdeclLexer& lex) {
+    if (&lex == outer_lex_)
+        if (PercentageJobTracer* job = PercentageJobTracer::current())
+            job->set_progress(int64_t(outer_size_ - lex.remaining()));
+    PercentageJobTracer::check_current();
+}
+
 void GrdeclReader::warn(int64_t line, const std::string& message) {
     deck_->warnings.push_back(file_ + ":" + std::to_string(line) + ": " + message);
 }
@@ -156,8 +171,13 @@ bool GrdeclReader::parse(std::string_view text, const std::string& file, const f
     const std::string outer_file = file_;
     file_ = file;
     GrdeclLexer lex(text);
+    if (!outer_lex_) {
+        outer_lex_ = &lex;
+        outer_size_ = text.size();
+    }
     GrdeclLexer::Token t = lex.next();
     while (t.kind != Kind::End && !ended_) {
+        report_progress(lex);
         if (t.kind == Kind::Unterminated) return fail(t.line, "unterminated quoted string");
         if (t.kind != Kind::Word)
             return fail(t.line, "unexpected " + in_quotes(t.text) + " where a keyword is expected");
@@ -174,6 +194,7 @@ bool GrdeclReader::parse(std::string_view text, const std::string& file, const f
         }
         t = next;
     }
+    report_progress(lex);
     file_ = outer_file;
     return true;
 }
@@ -193,6 +214,9 @@ bool GrdeclReader::keyword(GrdeclLexer& lex, const GrdeclLexer::Token& kw, const
         box_set_ = false;
     } else if (name == "COPY" || name == "MULTIPLY" || name == "ADD" || name == "EQUALS") {
         ok = operation(lex, name, line);
+    } else if (name == "MAPUNITS" || name == "MAPAXES" || name == "GRIDUNIT" ||
+               name == "GDORIENT") {
+        ok = map_keyword(lex, name, line);
     } else if (name == "COORD" || name == "ZCORN") {
         if (!need_dimensions(name, line)) return false;
         GrdeclDeck& d = *deck_;
@@ -234,7 +258,8 @@ bool GrdeclReader::keyword(GrdeclLexer& lex, const GrdeclLexer::Token& kw, const
 bool GrdeclReader::skip_unknown(GrdeclLexer& lex, const GrdeclLexer::Token& kw,
                                 const std::string& name, GrdeclLexer::Token& next) {
     if (warned_.insert(name).second) warn(kw.line, "skipped unknown keyword " + name);
-    for (;;) {
+    for (size_t tokens = 1;; ++tokens) {
+        if (tokens % progress_block == 0) report_progress(lex);
         next = lex.next();
         if (next.kind == Kind::End || (next.kind == Kind::Word && next.column1)) return true;
         if (next.kind == Kind::Unterminated) return fail(next.line, "unterminated quoted string");
@@ -328,6 +353,35 @@ bool GrdeclReader::box(GrdeclLexer& lex, int64_t line) {
     if (!item_box(items, 0, "BOX", line, b)) return false;
     box_ = b;
     box_set_ = true;
+    return true;
+}
+
+bool GrdeclReader::map_keyword(GrdeclLexer& lex, const std::string& name, int64_t line) {
+    std::vector<Item> items;
+    bool empty = false;
+    int64_t first_line = line;
+    if (!record(lex, name, line, items, empty, first_line)) return false;
+    GridMapInfo& map = deck_->map;
+    if (name == "MAPAXES") {
+        if (items.size() != 6) return fail(line, "MAPAXES needs 6 numbers");
+        map.map_axes.clear();
+        for (const Item& item : items) {
+            double v = 0;
+            if (item.is_default || !parse_whole(item.text, v))
+                return fail(line, "MAPAXES: malformed number " + in_quotes(item.text));
+            map.map_axes.push_back(v);
+        }
+        return true;
+    }
+    std::vector<std::string> texts;
+    for (const Item& item : items) texts.push_back(item.is_default ? "" : std::string(item.text));
+    while (!texts.empty() && texts.back().empty()) texts.pop_back();
+    if (name == "MAPUNITS") {
+        if (texts.size() > 1) return fail(line, "MAPUNITS takes one unit name");
+        map.map_units = texts.empty() ? "" : texts[0];
+    } else {
+        (name == "GRIDUNIT" ? map.grid_unit : map.orientation) = std::move(texts);
+    }
     return true;
 }
 
@@ -523,11 +577,15 @@ template <class T, class Store>
 bool GrdeclReader::read_values(GrdeclLexer& lex, const std::string& name, int64_t line,
                                size_t total, Store store) {
     using Item = GrdeclLexer::Item;
-    size_t count = 0;
+    size_t count = 0, next_report = progress_block;
     auto too_many = [&] {
         return fail(lex.line(), name + " has more than " + std::to_string(total) + " values");
     };
     for (;;) {
+        if (count >= next_report) {
+            report_progress(lex);
+            next_report = count + progress_block;
+        }
         T value{};
         uint64_t repeat = 1;
         switch (lex.next_value(value, repeat)) {

@@ -13,7 +13,8 @@
 
 namespace Orvane {
 
-// Reads Eclipse GRDECL text: SPECGRID or DIMENS, COORD, ZCORN, ACTNUM, the cell keywords of
+// Reads Eclipse GRDECL text: SPECGRID or DIMENS, COORD, ZCORN, ACTNUM, MAPUNITS, MAPAXES,
+// GRIDUNIT, GDORIENT, the cell keywords of
 // grdecl_keyword_type(), INCLUDE, BOX / ENDBOX, and COPY, MULTIPLY, ADD, EQUALS. Other
 // keywords are skipped with one warning per name. The rest of a keyword's line is ignored, as
 // simulators do. A keyword's data runs to "/"; a skipped keyword's data runs to the next word
@@ -74,6 +75,8 @@ class GrdeclReader {
     bool include(GrdeclLexer& lex, int64_t line, const std::filesystem::path& dir);
     bool dimensions(GrdeclLexer& lex, const std::string& name, int64_t line);
     bool box(GrdeclLexer& lex, int64_t line);
+    // MAPUNITS, MAPAXES, GRIDUNIT, GDORIENT: kept with the deck as given.
+    bool map_keyword(GrdeclLexer& lex, const std::string& name, int64_t line);
     bool operation(GrdeclLexer& lex, const std::string& name, int64_t line);
     bool operation_record(const std::string& op, const std::vector<Item>& items, int64_t line);
     // A keyword's values into a new array of `total` values, grown as they arrive: a short
@@ -106,6 +109,9 @@ class GrdeclReader {
     Array array(const std::string& name, bool create);
     void warn(int64_t line, const std::string& message);
     bool fail(int64_t line, const std::string& message);
+    // Tells the running command's progress report how far the outermost file is read, and stops
+    // there when it was cancelled.
+    void report_progress(const GrdeclLexer& lex);
 
     uint64_t max_cells_ = GridFootprint::max_cells;
     uint64_t max_included_files_ = 1000;
@@ -121,6 +127,8 @@ class GrdeclReader {
     bool ended_ = false;
     uint64_t included_files_ = 0;
     uint64_t bytes_read_ = 0;
+    const GrdeclLexer* outer_lex_ = nullptr;
+    size_t outer_size_ = 0;
 };
 
 }  // namespace Orvane

@@ -8,12 +8,15 @@
 
 #include "AtomicFile.h"
 #include "GrdeclKeywords.h"
+#include "PercentageJobTracer.h"
 
 namespace Orvane {
 
 namespace {
 
 constexpr int items_per_line = 8;
+// Values written between two progress reports.
+constexpr size_t progress_block = size_t(1) << 16;
 
 bool same(double a, double b) {
     return a == b || (std::isnan(a) && std::isnan(b));
@@ -42,7 +45,12 @@ void append_keyword(std::string& out, const std::string& name, const std::vector
     out += name;
     out += '\n';
     int on_line = 0;
+    size_t reported = 0;
     for (size_t i = 0; i < values.size();) {
+        if (i - reported >= progress_block) {
+            PercentageJobTracer::advance_current(int64_t(i - reported));
+            reported = i;
+        }
         size_t run = 1;
         while (i + run < values.size() && same(values[i + run], values[i])) ++run;
         bool is_nan = false;
@@ -56,7 +64,45 @@ void append_keyword(std::string& out, const std::string& name, const std::vector
         out += ++on_line == items_per_line ? '\n' : ' ';
         if (on_line == items_per_line) on_line = 0;
     }
+    PercentageJobTracer::advance_current(int64_t(values.size() - reported));
     out += "/\n\n";
+}
+
+// Map keywords first, as decks give them, each text quoted.
+void append_map(std::string& out, const GridMapInfo& map) {
+    auto texts = [&](const char* name, const std::vector<std::string>& items) {
+        if (items.empty()) return;
+        out += name;
+        out += '\n';
+        for (const std::string& item : items) out += "'" + item + "' ";
+        out += "/\n\n";
+    };
+    if (!map.map_units.empty()) texts("MAPUNITS", {map.map_units});
+    if (!map.map_axes.empty()) {
+        out += "MAPAXES\n";
+        for (double v : map.map_axes) {
+            append_number(out, v);
+            out += ' ';
+        }
+        out += "/\n\n";
+    }
+    texts("GRIDUNIT", map.grid_unit);
+    texts("GDORIENT", map.orientation);
+}
+
+std::string map_problem(const GridMapInfo& map) {
+    if (!map.map_axes.empty() && map.map_axes.size() != 6)
+        return "MAPAXES has " + std::to_string(map.map_axes.size()) + " values, 6 expected";
+    for (double v : map.map_axes)
+        if (!std::isfinite(v)) return "MAPAXES holds a value that is not finite";
+    std::vector<std::string> texts = map.grid_unit;
+    texts.insert(texts.end(), map.orientation.begin(), map.orientation.end());
+    texts.push_back(map.map_units);
+    for (const std::string& t : texts)
+        for (char c : t)
+            if (c == '\'' || (unsigned char)c < 0x20)
+                return "the map text '" + t + "' cannot be written between quotes";
+    return {};
 }
 
 }  // namespace
@@ -110,6 +156,7 @@ bool GrdeclWriter::check(const GrdeclDeck& d) {
         if (!std::isfinite(v) && error_.empty()) error_ = "COORD holds a value that is not finite";
     for (double v : d.zcorn)
         if (!std::isfinite(v) && error_.empty()) error_ = "ZCORN holds a value that is not finite";
+    if (error_.empty()) error_ = map_problem(d.map);
     return error_.empty();
 }
 
@@ -117,6 +164,7 @@ bool GrdeclWriter::write_text(const GrdeclDeck& d, std::string& text) {
     if (!check(d)) return false;
     std::string out;
     out.reserve((d.coord.size() + d.zcorn.size()) * 12 + 256);
+    append_map(out, d.map);
     out += "SPECGRID\n" + std::to_string(d.ni) + " " + std::to_string(d.nj) + " " +
            std::to_string(d.nk) + " 1 F /\n\n";
     append_keyword(out, "COORD", d.coord);

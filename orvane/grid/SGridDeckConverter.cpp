@@ -39,6 +39,7 @@ std::unique_ptr<SGrid> SGridDeckConverter::to_sgrid(const std::string& name,
     geometry.coord() = deck.coord;
     geometry.zcorn() = deck.zcorn;
     auto grid = std::make_unique<SGrid>(name, std::move(geometry));
+    grid->set_map_info(deck.map);
     if (!deck.actnum.empty())
         grid->set_actnum(std::vector<unsigned char>(deck.actnum.begin(), deck.actnum.end()));
     for (const auto& [keyword, values] : deck.real_keywords) {
@@ -53,13 +54,19 @@ std::unique_ptr<SGrid> SGridDeckConverter::to_sgrid(const std::string& name,
     return grid;
 }
 
-GrdeclDeck SGridDeckConverter::to_deck(const SGrid& grid, std::vector<std::string>& skipped) {
+GrdeclDeck SGridDeckConverter::geometry_deck(const SGrid& grid) {
     GrdeclDeck deck;
     const SGridGeometry& g = grid.geometry();
     deck.ni = g.ni(), deck.nj = g.nj(), deck.nk = g.nk();
     deck.coord = g.coord();
     deck.zcorn = g.zcorn();
+    deck.map = grid.map_info();
     deck.actnum.assign(grid.actnum().begin(), grid.actnum().end());
+    return deck;
+}
+
+GrdeclDeck SGridDeckConverter::to_deck(const SGrid& grid, std::vector<std::string>& skipped) {
+    GrdeclDeck deck = geometry_deck(grid);
     for (int index = 0; index < grid.property_count(); ++index) {
         const GridProperty& p = *grid.property(index);
         // Only keywords the reader keeps, with values of their type, read back the same.

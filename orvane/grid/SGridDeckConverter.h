@@ -21,6 +21,8 @@ class SGridDeckConverter {
     // (integer keywords only with whole numbers); the others are left out and listed in
     // `skipped`.
     static GrdeclDeck to_deck(const SGrid& grid, std::vector<std::string>& skipped);
+    // The grid's dimensions, geometry, active cells and map keywords, without properties.
+    static GrdeclDeck geometry_deck(const SGrid& grid);
 };
 
 }  // namespace Orvane

@@ -6,6 +6,7 @@
 #include "GridFootprint.h"
 #include "GridVerbArgs.h"
 #include "Logger.h"
+#include "PercentageJobTracer.h"
 #include "SGridMerger.h"
 
 namespace Orvane {
@@ -97,6 +98,10 @@ bool SGridMergeVerb::run(const Command& command) {
     if (!GridFootprint::check(command.verb, "the grid " + name, dims[0], dims[1], dims[2],
                               request.properties.size(), request.regions.size(), work))
         return false;
+    // The merge writes the corner depths (eight per cell) and each copied property.
+    PercentageJobTracer job("Merging " + source->name() + " into " + name,
+                            int64_t((8 + request.properties.size()) * dims[0] * dims[1] * dims[2]),
+                            "values");
     SGrid* grid = DarezerLib::instance()->add(SGridMerger::merge(*source, name, request));
     if (!grid) return false;
     Logger::info("%1: created %2 with %3 x %4 x %5 cells\n", command.verb, name, grid->cells(0),

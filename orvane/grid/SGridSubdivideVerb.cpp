@@ -8,6 +8,7 @@
 #include "GridFootprint.h"
 #include "GridVerbArgs.h"
 #include "Logger.h"
+#include "PercentageJobTracer.h"
 #include "SGridSubdivider.h"
 #include "Strings.h"
 
@@ -167,6 +168,12 @@ bool SGridSubdivideVerb::run(const Command& command) {
     if (!GridFootprint::check(command.verb, "the grid " + name, dims[0], dims[1], dims[2],
                               request.properties.size(), request.regions.size()))
         return false;
+    // The subdivision makes the corner depths (eight per cell), then copies the activity, each
+    // property and each region.
+    const size_t arrays =
+        8 + (source->actnum().empty() ? 0 : 1) + request.properties.size() + request.regions.size();
+    PercentageJobTracer job("Subdividing " + source->name() + " into " + name,
+                            int64_t(arrays * dims[0] * dims[1] * dims[2]), "values");
     SGrid* grid = DarezerLib::instance()->add(SGridSubdivider::subdivide(*source, name, request));
     if (!grid) return false;
     Logger::info("%1: created %2 with %3 x %4 x %5 cells\n", command.verb, name, grid->cells(0),

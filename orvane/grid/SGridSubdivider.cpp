@@ -6,6 +6,7 @@
 
 #include "AxisCellMap.h"
 #include "DerivedGridAttributes.h"
+#include "PercentageJobTracer.h"
 
 namespace Orvane {
 
@@ -186,6 +187,7 @@ std::unique_ptr<SGrid> SGridSubdivider::subdivide(const SGrid& source, const std
         subdivide_k(g, map, split_of, request, geometry);
     else
         subdivide_horizontal(g, map, split_of, request, geometry);
+    PercentageJobTracer::advance_current(int64_t(geometry.zcorn().size()));
     auto grid = std::make_unique<SGrid>(name, std::move(geometry));
 
     std::vector<int> parent;
@@ -211,6 +213,7 @@ std::unique_ptr<SGrid> SGridSubdivider::subdivide(const SGrid& source, const std
     std::vector<int> source_k_of;
     for (int k = 0; k < new_dims[2]; ++k) source_k_of.push_back(axis == 2 ? map.coarse_of(k) : k);
     DerivedGridAttributes::carry_units(source, *grid, source_k_of, request.measure_units);
+    grid->set_map_info(source.map_info());
     if (request.copy_style) DerivedGridAttributes::copy_style(*source.style(), *grid->style());
     return grid;
 }

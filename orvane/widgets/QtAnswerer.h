@@ -7,7 +7,8 @@ namespace Orvane {
 class QtAnswerer : public Answerer {
   public:
     int question(const std::string& caption, const std::string& text,
-                 const std::vector<std::string>& buttons, int default_button) override;
+                 const std::vector<std::string>& buttons, int default_button,
+                 int escape_button = -1) override;
     std::string save_file_name(const std::string& start, const std::string& filter) override;
     std::string open_file_name(const std::string& start, const std::string& filter) override;
 };

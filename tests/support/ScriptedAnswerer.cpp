@@ -3,11 +3,13 @@
 namespace Durvex::Test {
 
 int ScriptedAnswerer::question(const std::string& caption, const std::string& text,
-                               const std::vector<std::string>& buttons, int default_button) {
-    questions.push_back({caption, text, buttons, default_button});
+                               const std::vector<std::string>& buttons, int default_button,
+                               int escape_button) {
+    questions.push_back({caption, text, buttons, default_button, escape_button});
     if (button_answers.empty()) return default_button;
     const int answer = button_answers.front();
     button_answers.pop_front();
+    if (answer == escape) return escape_button >= 0 ? escape_button : default_button;
     return answer;
 }
 

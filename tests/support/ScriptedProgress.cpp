@@ -1,5 +1,7 @@
 #include "ScriptedProgress.h"
 
+#include <tbb/task_arena.h>
+
 #include "PercentageJobTracer.h"
 
 namespace Durvex::Test {
@@ -28,6 +30,11 @@ bool ScriptedProgress::progress_advanced(int step, const std::string& label) {
 
 void ScriptedProgress::progress_finished() {
     if (!open_.empty()) open_.pop_back();
+}
+
+bool run_on_one_thread(const std::function<bool()>& work) {
+    tbb::task_arena one(1);
+    return one.execute(work);
 }
 
 }  // namespace Durvex::Test

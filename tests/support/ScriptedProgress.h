@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,5 +40,9 @@ class ScriptedProgress : public Orvane::ProgressListener {
     int advances_ = 0;
     bool cancelled_ = false;
 };
+
+// Runs `work` with every parallel loop on the calling thread, so that each progress report reaches
+// the listener, in the same order on every run.
+bool run_on_one_thread(const std::function<bool()>& work);
 
 }  // namespace Durvex::Test

@@ -150,7 +150,9 @@ void TestFlowUnitDialog::coarseningCommand() {
     d->stratigraphicModelCheckBox()->setChecked(model);
     QVERIFY2(d->apply(), message_dump().c_str());
     QCOMPARE(QString::fromStdString(commands().back()), tail);
-    QCOMPARE(Orvane::PercentageJobTracer::titles().back(), std::string("Creating command..."));
+    const auto& titles = Orvane::PercentageJobTracer::titles();
+    QCOMPARE(std::vector<std::string>(titles.end() - 2, titles.end()),
+             (std::vector<std::string>{"Creating command...", "Merging g into g2"}));
 }
 
 void TestFlowUnitDialog::cancelledApplySendsNothing_data() {
@@ -191,6 +193,20 @@ void TestFlowUnitDialog::dialogModeBuildsTheGrid() {
     QCOMPARE(g_open.widget->getSGrid(), source);
     QCOMPARE(g_open.widget->numFlowUnits(), 3);
     QCOMPARE(g_open.widget->getNewSGridLineEdit()->text(), QString("g2_0"));
+}
+
+void TestFlowUnitDialog::emptiedPercentageField() {
+    make_units_grid("g", {2, 1, 3});
+    g_open = open_dialog({{"sgrid", "g"}, {"for_sgrid", "g2"}});
+    set_units(g_open.widget, {1, 1, 2, 3, 3, 3});
+    press_mode(g_open.dialog, 3);
+    g_open.dialog->fineVolumeField()->clear();
+    QVERIFY(!g_open.dialog->apply());
+    for (const std::string& c : commands()) QVERIFY(c.rfind("orvane sgrid_merge", 0) != 0);
+    QCOMPARE(messages_at(Orvane::MessageLevel::Fatal).back(),
+             std::string("Please type a number in the percentile field of \"Percentage of fine "
+                         "cell volume\"\n"));
+    QVERIFY(!Orvane::DarezerLib::instance()->find_sgrid("g2"));
 }
 
 void TestFlowUnitDialog::typedNameIsKeptAndCheckedAtApply() {
@@ -291,6 +307,19 @@ void TestFlowUnitDialog::okCancelHelp() {
     g_open.shell->widget()->findChild<QPushButton*>("cancel_button")->click();
     flush_deletions();
     QVERIFY(!dialog);
+}
+
+void TestFlowUnitDialog::escapeClosesTheWindow() {
+    make_units_grid("g", {2, 2});
+    g_open = open_dialog({{"sgrid", "g"}});
+    QPointer<OQFlowUnitDialog> dialog = g_open.dialog;
+    QPointer<QWidget> window = g_open.shell->widget();
+    window->show();
+    QTest::keyClick(window, Qt::Key_Escape);
+    flush_deletions();
+    QVERIFY(!dialog);
+    QVERIFY(!window);
+    QVERIFY(!Orvane::XMQShell::find("SGridFlowUnitShell"));
 }
 
 void TestFlowUnitDialog::advancedSection() {

@@ -14,9 +14,11 @@ class TestFlowUnitDialog : public QObject {
     void cancelledApplySendsNothing_data();
     void cancelledApplySendsNothing();
     void dialogModeBuildsTheGrid();
+    void emptiedPercentageField();
     void typedNameIsKeptAndCheckedAtApply();
     void editModeRecordsAndExtends();
     void editModeRefusesAnotherKind();
     void okCancelHelp();
+    void escapeClosesTheWindow();
     void advancedSection();
 };

@@ -132,6 +132,8 @@ void TestFlowUnitLayers::gridWithoutUnits_data() {
                                     << "";
     QTest::newRow("offer declined") << true << 1 << ""
                                     << "";
+    QTest::newRow("offer escaped") << true << ScriptedAnswerer::escape << ""
+                                   << "";
     QTest::newRow("no module")
         << false << 0 << ""
         << "The grid does not have stratigraphic units, you should use the SGrid command Modify "
@@ -161,6 +163,7 @@ void TestFlowUnitLayers::gridWithoutUnits() {
             std::string("The grid does not have stratigraphic units, do you want to add them?"));
         QCOMPARE(q.buttons, (std::vector<std::string>{"&Yes", "&No"}));
         QCOMPARE(q.default_button, 0);
+        QCOMPARE(q.escape_button, 1);
     } else {
         QVERIFY(answerer.questions.empty());
     }
@@ -181,9 +184,52 @@ void TestFlowUnitLayers::resetAsksFirst() {
     QCOMPARE(units_of(g_widget), (std::vector<int>{1, 1, 2}));
     QCOMPARE(answerer.questions.back().text,
              std::string("Are you sure you want to reset the flow unit definitions?"));
+    // Escape answers "&No".
+    answerer.button_answers = {ScriptedAnswerer::escape};
+    g_widget->resetButton()->click();
+    QCOMPARE(answerer.questions.back().escape_button, 1);
+    QCOMPARE(units_of(g_widget), (std::vector<int>{1, 1, 2}));
     answerer.button_answers = {0};
     g_widget->resetButton()->click();
     QCOMPARE(units_of(g_widget), (std::vector<int>{1, 2, 3}));
+}
+
+void TestFlowUnitLayers::insertAndMergeAfterRenumbering_data() {
+    QTest::addColumn<bool>("reset");  // else the automatic grouping renumbers
+    QTest::newRow("after Reset") << true;
+    QTest::newRow("after the grouping") << false;
+}
+
+void TestFlowUnitLayers::insertAndMergeAfterRenumbering() {
+    QFETCH(bool, reset);
+    make_units_grid("g", {2, 4});
+    g_widget = make_widget("g");
+    OQTable* table = g_widget->table();
+    if (reset) {
+        // Row 4 inside a flow unit (Insert on), then every layer its own unit again.
+        set_units(g_widget, {1, 2, 3, 4, 4, 5});
+        table->setCurrentCell(4, 0);
+        QVERIFY(g_widget->insertButton()->isEnabled());
+        ScriptedAnswerer answers;
+        answers.button_answers = {0};
+        g_widget->resetButton()->click();
+    } else {
+        // Row 4 starts a flow unit (Merge on); the grouping puts it inside one.
+        table->setCurrentCell(4, 0);
+        QVERIFY(g_widget->mergeButton()->isEnabled());
+        set_units(g_widget, {1, 1, 2, 2, 2, 2});
+    }
+    const bool starts = g_widget->getUnit(3) != g_widget->getUnit(4);
+    QCOMPARE(g_widget->insertButton()->isEnabled(), !starts);
+    QCOMPARE(g_widget->mergeButton()->isEnabled(), starts);
+    QTest::keyClick(table, Qt::Key_Plus);
+    QTest::keyClick(table, Qt::Key_Minus);
+    QTest::keyClick(table, Qt::Key_Minus);
+    const std::vector<int> units = units_of(g_widget);
+    QCOMPARE(units.front(), 1);
+    for (size_t r = 1; r < units.size(); ++r)
+        QVERIFY2(units[r] == units[r - 1] || units[r] == units[r - 1] + 1,
+                 qPrintable(QString("row %1 after %2").arg(units[r]).arg(units[r - 1])));
 }
 
 void TestFlowUnitLayers::checkUpgridding_data() {
@@ -225,6 +271,21 @@ void TestFlowUnitLayers::checkUpgridding_data() {
         << "n"
         << "You are merging sections belonging to two or more stratigraphic units.  Flow Unit 2: "
            "layer 3-> layer 6 overlap stratigraphic units 1 and 2.\n";
+    QTest::newRow("a number skipped")
+        << s45 << std::vector<int>{1, 2, 3, 4, 6, 7, 8, 9, 10} << "g"
+        << "n"
+        << "The flow units must be numbered 1, 2, 3 ... from the top layer: layer 5 holds flow "
+           "unit 6.\n";
+    QTest::newRow("a number going back")
+        << s45 << std::vector<int>{1, 1, 2, 2, 1, 1, 2, 2, 3} << "g"
+        << "n"
+        << "The flow units must be numbered 1, 2, 3 ... from the top layer: layer 5 holds flow "
+           "unit 1.\n";
+    QTest::newRow("not starting at 1")
+        << s45 << std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3, 3} << "g"
+        << "n"
+        << "The flow units must be numbered 1, 2, 3 ... from the top layer: layer 1 holds flow "
+           "unit 0.\n";
     QTest::newRow("valid grouping") << s45 << std::vector<int>{1, 1, 2, 2, 3, 3, 3, 4, 4} << "g"
                                     << "n"
                                     << "";

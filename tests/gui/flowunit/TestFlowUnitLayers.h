@@ -14,6 +14,8 @@ class TestFlowUnitLayers : public QObject {
     void gridWithoutUnits_data();
     void gridWithoutUnits();
     void resetAsksFirst();
+    void insertAndMergeAfterRenumbering_data();
+    void insertAndMergeAfterRenumbering();
     void checkUpgridding_data();
     void checkUpgridding();
 };

@@ -168,6 +168,7 @@ void TestFlowUnitPanels::groupingApplied() {
                                  "proceeding?\n Otherwise, the calculation will start from the "
                                  "current flow units."));
     QCOMPARE(q.buttons, (std::vector<std::string>{"&Yes", "&No", "&Cancel"}));
+    QCOMPARE(q.escape_button, 2);
 
     FlowUnitStatsManager reference;
     reference.execute(grid, {1, 2, 3, 4, 5, 6}, grid->property_index("perm"), "everywhere",
@@ -183,6 +184,11 @@ void TestFlowUnitPanels::groupingApplied() {
 
     // Cancel leaves everything as it is.
     answerer.button_answers = {2};
+    panel->criterionLineEdit()->setText("1");
+    panel->guessButton()->click();
+    QCOMPARE(g_widget->getFlowUnitsList(), expected);
+    // So does Escape.
+    answerer.button_answers = {ScriptedAnswerer::escape};
     panel->criterionLineEdit()->setText("1");
     panel->guessButton()->click();
     QCOMPARE(g_widget->getFlowUnitsList(), expected);

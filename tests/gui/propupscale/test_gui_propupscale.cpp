@@ -1179,6 +1179,32 @@ class TestPropertyUpscaleWizard : public QObject {
         delete_later_now();
     }
 
+    // Names beyond ASCII are found and written as the host spells them (UTF-8): the grids and
+    // the fine property are found, the coarse property bears the typed name.
+    void non_ascii_names_reach_the_host() {
+        Orvane::register_grid_verbs();
+        Orvane::SGrid* fine = Durvex::Test::make_grid("résumé", 4, 4, 2);
+        Durvex::Test::add_linear_property(fine, "porosité", "porosity", 0.01, 0.01, 0.01, 0.1);
+        QVERIFY2(Orvane::CommandExecuterAction::execute(std::string(
+                     "orvane sgrid_merge_multiple_sections name grossière sgrid résumé direction "
+                     "\"vertical\" sections 0+1")),
+                 Durvex::Test::message_dump().c_str());
+        Probe* w = open_wizard();
+        apply_choices(w, with([](Choices& c) {
+                          c.fine_grid = "résumé";
+                          c.coarse_grid = "grossière";
+                          c.fine = {"porosité"};
+                          c.coarse = {"porosité_moyenne"};
+                      }));
+        press_apply(w);
+        QVERIFY2(Durvex::Test::messages_at(MessageLevel::Error).empty() &&
+                     Durvex::Test::messages_at(MessageLevel::Fatal).empty(),
+                 Durvex::Test::message_dump().c_str());
+        const Orvane::SGrid* coarse = Orvane::DarezerLib::instance()->find_sgrid("grossière");
+        QVERIFY(coarse);
+        QVERIFY2(coarse->find_property("porosité_moyenne"), Durvex::Test::message_dump().c_str());
+    }
+
     // Grabs pages 1, 3 and 7 as PNG files into $DURVEX_GRAB_DIR when it is set.
     void grab_pages() {
         Probe* w = open_wizard();

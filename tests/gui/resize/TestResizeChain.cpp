@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -268,4 +269,23 @@ void TestResizeChain::names_are_kept_as_typed() {
     QCOMPARE(edit->text(), QString("g_0"));
     dialog->grid_selector()->setCurrentText("h");
     QCOMPARE(edit->text(), QString("h_0"));
+}
+
+void TestResizeChain::escape_closes_the_window() {
+    QFETCH(bool, upscale);
+    make_grid("g", 6, 5, 4);
+    QPointer<OQSGSectionDialog> dialog =
+        upscale ? static_cast<OQSGSectionDialog*>(open_upscale("g")) : open_downscale("g");
+    QPointer<QWidget> window = content(dialog);
+    window->show();
+    content(dialog)->findChild<QCheckBox*>("show_sections")->setChecked(true);
+    QTest::keyClick(window, Qt::Key_Escape);
+    flush_deletions();
+    QVERIFY(!dialog);
+    QVERIFY(!window);
+    QVERIFY(!Orvane::XMQShell::find(upscale ? "SgridUpscaleShell" : "SgridDownscaleShell"));
+    // The painted sections went with it.
+    QCOMPARE(QString::fromStdString(commands().back()),
+             QString("orvane on Style g set attribute *sections value \" 3 1 0 0 2 0 0 3 0 0\";"
+                     "orvane on Style g update ;orvane update all cameras"));
 }

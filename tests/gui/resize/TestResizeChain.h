@@ -14,4 +14,6 @@ class TestResizeChain : public QObject {
     void refused_command_records_nothing();
     void names_are_kept_as_typed_data() { chain_names_data(); }
     void names_are_kept_as_typed();
+    void escape_closes_the_window_data() { chain_names_data(); }
+    void escape_closes_the_window();
 };

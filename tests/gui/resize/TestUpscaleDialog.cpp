@@ -252,6 +252,22 @@ void TestUpscaleDialog::copied_properties() {
     QCOMPARE(QList<float>(coarse.begin(), coarse.end()), values);
 }
 
+void TestUpscaleDialog::emptied_percentile_field() {
+    make_grid("g", 10, 8, 6);
+    auto* dialog = open_upscale("g");
+    set_new_name(dialog, "G");
+    set_merge_rows(dialog, 0, {{1, 4, 2, 1}});
+    content(dialog)->findChild<QRadioButton*>("region_mode_2")->click();
+    content(dialog)->findChild<QLineEdit*>("volume_percentile")->clear();
+    click(dialog, "OK");
+    flush_deletions();
+    QCOMPARE(grid_commands(), QStringList{});
+    QCOMPARE(texts_at(MessageLevel::Fatal),
+             QStringList{"Please type a number in the percentile field of \"from original cell "
+                         "volume percentile\"\n"});
+    QVERIFY(Orvane::XMQShell::find("SgridUpscaleShell"));
+}
+
 void TestUpscaleDialog::single_cell_axis() {
     // As the 100 x 1 x 20 cells of a public deck.
     make_grid("g", 100, 1, 20);

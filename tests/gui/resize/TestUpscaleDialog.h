@@ -15,6 +15,7 @@ class TestUpscaleDialog : public QObject {
     void cell_counts();
     void copied_properties_data();
     void copied_properties();
+    void emptied_percentile_field();
     void single_cell_axis();
     void activity_record_and_next_name();
     void refusals_data();

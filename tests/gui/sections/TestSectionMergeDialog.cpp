@@ -253,6 +253,40 @@ void TestSectionMergeDialog::refusals() {
     QCOMPARE(cell_box(dialog, 0, 1)->value(), before[1]);
 }
 
+void TestSectionMergeDialog::emptied_percentile_field_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("number percentile emptied") << 1 << ""
+                                               << "from original cell number percentile";
+    QTest::newRow("volume percentile emptied") << 2 << ""
+                                               << "from original cell volume percentile";
+    QTest::newRow("volume percentile unfinished") << 2 << "-"
+                                                  << "from original cell volume percentile";
+}
+
+void TestSectionMergeDialog::emptied_percentile_field() {
+    QFETCH(int, mode);
+    QFETCH(QString, text);
+    QFETCH(QString, label);
+    make_grid("g", 10, 10, 10);
+    auto* dialog = open_merge("g");
+    set_new_name(dialog, "n");
+    set_rows(dialog, {{1, 4, 2, 1}});
+    content(dialog)->findChild<QRadioButton*>(QString("region_mode_%1").arg(mode))->click();
+    content(dialog)
+        ->findChild<QLineEdit*>(mode == 1 ? "number_percentile" : "volume_percentile")
+        ->setText(text);
+    click(dialog, "Apply");
+    QVERIFY(commands_starting("orvane sgrid_merge_multiple_sections").empty());
+    QCOMPARE(texts_at(MessageLevel::Fatal),
+             QStringList{"Please type a number in the percentile field of \"" + label + "\"\n"});
+    // Without regions to copy the field is not read.
+    check_box(dialog, "copy_regions")->setChecked(false);
+    click(dialog, "Apply");
+    QCOMPARE(int(commands_starting("orvane sgrid_merge_multiple_sections").size()), 1);
+}
+
 void TestSectionMergeDialog::unit_groups_inside_units_pass() {
     make_grid("g", 12, 12, 20, {Orvane::LayerInfo("upper", 10), Orvane::LayerInfo("lower", 10)});
     auto* dialog = open_merge("g");

@@ -12,6 +12,8 @@ class TestSectionMergeDialog : public QObject {
     void command();
     void refusals_data();
     void refusals();
+    void emptied_percentile_field_data();
+    void emptied_percentile_field();
     void unit_groups_inside_units_pass();
 
     void painting_and_unpainting();

@@ -2,11 +2,12 @@
 
 #include "RunTests.h"
 #include "TestCellSectionPick.h"
+#include "TestSectionLayout.h"
 #include "TestSectionMergeDialog.h"
 #include "TestSectionSubdivideDialog.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     return Durvex::Test::run_tests<TestSectionMergeDialog, TestCellSectionPick,
-                                   TestSectionSubdivideDialog>(argc, argv);
+                                   TestSectionSubdivideDialog, TestSectionLayout>(argc, argv);
 }

@@ -186,7 +186,7 @@ void TestGrdeclReader::errors_name_file_and_line() {
 void TestGrdeclReader::unknown_keywords_are_warned_once() {
     const std::string text =
         "RUNSPEC\nTITLE\n  A TEST DECK\nDIMENS\n 2 1 1 /\nOIL\nWATER\nGRID\n" + geometry(2, 1, 1) +
-        "MAPAXES\n 0 1 0 0 1 0 /\nPVTW\n 3600 1.0 3e-6 0.96 0 /\n"
+        "MAPAXES\n 0 1 0 0 1 0 /\nMINPV\n 0.5 /\nPVTW\n 3600 1.0 3e-6 0.96 0 /\n"
         "PVTO\n0 14.7 1 1.2 /\n0.1 400 1.01 1.17\n 800 1.0 1.1 /\n/\n"
         "PVTW\n 1 2 3 /\nPORO\n 0.1 0.2 /\nPROPS\nWELSPECS\n 'P1' 'G' 1 1 9110 'OIL' /\n/\nEND\n"
         "PORO\n 0.9 0.9 /\n";
@@ -194,7 +194,9 @@ void TestGrdeclReader::unknown_keywords_are_warned_once() {
     GrdeclDeck deck;
     QVERIFY2(reader.read_buffer(text, deck, "full.data"), reader.error().text().c_str());
     QCOMPARE(deck.real_keyword("PORO")->at(1), 0.2);  // and nothing after END is read
-    std::vector<std::string> expected = {"TITLE", "OIL",  "WATER",   "MAPAXES",
+    // MAPAXES is kept with the deck, not skipped.
+    QCOMPARE(deck.map.map_axes, (std::vector<double>{0, 1, 0, 0, 1, 0}));
+    std::vector<std::string> expected = {"TITLE", "OIL",  "WATER",   "MINPV",
                                          "PVTW",  "PVTO", "WELSPECS"};
     QCOMPARE(deck.warnings.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)

@@ -1,13 +1,15 @@
 #include <QCoreApplication>
 
 #include "RunTests.h"
+#include "TestCommandProgress.h"
 #include "TestGridFiles.h"
 #include "TestGridMemory.h"
+#include "TestModelFiles.h"
 #include "TestSGridMerge.h"
 #include "TestSGridSubdivide.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return Durvex::Test::run_tests<TestSGridMerge, TestSGridSubdivide, TestGridFiles,
-                                   TestGridMemory>(argc, argv);
+                                   TestGridMemory, TestCommandProgress, TestModelFiles>(argc, argv);
 }

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -14,6 +15,7 @@
 #include "OQMultiComboBox.h"
 #include "OQPixmapLib.h"
 #include "OQSpinBoxObserver.h"
+#include "QtAnswerer.h"
 #include "SGrid.h"
 #include "SelectTool.h"
 #include "TestGrids.h"
@@ -35,6 +37,8 @@ class TestOrvaneWidgets : public QObject {
     void shell_deletes_dialog_before_content();
     void closing_the_window_deletes_the_shell();
     void adapter_installs_tool_and_ends_pick_mode_when_gone();
+    void question_box_escape_data();
+    void question_box_escape();
     void pixmaps_exist_data();
     void pixmaps_exist();
 };
@@ -167,6 +171,40 @@ void TestOrvaneWidgets::adapter_installs_tool_and_ends_pick_mode_when_gone() {
     QCOMPARE(GraphicLib::instance()->current_tool(), static_cast<Tool*>(tool));
     delete button;  // the adapter goes with the button; its tool is no longer current
     QVERIFY(!GraphicLib::instance()->current_tool());
+}
+
+void TestOrvaneWidgets::question_box_escape_data() {
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<int>("escape");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("two buttons: No") << QStringList{"&Yes", "&No"} << 1 << 1;
+    QTest::newRow("three buttons: Cancel") << QStringList{"&Yes", "&No", "&Cancel"} << 2 << 2;
+}
+
+// The real box: Escape closes it with the escape answer.
+void TestOrvaneWidgets::question_box_escape() {
+    QFETCH(QStringList, buttons);
+    QFETCH(int, escape);
+    QFETCH(int, answer);
+    std::vector<std::string> texts;
+    for (const QString& b : buttons) texts.push_back(b.toStdString());
+    int presses = 0;
+    // The box runs its own loop: press Escape from a timer once it shows; a box that ignores
+    // Escape is ended after a few presses, so that a failure does not hang.
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (++presses > 3) {
+            box->done(0);
+            return;
+        }
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    timer.start(10);
+    QtAnswerer answerer;
+    QCOMPARE(answerer.question("Flow Unit", "Sure?", texts, 0, escape), answer);
+    QCOMPARE(presses, 1);
 }
 
 void TestOrvaneWidgets::pixmaps_exist_data() {

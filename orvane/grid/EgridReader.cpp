@@ -1,0 +1,189 @@
+#include "EgridReader.h"
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "GrdeclKeywords.h"
+
+namespace Orvane {
+
+namespace {
+
+using Array = BinaryKeywordReader::Array;
+
+bool is_number_type(const std::string& type) {
+    return type == "INTE" || type == "REAL" || type == "DOUB";
+}
+
+std::string joined(const std::set<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+}  // namespace
+
+bool EgridReader::fail(const std::string& message) {
+    error_ = message;
+    return false;
+}
+
+bool EgridReader::read(const std::string& egrid, const std::string& init, GrdeclDeck& out) {
+    error_.clear();
+    GrdeclDeck deck;
+    try {
+        if (!read_grid(egrid, deck)) return false;
+        if (!init.empty() && !read_init(init, deck)) return false;
+    } catch (const std::bad_alloc&) {
+        return fail(egrid + ": not enough memory for the grid of " +
+                    std::to_string(deck.cell_count()) + " cells");
+    }
+    out = std::move(deck);
+    return true;
+}
+
+bool EgridReader::read_grid(const std::string& path, GrdeclDeck& deck) {
+    if (!file_.open(path)) return fail(file_.error());
+    Array a;
+    bool have_head = false, ended = false;
+    std::set<std::string> skipped;
+    auto where = [&](const Array& x) {
+        return path + ": the record " + x.name + " (at byte " + std::to_string(x.offset) + ")";
+    };
+    auto expect = [&](const Array& x, uint64_t count, bool text) -> bool {
+        if (!have_head && !text) return fail(where(x) + " comes before GRIDHEAD");
+        if ((text ? !x.is_text() : !is_number_type(x.type)) || x.count != count)
+            return fail(where(x) + " holds " + std::to_string(x.count) + " values of type " +
+                        x.type + ", " + std::to_string(count) + (text ? " texts" : " numbers") +
+                        " expected");
+        return true;
+    };
+    while (!ended && file_.next(a)) {
+        const std::string& n = a.name;
+        bool keep = true;
+        if (n == "GRIDHEAD") {
+            if (have_head) {
+                // A second grid head starts a local grid refinement.
+                skipped.insert("local grids");
+                break;
+            }
+            if (a.type != "INTE" || a.count < 4)
+                return fail(where(a) + " must hold at least 4 integers");
+        } else if (n == "COORD") {
+            if (!expect(a, uint64_t(deck.ni + 1) * uint64_t(deck.nj + 1) * 6, false)) return false;
+        } else if (n == "ZCORN") {
+            if (!expect(a, 8 * deck.cell_count(), false)) return false;
+        } else if (n == "ACTNUM") {
+            if (!expect(a, deck.cell_count(), false)) return false;
+        } else if (n == "MAPAXES") {
+            if (!is_number_type(a.type) || a.count != 6)
+                return fail(where(a) + " must hold 6 numbers");
+        } else if (n == "MAPUNITS" || n == "GRIDUNIT") {
+            if (!a.is_text()) return fail(where(a) + " must hold texts");
+        } else if (n == "ENDGRID") {
+            ended = true;
+        } else if (n == "LGR") {
+            skipped.insert("local grids");
+            break;
+        } else {
+            keep = false;
+            if (n != "FILEHEAD") skipped.insert(n);
+        }
+        if (!file_.read_values(a, keep)) return fail(file_.error());
+        if (!keep) continue;
+        if (n == "GRIDHEAD") {
+            const std::vector<double>& h = a.numbers;
+            if (h[0] != 1)
+                return fail(where(a) + ": grid type " + std::to_string(int(h[0])) +
+                            ", only corner-point grids (type 1) are read");
+            if (h[1] < 1 || h[2] < 1 || h[3] < 1)
+                return fail(where(a) + ": dimensions must be at least 1");
+            const double cells = h[1] * h[2] * h[3];
+            if (cells > double(max_cells_))
+                return fail(where(a) + ": " + std::to_string(int(h[1])) + " x " +
+                            std::to_string(int(h[2])) + " x " + std::to_string(int(h[3])) +
+                            " cells are more than the " + std::to_string(max_cells_) +
+                            " this reader accepts");
+            deck.ni = int(h[1]), deck.nj = int(h[2]), deck.nk = int(h[3]);
+            have_head = true;
+        } else if (n == "COORD" || n == "ZCORN") {
+            for (size_t i = 0; i < a.numbers.size(); ++i)
+                if (!std::isfinite(a.numbers[i]))
+                    return fail(where(a) + ": value " + std::to_string(i + 1) +
+                                " is not a finite number");
+            (n == "COORD" ? deck.coord : deck.zcorn) = std::move(a.numbers);
+        } else if (n == "ACTNUM") {
+            deck.actnum.reserve(a.numbers.size());
+            for (double v : a.numbers) deck.actnum.push_back(v != 0 ? 1 : 0);
+        } else if (n == "MAPAXES") {
+            for (double v : a.numbers)
+                if (!std::isfinite(v)) return fail(where(a) + ": a value is not a finite number");
+            deck.map.map_axes = std::move(a.numbers);
+        } else if (n == "MAPUNITS") {
+            deck.map.map_units = a.texts.empty() ? std::string() : a.texts[0];
+        } else if (n == "GRIDUNIT") {
+            deck.map.grid_unit = std::move(a.texts);
+            while (!deck.map.grid_unit.empty() && deck.map.grid_unit.back().empty())
+                deck.map.grid_unit.pop_back();
+        }
+    }
+    if (!file_.error().empty()) return fail(file_.error());
+    if (!have_head) return fail(path + ": no GRIDHEAD: not a grid file");
+    if (deck.coord.empty()) return fail(path + ": no COORD");
+    if (deck.zcorn.empty()) return fail(path + ": no ZCORN");
+    if (!skipped.empty()) deck.warnings.push_back(path + ": skipped " + joined(skipped));
+    return true;
+}
+
+bool EgridReader::read_init(const std::string& path, GrdeclDeck& deck) {
+    if (!file_.open(path)) return fail(file_.error());
+    const uint64_t cells = deck.cell_count();
+    std::vector<size_t> active;  // cell of each active index
+    for (size_t c = 0; c < cells; ++c)
+        if (deck.actnum.empty() || deck.actnum[c]) active.push_back(c);
+    std::set<std::string> skipped, seen;
+    Array a;
+    while (file_.next(a)) {
+        const GrdeclKeywordType type = grdecl_keyword_type(a.name);
+        const bool fits = is_number_type(a.type) && (a.count == cells || a.count == active.size());
+        // Integer keywords must come as integers to read back the same.
+        const bool keep = type != GrdeclKeywordType::Unknown && fits && !seen.count(a.name) &&
+                          (type == GrdeclKeywordType::Real || a.type == "INTE");
+        if (type != GrdeclKeywordType::Unknown && !keep)
+            deck.warnings.push_back(path + ": " + a.name + " (" + std::to_string(a.count) + " " +
+                                    a.type + " values, at byte " + std::to_string(a.offset) +
+                                    ") is not a cell array of this grid and was skipped");
+        if (!file_.read_values(a, keep)) return fail(file_.error());
+        if (!keep) {
+            if (type == GrdeclKeywordType::Unknown) skipped.insert(a.name);
+            continue;
+        }
+        seen.insert(a.name);
+        const bool per_active = a.count != cells;
+        auto cell_of = [&](size_t i) { return per_active ? active[i] : i; };
+        if (type == GrdeclKeywordType::Real) {
+            std::vector<double> values(cells, std::numeric_limits<double>::quiet_NaN());
+            for (size_t i = 0; i < a.numbers.size(); ++i) {
+                const double v = a.numbers[i];
+                if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+                    return fail(path + ": the record " + a.name + " (at byte " +
+                                std::to_string(a.offset) + "): value " + std::to_string(i + 1) +
+                                " (" + std::to_string(v) + ") is not a finite number");
+                values[cell_of(i)] = v;
+            }
+            deck.real_keywords.emplace_back(a.name, std::move(values));
+        } else {
+            std::vector<int> values(cells, 0);
+            for (size_t i = 0; i < a.numbers.size(); ++i) values[cell_of(i)] = int(a.numbers[i]);
+            deck.int_keywords.emplace_back(a.name, std::move(values));
+        }
+    }
+    if (!file_.error().empty()) return fail(file_.error());
+    if (!skipped.empty())
+        deck.warnings.push_back(path +
+                                ": skipped arrays that are not cell keywords: " + joined(skipped));
+    return true;
+}
+
+}  // namespace Orvane

@@ -1,0 +1,473 @@
+#include "TestModelFiles.h"
+
+#include <QFile>
+#include <QTest>
+#include <cstring>
+
+#include "DarezerLib.h"
+#include "GrdeclExportKeywords.h"
+#include "GrdeclReader.h"
+#include "GridOpsFixture.h"
+#include "SGrid.h"
+#include "SGridBuilder.h"
+
+using namespace Orvane;
+namespace fx = GridOpsFixture;
+
+Q_DECLARE_METATYPE(Orvane::GridMapInfo)
+
+namespace {
+
+void write(const std::string& path, const QByteArray& bytes) {
+    QFile f(QString::fromStdString(path));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray contents(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Fortran unformatted records as the simulator writes them, made here byte by byte.
+class RecordWriter {
+  public:
+    RecordWriter(bool big_endian, bool doubles) : big_(big_endian), doubles_(doubles) {}
+
+    void header(const char* name, int32_t count, const char* type) {
+        i32(16);
+        out.append(QByteArray(name).leftJustified(8, ' ', true));
+        i32(count);
+        out.append(type, 4);
+        i32(16);
+    }
+    void ints(const char* name, const std::vector<int>& v, const char* type = "INTE") {
+        header(name, int32_t(v.size()), type);
+        blocks(v.size(), 1000, 4, [&](size_t i) { i32(v[i]); });
+    }
+    // Geometry and properties in the writer's precision unless told.
+    void reals(const char* name, const std::vector<double>& v, int precision = 0) {
+        const bool dbl = precision == 0 ? doubles_ : precision == 8;
+        header(name, int32_t(v.size()), dbl ? "DOUB" : "REAL");
+        blocks(v.size(), 1000, dbl ? 8 : 4, [&](size_t i) {
+            if (dbl) {
+                uint64_t bits;
+                std::memcpy(&bits, &v[i], 8);
+                if (big_) bits = __builtin_bswap64(bits);
+                out.append(reinterpret_cast<const char*>(&bits), 8);
+            } else {
+                const float f = float(v[i]);
+                uint32_t bits;
+                std::memcpy(&bits, &f, 4);
+                i32(int32_t(bits));
+            }
+        });
+    }
+    void texts(const char* name, const std::vector<std::string>& v) {
+        header(name, int32_t(v.size()), "CHAR");
+        blocks(v.size(), 105, 8, [&](size_t i) {
+            out.append(QByteArray::fromStdString(v[i]).leftJustified(8, ' ', true));
+        });
+    }
+    void i32(int32_t v) {
+        uint32_t u = uint32_t(v);
+        if (big_) u = __builtin_bswap32(u);
+        out.append(reinterpret_cast<const char*>(&u), 4);
+    }
+
+    QByteArray out;
+
+  private:
+    template <class Put>
+    void blocks(size_t count, size_t per_record, int32_t bytes, Put put) {
+        for (size_t start = 0; start < count; start += per_record) {
+            const size_t n = std::min(per_record, count - start);
+            i32(int32_t(n) * bytes);
+            for (size_t i = start; i < start + n; ++i) put(i);
+            i32(int32_t(n) * bytes);
+        }
+    }
+    bool big_, doubles_;
+};
+
+// 10 x 8 x 3 cells: ZCORN (1920 values) and the property arrays span several records. Cells
+// with (i + j + k) % 7 == 0 are inactive; every value is exact in single precision.
+SGrid* model(const std::string& name) {
+    SGrid* g = SGridBuilder(10, 8, 3).cell_size(50, 40, 4).origin(1000, 2000, 1500).add(name);
+    std::vector<unsigned char> actnum(g->cell_count(), 1);
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 8; ++j)
+            for (int i = 0; i < 10; ++i)
+                if ((i + j + k) % 7 == 0) actnum[g->cell_index(i, j, k)] = 0;
+    g->set_actnum(actnum);
+    GridProperty* poro = g->add_property("PORO", "porosity");
+    GridProperty* perm = g->add_property("PERMX", "permeability");
+    GridProperty* sat = g->add_property("SATNUM", "indicator");
+    for (size_t c = 0; c < g->cell_count(); ++c) {
+        poro->values()[c] = g->is_active(c) ? float(c % 32) / 128.0f : poro->no_data_value();
+        perm->values()[c] = g->is_active(c) ? float(c) * 0.5f : perm->no_data_value();
+        sat->values()[c] = g->is_active(c) ? float(1 + c % 3) : 0.0f;
+    }
+    GridMapInfo map;
+    map.map_units = "METRES";
+    map.map_axes = {0, 100, 0, 0, 100, 0};
+    map.grid_unit = {"METRES"};
+    g->set_map_info(map);
+    return g;
+}
+
+// The EGRID and INIT files of `g`; `per_active` gives the INIT arrays for active cells only.
+void write_egrid(const SGrid& g, const std::string& egrid, const std::string& init, bool big_endian,
+                 bool doubles, bool per_active) {
+    RecordWriter grid(big_endian, doubles);
+    grid.ints("FILEHEAD", std::vector<int>(100, 0));
+    grid.texts("MAPUNITS", {"METRES"});
+    grid.reals("MAPAXES", {0, 100, 0, 0, 100, 0}, 4);
+    grid.texts("GRIDUNIT", {"METRES", ""});
+    std::vector<int> head(100, 0);
+    head[0] = 1, head[1] = g.cells(0), head[2] = g.cells(1), head[3] = g.cells(2);
+    grid.ints("GRIDHEAD", head);
+    grid.reals("COORD", g.geometry().coord());
+    grid.reals("ZCORN", g.geometry().zcorn());
+    grid.ints("ACTNUM", std::vector<int>(g.actnum().begin(), g.actnum().end()));
+    grid.header("ENDGRID", 0, "INTE");
+    // A local grid after the global one is left out.
+    grid.texts("LGR", {"LGR1"});
+    grid.ints("GRIDHEAD", {1, 2, 2, 2});
+    write(egrid, grid.out);
+
+    RecordWriter props(big_endian, doubles);
+    props.ints("INTEHEAD", std::vector<int>(95, 3));
+    props.ints("LOGIHEAD", std::vector<int>(15, 1), "LOGI");
+    props.reals("DOUBHEAD", std::vector<double>(91, 2.5), 8);
+    props.texts("NAMES", {"PORO", "PERMX"});
+    auto cells = [&](auto&& put) {
+        std::vector<double> v;
+        for (size_t c = 0; c < g.cell_count(); ++c)
+            if (!per_active || g.is_active(c)) v.push_back(put(c));
+        return v;
+    };
+    const GridProperty* poro = g.find_property("PORO");
+    const GridProperty* perm = g.find_property("PERMX");
+    const GridProperty* sat = g.find_property("SATNUM");
+    auto value = [](const GridProperty* p, size_t c) {
+        return p->has_value(c) ? double(p->values()[c]) : 0.0;
+    };
+    props.reals("PORO", cells([&](size_t c) { return value(poro, c); }));
+    props.reals("PERMX", cells([&](size_t c) { return value(perm, c); }), 4);
+    std::vector<int> satnum;
+    for (double v : cells([&](size_t c) { return value(sat, c); })) satnum.push_back(int(v));
+    props.ints("SATNUM", satnum);
+    props.reals("TRANX", cells([&](size_t) { return 1.0; }));
+    write(init, props.out);
+}
+
+}  // namespace
+
+void TestModelFiles::init() {
+    fx::reset();
+}
+
+void TestModelFiles::map_keywords_are_read_data() {
+    QTest::addColumn<QString>("keywords");
+    QTest::addColumn<GridMapInfo>("map");
+    GridMapInfo all;
+    all.map_units = "FEET";
+    all.map_axes = {0, 1.5, 0, 0, 2.5e5, 0};
+    all.grid_unit = {"FEET", "MAP"};
+    all.orientation = {"INC", "INC", "INC", "DOWN", "RIGHT"};
+    QTest::newRow("all four")
+        << "MAPUNITS\n 'FEET' /\nMAPAXES\n 0 1.5 0 0 2.5E5 0 /\nGRIDUNIT\n FEET MAP /\n"
+           "GDORIENT\n INC INC INC DOWN RIGHT /\n"
+        << all;
+    GridMapInfo unit_only;
+    unit_only.grid_unit = {"METRES"};
+    QTest::newRow("grid unit with a default") << "GRIDUNIT\n'METRES' 1* /\n" << unit_only;
+    QTest::newRow("none") << "" << GridMapInfo{};
+}
+
+void TestModelFiles::map_keywords_are_read() {
+    QFETCH(QString, keywords);
+    QFETCH(GridMapInfo, map);
+    const std::string text = keywords.toStdString() +
+                             "SPECGRID\n1 1 1 1 F /\nCOORD\n0 0 0 0 0 1 1 0 0 1 0 1 0 1 0 0 1 1 1 "
+                             "1 0 1 1 1 /\nZCORN\n4*0 4*1 /\n";
+    GrdeclReader reader;
+    GrdeclDeck deck;
+    QVERIFY2(reader.read_buffer(text, deck), reader.error().text().c_str());
+    QCOMPARE(deck.map, map);
+    QVERIFY(deck.warnings.empty());  // none of them is skipped
+}
+
+void TestModelFiles::map_keywords_follow_new_grids_and_files() {
+    SGrid* fine = model("fine");
+    const GridMapInfo map = fine->map_info();
+    QVERIFY(
+        fx::run("orvane sgrid_merge_multiple_sections name merged sgrid fine direction "
+                "\"first axis\" sections 0+4+5+9"));
+    QVERIFY2(fx::run("orvane sgrid_subdivide_multiple_sections name split sgrid merged direction "
+                     "\"vertical\" sections 0+1+proportional+0"),
+             fx::last_error().c_str());
+    for (const char* name : {"merged", "split"})
+        QCOMPARE(DarezerLib::instance()->find_sgrid(name)->map_info(), map);
+    QVERIFY(fx::run("orvane on SGrid split export_grdecl file \"" + path("split.grdecl") + "\""));
+    QVERIFY(contents(path("split.grdecl")).startsWith("MAPUNITS\n'METRES' /\n"));
+    QVERIFY(fx::run("orvane import_grdecl name back file \"" + path("split.grdecl") + "\""));
+    QCOMPARE(DarezerLib::instance()->find_sgrid("back")->map_info(), map);
+}
+
+void TestModelFiles::egrid_reads_every_layout_data() {
+    QTest::addColumn<bool>("big_endian");
+    QTest::addColumn<bool>("doubles");
+    QTest::addColumn<bool>("per_active");
+    QTest::newRow("little endian, single") << false << false << true;
+    QTest::newRow("little endian, double") << false << true << true;
+    QTest::newRow("big endian, single") << true << false << true;
+    QTest::newRow("big endian, double") << true << true << false;
+    QTest::newRow("big endian, single, every cell") << true << false << false;
+}
+
+void TestModelFiles::egrid_reads_every_layout() {
+    QFETCH(bool, big_endian);
+    QFETCH(bool, doubles);
+    QFETCH(bool, per_active);
+    const SGrid* g = model("source");
+    write_egrid(*g, path("M.EGRID"), path("M.INIT"), big_endian, doubles, per_active);
+    // The INIT file beside the grid file is read without being named.
+    QVERIFY2(fx::run("orvane import_egrid name m file \"" + path("M.EGRID") + "\""),
+             fx::last_error().c_str());
+    const SGrid* m = DarezerLib::instance()->find_sgrid("m");
+    QCOMPARE(m->cells(0), 10);
+    QCOMPARE(m->cells(2), 3);
+    QCOMPARE(m->geometry().coord(), g->geometry().coord());
+    QCOMPARE(m->geometry().zcorn(), g->geometry().zcorn());
+    QCOMPARE(m->actnum(), g->actnum());
+    QCOMPARE(m->map_info(), g->map_info());
+    QCOMPARE(m->names("properties"), (std::vector<std::string>{"PORO", "PERMX", "SATNUM"}));
+    for (const char* name : {"PORO", "PERMX", "SATNUM"}) {
+        const GridProperty* a = g->find_property(name);
+        const GridProperty* b = m->find_property(name);
+        QCOMPARE(b->class_name(), a->class_name());
+        for (size_t c = 0; c < g->cell_count(); ++c)
+            if (g->is_active(c)) QCOMPARE(b->values()[c], a->values()[c]);
+    }
+    if (per_active)  // cells without a value in the file have none
+        QVERIFY(!m->find_property("PORO")->has_value(0));
+    QVERIFY2(fx::last_error().empty(), fx::last_error().c_str());
+}
+
+void TestModelFiles::egrid_faults_name_record_and_offset_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cut inside ZCORN") << "cut"
+                                      << "ZCORN (at byte";
+    QTest::newRow("closing count differs") << "trail"
+                                           << "opens with";
+    QTest::newRow("not a grid file") << "text"
+                                     << "not a binary grid file";
+    QTest::newRow("ZCORN of the wrong size") << "short zcorn"
+                                             << "ZCORN (at byte";
+    QTest::newRow("no grid head") << "no head"
+                                  << "COORD (at byte 0) comes before GRIDHEAD";
+    QTest::newRow("unknown type") << "type"
+                                  << "unknown value type 'QQQQ'";
+    QTest::newRow("more values announced than the file holds") << "announced"
+                                                               << "ends before";
+    QTest::newRow("not a number in COORD") << "nan"
+                                           << "not a finite number";
+}
+
+void TestModelFiles::egrid_faults_name_record_and_offset() {
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    const SGrid* g = model("source");
+    RecordWriter w(true, false);
+    std::vector<double> coord = g->geometry().coord();
+    if (fault == "nan") coord[5] = std::nan("");
+    if (fault != "no head") w.ints("GRIDHEAD", {1, 10, 8, 3});
+    w.reals("COORD", coord);
+    const int zcorn_at = int(w.out.size());
+    std::vector<double> zcorn = g->geometry().zcorn();
+    if (fault == "short zcorn") zcorn.pop_back();
+    w.reals("ZCORN", zcorn);
+    QByteArray bytes = w.out;
+    if (fault == "cut") bytes.truncate(zcorn_at + 3000);
+    if (fault == "trail") bytes[bytes.size() - 1] = char(bytes[bytes.size() - 1] + 1);
+    if (fault == "text") bytes = "SPECGRID\n 1 1 1 /\n";
+    if (fault == "type") bytes.replace(zcorn_at + 16, 4, "QQQQ");
+    if (fault == "announced") {
+        RecordWriter a(true, false);
+        a.ints("GRIDHEAD", {1, 10, 8, 3});
+        a.header("COORD", 594, "REAL");
+        a.i32(8);
+        bytes = a.out;
+    }
+    write(path("bad.EGRID"), bytes);
+    QVERIFY(!fx::run("orvane import_egrid name bad file \"" + path("bad.EGRID") + "\""));
+    QVERIFY2(QString::fromStdString(fx::last_error()).contains(message), fx::last_error().c_str());
+    QVERIFY2(fx::last_error().find("bad.EGRID") != std::string::npos, fx::last_error().c_str());
+    QVERIFY(!DarezerLib::instance()->exists("bad"));
+}
+
+void TestModelFiles::export_under_chosen_keywords_data() {
+    QTest::addColumn<QString>("keywords");
+    QTest::addColumn<QStringList>("written");  // keywords in the file, after ACTNUM
+    QTest::newRow("upscaled names")
+        << "PermI=PERMX+PermJ=PERMY+porosity=PORO" << QStringList{"PERMX", "PERMY", "PORO"};
+    QTest::newRow("lower-case keyword") << "porosity=poro" << QStringList{"PORO"};
+    QTest::newRow("one region") << "upper=FIPNUM" << QStringList{"FIPNUM"};
+    QTest::newRow("property and regions")
+        << "facies=SATNUM+upper=EQLNUM+lower=EQLNUM" << QStringList{"SATNUM", "EQLNUM"};
+}
+
+void TestModelFiles::export_under_chosen_keywords() {
+    QFETCH(QString, keywords);
+    QFETCH(QStringList, written);
+    SGrid* g = fx::sample("g");
+    GridProperty* perm_i = g->add_property("PermI", "permeability");
+    GridProperty* perm_j = g->add_property("PermJ", "permeability");
+    GridProperty* porosity = g->add_property("porosity", "porosity");
+    Region* lower = g->add_region("lower");
+    for (size_t c = 0; c < g->cell_count(); ++c) {
+        perm_i->values()[c] = 100.0f + float(c);
+        perm_j->values()[c] = 50.0f + float(c);
+        porosity->values()[c] = c == 5 ? porosity->no_data_value() : 0.25f;
+        lower->set(c, !g->find_region("upper")->contains(c) && c % 2 == 0);
+    }
+    QVERIFY2(fx::run("orvane on SGrid g export_grdecl file \"" + path("g.grdecl") + "\" keywords " +
+                     keywords.toStdString()),
+             fx::last_error().c_str());
+    GrdeclReader reader;
+    GrdeclDeck deck;
+    QVERIFY2(reader.read_file(path("g.grdecl"), deck), reader.error().text().c_str());
+    QCOMPARE(deck.actnum, std::vector<int>(g->cell_count(), 1));  // written though all active
+    QStringList names;
+    for (const auto& [name, values] : deck.real_keywords) names << QString::fromStdString(name);
+    for (const auto& [name, values] : deck.int_keywords) names << QString::fromStdString(name);
+    QCOMPARE(names, written);
+    std::vector<GrdeclExportKeywords::Choice> choices;
+    std::string problem;
+    QVERIFY(GrdeclExportKeywords::parse(keywords.toStdString(), choices, problem));
+    for (const auto& [object, keyword] : choices) {
+        if (const GridProperty* p = g->find_property(object)) {
+            const std::vector<double>* real = deck.real_keyword(keyword);
+            const std::vector<int>* ints = deck.int_keyword(keyword);
+            for (size_t c = 0; c < g->cell_count(); ++c) {
+                const double v = real ? (*real)[c] : double((*ints)[c]);
+                if (p->has_value(c))
+                    QCOMPARE(float(v), p->values()[c]);
+                else
+                    QVERIFY(std::isnan(v));
+            }
+        }
+    }
+    // Regions of one keyword are numbered in the order given, 0 outside them all.
+    if (const std::vector<int>* eql = deck.int_keyword("EQLNUM"))
+        for (size_t c = 0; c < g->cell_count(); ++c)
+            QCOMPARE((*eql)[c], g->find_region("upper")->contains(c) ? 1
+                                : lower->contains(c)                 ? 2
+                                                                     : 0);
+    if (const std::vector<int>* fip = deck.int_keyword("FIPNUM"))
+        for (size_t c = 0; c < g->cell_count(); ++c)
+            QCOMPARE((*fip)[c], g->find_region("upper")->contains(c) ? 1 : 0);
+}
+
+void TestModelFiles::export_keyword_refusals_data() {
+    QTest::addColumn<QString>("keywords");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no equals") << "poro"
+                               << "\"poro\" is not NAME=KEYWORD";
+    QTest::newRow("empty keyword") << "poro=+facies=SATNUM"
+                                   << "\"poro=\" is not NAME=KEYWORD";
+    QTest::newRow("unknown keyword") << "poro=POROSITY"
+                                     << "POROSITY is not a cell keyword";
+    QTest::newRow("activity") << "facies=ACTNUM"
+                              << "ACTNUM is not a cell keyword";
+    QTest::newRow("unknown object") << "perm=PERMX"
+                                    << "g has no property or region named perm";
+    QTest::newRow("keyword twice") << "poro=PORO+facies=PORO"
+                                   << "PORO is given to more than one";
+    QTest::newRow("region as real") << "upper=PORO"
+                                    << "upper needs an integer keyword";
+    QTest::newRow("fractions as integers") << "poro=SATNUM"
+                                           << "cannot carry";
+    QTest::newRow("overlapping regions") << "upper=FIPNUM+west=FIPNUM"
+                                         << "overlap";
+}
+
+void TestModelFiles::export_keyword_refusals() {
+    QFETCH(QString, keywords);
+    QFETCH(QString, message);
+    SGrid* g = fx::sample("g");
+    g->find_property("poro")->values()[3] = 0.5f;
+    write(path("old.grdecl"), "kept");
+    QVERIFY(!fx::run("orvane on SGrid g export_grdecl file \"" + path("old.grdecl") +
+                     "\" keywords " + keywords.toStdString()));
+    QVERIFY2(QString::fromStdString(fx::last_error()).contains(message), fx::last_error().c_str());
+    QCOMPARE(contents(path("old.grdecl")), QByteArray("kept"));
+}
+
+void TestModelFiles::proposed_keywords_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cls");
+    QTest::addColumn<QString>("keyword");
+    QTest::newRow("keyword name") << "ntg"
+                                  << "continuous"
+                                  << "NTG";
+    QTest::newRow("porosity class") << "phi_coarse"
+                                    << "porosity"
+                                    << "PORO";
+    QTest::newRow("PermI") << "PermI"
+                           << "permeability"
+                           << "PERMX";
+    QTest::newRow("Perm_J") << "Perm_J"
+                            << "permeability"
+                            << "PERMY";
+    QTest::newRow("kz") << "kz"
+                        << "permeability"
+                        << "PERMZ";
+    QTest::newRow("perm without axis") << "perm"
+                                       << "permeability"
+                                       << "";
+    QTest::newRow("net to gross") << "net_gross"
+                                  << "continuous"
+                                  << "NTG";
+    QTest::newRow("saturation regions") << "sat_regions"
+                                        << "indicator"
+                                        << "SATNUM";
+    QTest::newRow("facies") << "Facies_up"
+                            << "indicator"
+                            << "FACIES";
+    QTest::newRow("nothing fits") << "depth_trend"
+                                  << "continuous"
+                                  << "";
+}
+
+void TestModelFiles::proposed_keywords() {
+    QFETCH(QString, name);
+    QFETCH(QString, cls);
+    QFETCH(QString, keyword);
+    GridProperty p(name.toStdString(), cls.toStdString(), 1);
+    QCOMPARE(QString::fromStdString(GrdeclExportKeywords::propose(p)), keyword);
+}
+
+void TestModelFiles::unit_colours_follow_the_grid() {
+    fx::sample("g");
+    QVERIFY(fx::run("orvane on SGrid g export_grdecl file \"" + path("g.grdecl") + "\""));
+    write(path("g.zones"), "# units\n'Top ''A''' 1-3 #FF0000\n'Base' 3 gold\n");
+    QVERIFY2(fx::run("orvane import_grdecl name c file \"" + path("g.grdecl") + "\" zonation \"" +
+                     path("g.zones") + "\""),
+             fx::last_error().c_str());
+    QVERIFY(
+        fx::run("orvane sgrid_merge_multiple_sections name m sgrid c direction \"vertical\" "
+                "sections 0+1"));
+    const SGridActivityModel* units =
+        DarezerLib::instance()->find_sgrid("m")->sgrid_activity_model();
+    QCOMPARE(units->layers()[0].rock_feature_name(), std::string("Top 'A'"));
+    QCOMPARE(units->layers()[0].colour(), std::string("#ff0000"));
+    QCOMPARE(units->layers()[1].colour(), std::string("#ffd700"));
+    QVERIFY(fx::run("orvane on SGrid m export_grdecl file \"" + path("m.grdecl") +
+                    "\" zonation \"" + path("m.zones") + "\""));
+    QCOMPARE(contents(path("m.zones")),
+             QByteArray("'Top ''A''' 1 - 2 #ff0000\n'Base' 3 - 5 #ffd700\n"));
+}

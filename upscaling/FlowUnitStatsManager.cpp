@@ -12,7 +12,7 @@ namespace Durvex {
 
 bool FlowUnitStatsManager::execute(Orvane::SGrid* grid, const Orvane::List<int>& flow_units,
                                    int property, Orvane::CopyCString region,
-                                   Orvane::CopyCString method, bool vol_weighted, float power,
+                                   Orvane::CopyCString method, bool vol_weighted, double power,
                                    int over_property) {
     executed_ = false;
     stats_.clear();
@@ -45,20 +45,23 @@ bool FlowUnitStatsManager::execute(Orvane::SGrid* grid, const Orvane::List<int>&
         return false;
     }
 
-    // Each layer's cells are read straight from the grid, one layer per job.
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const std::vector<double>* volumes = vol_weighted ? &volumes_.volumes(g) : nullptr;
-    const size_t layer_size = size_t(g.ni()) * size_t(g.nj());
+    // The cells are read in place from the grid's arrays, one layer per job.
+    Durvex::LayerCells<float> cells;
+    cells.values = values->values();
+    cells.noData = values->no_data_value();
+    if (vol_weighted) cells.weights = volumes_.volumes(g);
+    if (over) {
+        cells.denominators = over->values();
+        cells.denominatorNoData = over->no_data_value();
+    }
+    if (mask) cells.mask = mask->cells();
+    cells.active = grid->actnum();
     flow_units_.assign(flow_units.begin(), flow_units.end());
-    stats_.execute(flow_units_, *averaging, vol_weighted, over != nullptr,
-                   [&](size_t k, LayerSink& sink) {
-                       for (size_t c = k * layer_size; c < (k + 1) * layer_size; ++c) {
-                           if (!grid->is_active(c) || (mask && !mask->contains(c))) continue;
-                           sink.add(values->has_value(c) ? double(values->values()[c]) : nan,
-                                    volumes ? (*volumes)[c] : 1.0,
-                                    over && over->has_value(c) ? double(over->values()[c]) : nan);
-                       }
-                   });
+    if (!stats_.execute(cells, flow_units_, *averaging)) {
+        Orvane::Logger::error("Flow unit statistics: the arrays of %1 do not match its cells\n",
+                              grid->name());
+        return false;
+    }
 
     strat_units_.assign(size_t(g.nk()), 0);
     if (const Orvane::SGridActivityModel* model = grid->sgrid_activity_model())

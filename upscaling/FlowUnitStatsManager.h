@@ -24,10 +24,11 @@ class FlowUnitStatsManager {
     // or "everywhere" means every cell. `over_property` is the denominator's index for a ratio,
     // else -1. With `vol_weighted` every cell weighs its volume. False (results cleared, error
     // logged) for a missing grid, property, region or method, or a flow-unit list that does not
-    // match the grid's layers.
+    // match the grid's layers. The power is taken as a double: a float would turn 0.3 into
+    // 0.30000001.
     bool execute(Orvane::SGrid* grid, const Orvane::List<int>& flow_units, int property,
                  Orvane::CopyCString region, Orvane::CopyCString method, bool vol_weighted,
-                 float power, int over_property);
+                 double power, int over_property);
 
     Orvane::List<Orvane::GSData> getUnitAvrgList() const;  // per layer: Layer Mean
     Orvane::List<Orvane::GSData> getFlowAvrgList() const;  // per flow unit: Flow Unit Mean

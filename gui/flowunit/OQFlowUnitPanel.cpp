@@ -209,6 +209,12 @@ float OQFlowUnitPanel::getPowerValue(bool* ok) const {
     return parsed ? value : 0.0f;
 }
 
+double OQFlowUnitPanel::powerExponent() const {
+    bool parsed = false;
+    const double value = power_edit_->text().toDouble(&parsed);
+    return parsed ? value : 0.0;
+}
+
 bool OQFlowUnitPanel::isVolWeightedChecked() const {
     return !is_unweighted_method(averagingMethod()) && vol_check_->isChecked();
 }

@@ -57,6 +57,9 @@ class OQFlowUnitPanel : public QFrame {
     QString averagingMethod() const;
     // 0 when the text does not parse and `ok` is given.
     float getPowerValue(bool* ok = nullptr) const;
+    // The power text as the exponent the statistics use: a double, as typed (a float would turn
+    // 0.3 into 0.30000001); 0 when it does not parse.
+    double powerExponent() const;
     bool isVolWeightedChecked() const;
     // Reports why a power value cannot be used.
     bool isPowervalueValid() const;

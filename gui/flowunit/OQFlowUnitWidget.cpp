@@ -756,7 +756,7 @@ void OQFlowUnitWidget::computePanel(OQFlowUnitPanel* panel, int over_property, i
     panel->get_manager()->execute(
         grid_, getFlowUnitsList(), property, panel->getRegionName().toStdString(),
         panel->averagingMethod().toStdString(), panel->isVolWeightedChecked(),
-        panel->getPowerValue(), over_property);
+        panel->powerExponent(), over_property);
     fillBlock(panel, column);
 }
 

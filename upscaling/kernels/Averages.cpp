@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "StreamingAverage.h"
+#include "WeightedQuantile.h"
 
 namespace Durvex {
 
@@ -21,38 +22,15 @@ bool selected(std::span<const double> values, std::span<const double> weights, s
     return StreamingAverage::selected(values[i], weightOf(weights, i));
 }
 
-// Selected (value, weight) pairs sorted by value.
-std::vector<std::pair<double, double>> sortedCells(std::span<const double> values,
-                                                   std::span<const double> weights) {
-    std::vector<std::pair<double, double>> cells;
+// Selected (value, weight) pairs, in cell order, for the weighted quantiles.
+std::vector<WeightedQuantile::Cell> selectedCells(std::span<const double> values,
+                                                  std::span<const double> weights) {
+    std::vector<WeightedQuantile::Cell> cells;
     cells.reserve(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (selected(values, weights, i)) cells.emplace_back(values[i], weightOf(weights, i));
     }
-    std::sort(cells.begin(), cells.end());
     return cells;
-}
-
-double sortedQuantile(const std::vector<std::pair<double, double>>& cells, double probability) {
-    if (cells.empty()) return kNaN;
-    double total = 0.0;
-    for (const auto& c : cells) total += c.second;
-    const double target = probability * total;
-    double before = 0.0;
-    double prevPos = 0.0;
-    double prevValue = cells.front().first;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const double pos = before + cells[i].second / 2.0;
-        if (target <= pos) {
-            if (i == 0) return cells[0].first;
-            const double t = (target - prevPos) / (pos - prevPos);
-            return prevValue + t * (cells[i].first - prevValue);
-        }
-        before += cells[i].second;
-        prevPos = pos;
-        prevValue = cells[i].first;
-    }
-    return cells.back().first;
 }
 
 // Selected values, in any order, for the unweighted quantiles.
@@ -64,7 +42,7 @@ std::vector<double> selectedValues(std::span<const double> values) {
     return v;
 }
 
-// sortedQuantile() with every weight 1, from the one or two order statistics it interpolates
+// The weighted quantile with every weight 1, from the one or two order statistics it interpolates
 // (found by selection, not a full sort): the same positions i + 0.5, the same arithmetic.
 // Reorders `v`.
 double unweightedQuantile(std::vector<double>& v, double probability) {
@@ -157,7 +135,8 @@ double Averages::quantile(std::span<const double> values, std::span<const double
         std::vector<double> v = selectedValues(values);
         return unweightedQuantile(v, probability);
     }
-    return sortedQuantile(sortedCells(values, weights), probability);
+    std::vector<WeightedQuantile::Cell> cells = selectedCells(values, weights);
+    return WeightedQuantile::of(cells, probability);
 }
 
 double Averages::dykstraParsons(std::span<const double> values, std::span<const double> weights) {
@@ -170,11 +149,11 @@ double Averages::dykstraParsons(std::span<const double> values, std::span<const 
         const double k841 = unweightedQuantile(v, 1.0 - 0.841);
         return (k50 - k841) / k50;
     }
-    const auto cells = sortedCells(values, weights);
+    std::vector<WeightedQuantile::Cell> cells = selectedCells(values, weights);
     if (cells.size() < 2) return 0.0;
-    const double k50 = sortedQuantile(cells, 0.5);
+    const double k50 = WeightedQuantile::of(cells, 0.5);
     if (!(k50 > 0.0)) return 0.0;
-    const double k841 = sortedQuantile(cells, 1.0 - 0.841);
+    const double k841 = WeightedQuantile::of(cells, 1.0 - 0.841);
     return (k50 - k841) / k50;
 }
 

@@ -1,15 +1,152 @@
 #include "LayerStatistics.h"
 
+#include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "Averages.h"
 #include "StreamingAverage.h"
 
 namespace Durvex {
+
+namespace {
+
+// The selected cells of one layer or unit in cell order; one per thread, reused.
+struct CellBuffer {
+    std::vector<double> values, weights;
+};
+
+// A layer's running average and the spread of its cells about their weighted mean.
+struct LayerPart {
+    StreamingAverage stream;
+    double sumSquares = 0.0;  // sum of w (v - mean)^2
+};
+
+// The input cells, layer by layer, with the selection rule.
+template <typename T>
+class CellSource {
+  public:
+    CellSource(const LayerCells<T>& cells, std::size_t layerCount) : cells_(cells) {
+        if (cells.layerOfCell.empty()) {
+            layerSize_ = layerCount == 0 ? 0 : cells.values.size() / layerCount;
+            return;
+        }
+        // The cells of each layer in cell order, by a counting sort.
+        const std::size_t n = cells.values.size();
+        auto layerOf = [&](std::size_t c) {
+            const int l = cells.layerOfCell[c];
+            return l >= 0 && static_cast<std::size_t>(l) < layerCount ? static_cast<std::size_t>(l)
+                                                                      : layerCount;
+        };
+        start_.assign(layerCount + 2, 0);
+        for (std::size_t c = 0; c < n; ++c) ++start_[layerOf(c) + 1];
+        for (std::size_t l = 0; l <= layerCount; ++l) start_[l + 1] += start_[l];
+        order_.resize(n);
+        std::vector<std::size_t> next(start_.begin(), start_.end() - 1);
+        for (std::size_t c = 0; c < n; ++c) order_[next[layerOf(c)]++] = c;
+    }
+
+    bool weighted() const { return !cells_.weights.empty(); }
+
+    // visit(value, weight) for each selected cell of the layer, in cell order; the weight is 1
+    // when unweighted.
+    template <class Visit>
+    void forEachSelected(std::size_t layer, Visit&& visit) const {
+        if (order_.empty()) {
+            for (std::size_t c = layer * layerSize_; c < (layer + 1) * layerSize_; ++c)
+                offer(c, visit);
+        } else {
+            for (std::size_t at = start_[layer]; at < start_[layer + 1]; ++at)
+                offer(order_[at], visit);
+        }
+    }
+
+  private:
+    template <class Visit>
+    void offer(std::size_t c, Visit& visit) const {
+        const LayerCells<T>& in = cells_;
+        if ((!in.mask.empty() && in.mask[c] == 0) || (!in.active.empty() && in.active[c] == 0))
+            return;
+        const T raw = in.values[c];
+        if (raw == in.noData) return;
+        double value = static_cast<double>(raw);
+        const double weight = in.weights.empty() ? 1.0 : in.weights[c];
+        if (!in.weights.empty() && !(std::isfinite(weight) && weight > 0.0)) return;
+        if (!in.denominators.empty()) {
+            const T d = in.denominators[c];
+            if (d == in.denominatorNoData || std::isnan(d) || d == T(0)) return;
+            value /= static_cast<double>(d);
+        }
+        if (!std::isnan(value)) visit(value, weight);
+    }
+
+    const LayerCells<T>& cells_;
+    std::size_t layerSize_ = 0;
+    std::vector<std::size_t> start_, order_;
+};
+
+double weightedMean(const StreamingAverage& stream) {
+    return stream.weightedSum() / stream.sumWeights();
+}
+
+// The count, weights, range and spread of a running average, and its mean when the method
+// streams.
+CellSetStats summarise(const AveragingMethod& method, const StreamingAverage& stream,
+                       double sumSquares) {
+    CellSetStats s;
+    s.count = stream.count();
+    if (s.count == 0) return s;
+    s.sumWeights = stream.sumWeights();
+    s.min = stream.min();
+    s.max = stream.max();
+    s.stdDev = std::sqrt(sumSquares / s.sumWeights);
+    if (StreamingAverage::streams(method)) {
+        s.mean = stream.result();
+        s.valid = !std::isnan(s.mean);
+    }
+    return s;
+}
+
+// The statistics of one layer from its running average and its cells; fills the part's spread.
+CellSetStats describeLayer(const AveragingMethod& method, LayerPart& part, const CellBuffer& b) {
+    if (part.stream.count() == 0) return {};
+    const double mean = weightedMean(part.stream);
+    double sumSq = 0.0;
+    for (std::size_t i = 0; i < b.values.size(); ++i) {
+        const double wi = b.weights.empty() ? 1.0 : b.weights[i];
+        sumSq += wi * (b.values[i] - mean) * (b.values[i] - mean);
+    }
+    part.sumSquares = sumSq;
+    CellSetStats s = summarise(method, part.stream, sumSq);
+    if (!StreamingAverage::streams(method)) {
+        const Averages::Result r = Averages::compute(method, b.values, b.weights);
+        s.valid = r.ok();
+        s.mean = r.value;
+    }
+    return s;
+}
+
+// The statistics of a unit from those of its layers, in O(layers); the mean of the methods that
+// do not stream is left to the caller.
+CellSetStats combineLayers(const AveragingMethod& method, const std::vector<LayerPart>& parts,
+                           const std::vector<std::size_t>& layers) {
+    StreamingAverage merged(method);
+    for (std::size_t l : layers) merged.merge(parts[l].stream);
+    if (merged.count() == 0) return {};
+    const double mean = weightedMean(merged);
+    double sumSq = 0.0;
+    for (std::size_t l : layers) {
+        const StreamingAverage& p = parts[l].stream;
+        if (p.count() == 0) continue;
+        const double d = weightedMean(p) - mean;
+        sumSq += parts[l].sumSquares + p.sumWeights() * d * d;
+    }
+    return summarise(method, merged, sumSq);
+}
+
+}  // namespace
 
 void LayerStatistics::clear() {
     layers_.clear();
@@ -17,86 +154,50 @@ void LayerStatistics::clear() {
     layerUnits_.clear();
     deltas_.clear();
     heterogeneity_.clear();
-    heterogeneityReady_ = false;
 }
 
-CellSetStats LayerStatistics::describe(const AveragingMethod& method,
-                                       std::span<const std::size_t> layers) const {
-    // One pass for the count, weights, sums, range and the streamed methods, one for the
-    // spread about the mean: the order of the cells and of the sums is that of the layers.
-    CellSetStats s;
-    StreamingAverage stream(method);
-    for (std::size_t l : layers) {
-        const std::vector<double>& v = values_[l];
-        const std::vector<double>& w = weights_[l];
-        if (w.empty())
-            for (double x : v) stream.add(x, 1.0);
-        else
-            for (std::size_t i = 0; i < v.size(); ++i) stream.add(v[i], w[i]);
-    }
-    s.count = stream.count();
-    if (s.count == 0) return s;
-    s.sumWeights = stream.sumWeights();
-    s.min = stream.min();
-    s.max = stream.max();
-    const double mean = stream.weightedSum() / s.sumWeights;
-    double sumSq = 0.0;
-    for (std::size_t l : layers) {
-        const std::vector<double>& v = values_[l];
-        const std::vector<double>& w = weights_[l];
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            const double wi = w.empty() ? 1.0 : w[i];
-            sumSq += wi * (v[i] - mean) * (v[i] - mean);
-        }
-    }
-    s.stdDev = std::sqrt(sumSq / s.sumWeights);
-    if (StreamingAverage::streams(method)) {
-        s.mean = stream.result();
-        s.valid = !std::isnan(s.mean);
-        return s;
-    }
-    Averages::Result r;
-    if (layers.size() == 1) {
-        r = Averages::compute(method, values_[layers[0]], weights_[layers[0]]);
-    } else {
-        std::vector<double> v, w;
-        for (std::size_t l : layers) {
-            v.insert(v.end(), values_[l].begin(), values_[l].end());
-            w.insert(w.end(), weights_[l].begin(), weights_[l].end());
-        }
-        r = Averages::compute(method, v, w);
-    }
-    s.valid = r.ok();
-    s.mean = r.value;
-    return s;
-}
-
-void LayerStatistics::execute(std::span<const int> layerUnits, const AveragingMethod& method,
-                              bool weighted, bool ratio, const Gatherer& gather) {
+template <typename T>
+bool LayerStatistics::execute(const LayerCells<T>& cells, std::span<const int> layerUnits,
+                              const AveragingMethod& method) {
     clear();
-    const std::size_t layerCount = layerUnits.size();
+    const std::size_t n = cells.values.size(), layerCount = layerUnits.size();
+    if ((!cells.layerOfCell.empty() && cells.layerOfCell.size() != n) ||
+        (cells.layerOfCell.empty() && (layerCount == 0 ? n != 0 : n % layerCount != 0)) ||
+        (!cells.weights.empty() && cells.weights.size() != n) ||
+        (!cells.denominators.empty() && cells.denominators.size() != n) ||
+        (!cells.mask.empty() && cells.mask.size() != n) ||
+        (!cells.active.empty() && cells.active.size() != n))
+        return false;
+    const CellSource<T> source(cells, layerCount);
     layerUnits_.assign(layerUnits.begin(), layerUnits.end());
-    int unitCount = 0;
-    for (int u : layerUnits_) unitCount = std::max(unitCount, u);
 
-    values_.resize(layerCount);
-    weights_.resize(layerCount);
+    // Each layer in one pass over its cells, on several threads; the cells it keeps in a buffer
+    // of the thread serve the spread, the methods that do not stream and the heterogeneity.
+    std::vector<LayerPart> parts(layerCount, LayerPart{StreamingAverage(method)});
+    tbb::enumerable_thread_specific<CellBuffer> buffers;
     layers_.resize(layerCount);
+    heterogeneity_.assign(layerCount, CellSetStats::kNaN);
+    const bool weighted = source.weighted();
+    const bool dykstraParsons = method.kind() == AveragingMethod::Kind::DykstraParsonCoeff;
     tbb::parallel_for(std::size_t(0), layerCount, [&](std::size_t l) {
-        // Filled as locals: neighbouring layers' vectors share cache lines, and writing their
-        // ends from several threads would make every append a cache miss.
-        std::vector<double> v = std::move(values_[l]), w = std::move(weights_[l]);
-        v.clear();
-        w.clear();
-        LayerSink sink(weighted, ratio, v, w);
-        gather(l, sink);
-        values_[l] = std::move(v);
-        weights_[l] = std::move(w);
-        const std::size_t self[1] = {l};
-        layers_[l] = describe(method, self);
+        CellBuffer& b = buffers.local();
+        b.values.clear();
+        b.weights.clear();
+        StreamingAverage& stream = parts[l].stream;
+        source.forEachSelected(l, [&](double v, double w) {
+            b.values.push_back(v);
+            if (weighted) b.weights.push_back(w);
+            stream.add(v, w);
+        });
+        layers_[l] = describeLayer(method, parts[l], b);
+        if (b.values.empty()) return;
+        heterogeneity_[l] = dykstraParsons && layers_[l].valid
+                                ? layers_[l].mean
+                                : Averages::dykstraParsons(b.values, b.weights);
     });
 
-    // A unit runs over the cells of its layers top down (not a mean of layer means).
+    int unitCount = 0;
+    for (int u : layerUnits_) unitCount = std::max(unitCount, u);
     std::vector<std::vector<std::size_t>> unitLayers(static_cast<std::size_t>(unitCount));
     for (std::size_t l = 0; l < layerCount; ++l)
         if (layerUnits_[l] >= 1)
@@ -104,7 +205,24 @@ void LayerStatistics::execute(std::span<const int> layerUnits, const AveragingMe
     units_.resize(unitLayers.size());
     tbb::parallel_for(std::size_t(0), units_.size(), [&](std::size_t u) {
         const std::vector<std::size_t>& of = unitLayers[u];
-        units_[u] = of.size() == 1 ? layers_[of[0]] : describe(method, of);
+        if (of.size() == 1) {
+            units_[u] = layers_[of[0]];
+            return;
+        }
+        units_[u] = combineLayers(method, parts, of);
+        if (StreamingAverage::streams(method) || units_[u].count == 0) return;
+        // Quantiles and modes need the unit's cells together: read again, layer by layer.
+        CellBuffer& b = buffers.local();
+        b.values.clear();
+        b.weights.clear();
+        for (std::size_t l : of)
+            source.forEachSelected(l, [&](double v, double w) {
+                b.values.push_back(v);
+                if (weighted) b.weights.push_back(w);
+            });
+        const Averages::Result r = Averages::compute(method, b.values, b.weights);
+        units_[u].valid = r.ok();
+        units_[u].mean = r.value;
     });
 
     deltas_.assign(layerCount, CellSetStats::kNaN);
@@ -114,56 +232,7 @@ void LayerStatistics::execute(std::span<const int> layerUnits, const AveragingMe
         const double unitMean = units_[u - 1].mean;
         deltas_[l] = unitMean == 0.0 ? 0.0 : 100.0 * (layers_[l].mean - unitMean) / unitMean;
     }
-}
-
-template <typename T>
-bool LayerStatistics::execute(const LayerCells<T>& cells, std::span<const int> layerUnits,
-                              const AveragingMethod& method) {
-    clear();
-    const std::size_t n = cells.values.size();
-    if (cells.layerOfCell.size() != n || (!cells.weights.empty() && cells.weights.size() != n) ||
-        (!cells.denominators.empty() && cells.denominators.size() != n) ||
-        (!cells.mask.empty() && cells.mask.size() != n))
-        return false;
-
-    // The cells of each layer in cell order, by a counting sort.
-    const std::size_t layerCount = layerUnits.size();
-    auto layerOf = [&](std::size_t c) {
-        const int l = cells.layerOfCell[c];
-        return l >= 0 && static_cast<std::size_t>(l) < layerCount ? static_cast<std::size_t>(l)
-                                                                  : layerCount;
-    };
-    std::vector<std::size_t> start(layerCount + 2, 0);
-    for (std::size_t c = 0; c < n; ++c) ++start[layerOf(c) + 1];
-    for (std::size_t l = 0; l <= layerCount; ++l) start[l + 1] += start[l];
-    std::vector<std::size_t> order(n), next(start.begin(), start.end() - 1);
-    for (std::size_t c = 0; c < n; ++c) order[next[layerOf(c)]++] = c;
-
-    execute(layerUnits, method, !cells.weights.empty(), !cells.denominators.empty(),
-            [&](std::size_t l, LayerSink& sink) {
-                for (std::size_t at = start[l]; at < start[l + 1]; ++at) {
-                    const std::size_t c = order[at];
-                    if (!cells.mask.empty() && cells.mask[c] == 0) continue;
-                    sink.add(static_cast<double>(cells.values[c]),
-                             cells.weights.empty() ? 1.0 : cells.weights[c],
-                             cells.denominators.empty()
-                                 ? 1.0
-                                 : static_cast<double>(cells.denominators[c]));
-                }
-            });
     return true;
-}
-
-const std::vector<double>& LayerStatistics::heterogeneity() const {
-    if (!heterogeneityReady_) {
-        heterogeneity_.assign(layers_.size(), CellSetStats::kNaN);
-        tbb::parallel_for(std::size_t(0), layers_.size(), [&](std::size_t l) {
-            if (!values_[l].empty())
-                heterogeneity_[l] = Averages::dykstraParsons(values_[l], weights_[l]);
-        });
-        heterogeneityReady_ = true;
-    }
-    return heterogeneity_;
 }
 
 bool LayerStatistics::minMax(int column, double& min, double& max) const {
@@ -184,7 +253,7 @@ bool LayerStatistics::minMax(int column, double& min, double& max) const {
                 v = deltas_[l];
                 break;
             case 3:
-                v = heterogeneity()[l];
+                v = heterogeneity_[l];
                 break;
         }
         if (std::isnan(v)) continue;

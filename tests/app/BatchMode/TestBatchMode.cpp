@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <cmath>
+
+#include "GrdeclReader.h"
 
 namespace {
 
@@ -120,4 +123,63 @@ void TestBatchMode::command_option_reports_failure() {
     QVERIFY2(run.err.contains(printed), qPrintable(run.err));
     // Info messages stay in the window; only warnings and errors reach the terminal.
     QVERIFY2(!run.err.contains("info:"), qPrintable(run.err));
+}
+
+void TestBatchMode::real_decks_upscale_through_the_example_script_data() {
+    QTest::addColumn<QString>("deck");
+    QTest::addColumn<QByteArray>("zones");
+    QTest::addColumn<QStringList>("groups");  // UNITS, I_GROUPS, J_GROUPS
+    QTest::addColumn<QList<int>>("dims");
+    QTest::newRow("spe9") << "spe9/SPE9_CP.DATA"
+                          << QByteArray("'Upper' 1-5\n'Middle' 6-10\n'Lower' 5\n")
+                          << QStringList{"0+4+5+9+10+14", "0+3+4+7+8+11+12+15+16+19+20+23",
+                                         "0+4+5+9+10+14+15+19+20+24"}
+                          << QList<int>{6, 5, 3};
+    QTest::newRow("spe10 model 1")
+        << "spe10model1/SPE10_MODEL1_CP.DATA" << QByteArray("-- two units\nUpper 10\nLower 10\n")
+        << QStringList{"0+9+10+19", "0+9+10+19+20+29+30+39+40+49+50+59+60+69+70+79+80+89+90+99",
+                       "0+0"}
+        << QList<int>{10, 1, 2};
+}
+
+void TestBatchMode::real_decks_upscale_through_the_example_script() {
+    QFETCH(QString, deck);
+    QFETCH(QByteArray, zones);
+    QFETCH(QStringList, groups);
+    QFETCH(QList<int>, dims);
+    const QString data = qEnvironmentVariable("DURVEX_SHARED_DATA", "/work/shared/data");
+    if (!QFile::exists(data + "/" + deck)) QSKIP("the public decks are not here");
+    const QString script = QString(DURVEX_SOURCE_DIR) + "/scripts/upscale_model.orvane";
+    // The README shows the script as it is.
+    QFile readme(QString(DURVEX_SOURCE_DIR) + "/README.md"), file(script);
+    QVERIFY(readme.open(QIODevice::ReadOnly) && file.open(QIODevice::ReadOnly));
+    QVERIFY(readme.readAll().contains(file.readAll()));
+
+    write(dir_.filePath("model.zones"), zones);
+    const QString out = dir_.filePath("coarse.grdecl");
+    const Run run = run_orvane({"--batch", script, "--set", "DECK=" + data + "/" + deck, "--set",
+                                "ZONES=" + dir_.filePath("model.zones"), "--set",
+                                "UNITS=" + groups[0], "--set", "I_GROUPS=" + groups[1], "--set",
+                                "J_GROUPS=" + groups[2], "--set", "OUT=" + out});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+
+    Orvane::GrdeclReader reader;
+    Orvane::GrdeclDeck coarse;
+    QVERIFY2(reader.read_file(out.toStdString(), coarse), reader.error().text().c_str());
+    QCOMPARE((QList<int>{coarse.ni, coarse.nj, coarse.nk}), dims);
+    QCOMPARE(coarse.actnum, std::vector<int>(coarse.cell_count(), 1));
+    QStringList names;
+    for (const auto& [name, values] : coarse.real_keywords) names << QString::fromStdString(name);
+    QCOMPARE(names, (QStringList{"PORO", "PERMX", "PERMY", "PERMZ"}));
+    // Averages stay within the fine values: porosity 0.087 - 0.17 (SPE9) or 0.2, permeability
+    // above zero and below the largest fine value; vertical below horizontal in SPE9.
+    for (const auto& [name, values] : coarse.real_keywords)
+        for (double v : values) {
+            QVERIFY2(std::isfinite(v) && v > 0,
+                     qPrintable(QString("%1 %2").arg(name.c_str()).arg(v)));
+            QVERIFY(name == "PORO" ? v >= 0.0799 && v <= 0.2000001 : v < 10054);
+        }
+    for (size_t c = 0; c < coarse.cell_count(); ++c)
+        QVERIFY((*coarse.real_keyword("PERMZ"))[c] <= (*coarse.real_keyword("PERMX"))[c] * 1.0001 ||
+                deck.startsWith("spe10"));
 }

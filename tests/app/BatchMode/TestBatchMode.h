@@ -11,6 +11,8 @@ class TestBatchMode : public QObject {
     void failed_command_stops_the_script();
     void command_option_reports_failure_data();
     void command_option_reports_failure();
+    void real_decks_upscale_through_the_example_script_data();
+    void real_decks_upscale_through_the_example_script();
 
   private:
     QTemporaryDir dir_;

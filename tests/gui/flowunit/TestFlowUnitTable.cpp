@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -173,6 +174,26 @@ void TestFlowUnitTable::statisticsAgainstTheLibrary() {
     }
     // The units of two layers differ from their layers' means: a real % difference shows.
     QVERIFY(g_widget->table()->cellText(0, 3) != "0.00");
+}
+
+// The power typed reaches the statistics as typed: 0.3, not the float 0.30000001.
+void TestFlowUnitTable::powerAsTyped() {
+    Orvane::SGrid* grid = make_units_grid("g", {2, 2});
+    g_widget = make_widget("g");
+    g_widget->propertySpinBox()->setValue(1);
+    OQFlowUnitPropertyPanel* panel = g_widget->getPropertyPanel(0);
+    choose(panel->propertySelector(), "poro");
+    choose(panel->averagingComboBox(), QString::fromStdString(PowerUpscalerType::type()));
+    panel->powerLineEdit()->setText("0.3");
+    g_widget->updateStatistics();
+    const int poro = grid->property_index("poro");
+    const Orvane::List<int> units{1, 2, 3, 4};
+    FlowUnitStatsManager exact, rounded;
+    exact.execute(grid, units, poro, "everywhere", PowerUpscalerType::type(), true, 0.3, -1);
+    rounded.execute(grid, units, poro, "everywhere", PowerUpscalerType::type(), true, 0.3f, -1);
+    const double shown = panel->get_manager()->getUnitAvrgList()[2].mean;
+    QVERIFY(shown == exact.getUnitAvrgList()[2].mean);
+    QVERIFY(shown != rounded.getUnitAvrgList()[2].mean);
 }
 
 void TestFlowUnitTable::ratioStatistics() {

@@ -10,6 +10,7 @@ class TestFlowUnitTable : public QObject {
     void columnBlocks();
     void panelsFollowTheColumns();
     void statisticsAgainstTheLibrary();
+    void powerAsTyped();
     void ratioStatistics();
     void cellTexts_data();
     void cellTexts();

@@ -12,6 +12,7 @@
 #include "GraphicLib.h"
 #include "HostFixture.h"
 #include "OQSGSectionMergeDialog.h"
+#include "OQSGSectionSubdivideDialog.h"
 #include "SGrid.h"
 #include "SGridPickInfo.h"
 #include "SectionDialogDriver.h"
@@ -103,9 +104,21 @@ void TestCellSectionPick::pick_writes_index_along_axis() {
     QVERIFY(!Orvane::GraphicLib::instance()->current_tool());
 }
 
+void TestCellSectionPick::pick_after_axis_change_uses_new_axis_data() {
+    QTest::addColumn<bool>("subdivide");
+    QTest::addColumn<int>("add_column");  // of the " N " button
+    QTest::newRow("merge") << false << 4;
+    QTest::newRow("subdivide") << true << 5;
+}
+
 void TestCellSectionPick::pick_after_axis_change_uses_new_axis() {
+    QFETCH(bool, subdivide);
+    QFETCH(int, add_column);
     Orvane::SGrid* grid = make_grid("g", 8, 8, 8);
-    auto* dialog = open_merge("g");
+    OQSGSectionDialog* dialog =
+        subdivide ? static_cast<OQSGSectionDialog*>(new OQSGSectionSubdivideDialog())
+                  : new OQSGSectionMergeDialog();
+    open(dialog, "g");
     const long index = long(grid->cell_index(1, 4, 6));
     pick_button(dialog, 0, 1)->click();
     pick_cell(grid, index);
@@ -117,7 +130,7 @@ void TestCellSectionPick::pick_after_axis_change_uses_new_axis() {
     QCOMPARE(cell_box(dialog, 0, 1)->value(), 7);
 
     // A row added after the change picks along the new axis too.
-    qobject_cast<QPushButton*>(section_table(dialog)->cellWidget(0, 4))->click();
+    qobject_cast<QPushButton*>(section_table(dialog)->cellWidget(0, add_column))->click();
     choose_axis(dialog, "Axis J");
     pick_button(dialog, 1, 1)->click();
     pick_cell(grid, index);

@@ -9,6 +9,7 @@ class TestCellSectionPick : public QObject {
 
     void pick_writes_index_along_axis_data();
     void pick_writes_index_along_axis();
+    void pick_after_axis_change_uses_new_axis_data();
     void pick_after_axis_change_uses_new_axis();
     void pick_is_clamped_to_cell_count();
     void pick_refreshes_painting();

@@ -1,6 +1,7 @@
 #include "TestSectionMergeDialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -251,6 +252,32 @@ void TestSectionMergeDialog::refusals() {
     QVERIFY(Orvane::XMQShell::find("SgridMergeSectionShell"));
     QCOMPARE(cell_box(dialog, 0, 0)->value(), before[0]);
     QCOMPARE(cell_box(dialog, 0, 1)->value(), before[1]);
+}
+
+void TestSectionMergeDialog::copied_property_values_data() {
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QList<float>>("values");  // of the new grid along I
+    // The property holds each cell's 1-based I index.
+    QTest::newRow("keep 2 of groups 1-3, 4-6, 7-9") << Rows{{1, 9, 3, 2}} << QList<float>{2, 5, 8};
+    QTest::newRow("keep 3, remainder left as it is")
+        << Rows{{1, 8, 3, 3}} << QList<float>{3, 6, 7, 8, 9};
+    QTest::newRow("two rows") << Rows{{1, 4, 2, 2}, {5, 9, 5, 7}} << QList<float>{2, 4, 7};
+}
+
+void TestSectionMergeDialog::copied_property_values() {
+    QFETCH(Rows, rows);
+    QFETCH(QList<float>, values);
+    Orvane::SGrid* grid = make_grid("g", 9, 2, 2);
+    add_linear_property(grid, "index", "porosity", 1, 0, 0, 1);
+    auto* dialog = open_merge("g");
+    set_new_name(dialog, "coarse");
+    check_box(dialog, "copy_properties")->setChecked(true);
+    set_rows(dialog, rows);
+    click(dialog, "Apply");
+    const std::vector<float> coarse =
+        values_along(Orvane::DarezerLib::instance()->find_sgrid("coarse"), "index", 0);
+    QVERIFY2(!coarse.empty(), message_dump().c_str());
+    QCOMPARE(QList<float>(coarse.begin(), coarse.end()), values);
 }
 
 void TestSectionMergeDialog::emptied_percentile_field_data() {
@@ -643,6 +670,55 @@ void TestSectionMergeDialog::new_name_proposal() {
     QMetaObject::invokeMethod(dialog, "setNewGridName", Q_ARG(QString, "free"));
     QCOMPARE(edit->text(), QString("typed"));
     QCOMPARE(dialog->new_grid_name(), QString("free"));
+}
+
+void TestSectionMergeDialog::defaults() {
+    make_grid("g", 10, 6, 4);
+    auto* dialog = open_merge("g");
+    QCOMPARE(dialog->new_name_edit()->text(), QString());
+    QCOMPARE(content(dialog)->findChild<QComboBox*>("axis_box")->currentText(), QString("Axis I"));
+    QVERIFY(!check_box(dialog, "copy_properties")->isChecked());
+    QVERIFY(check_box(dialog, "copy_regions")->isChecked());
+    QVERIFY(!check_box(dialog, "show_sections")->isChecked());
+    QVERIFY(content(dialog)->findChild<QRadioButton*>("region_mode_1")->isChecked());
+    for (const char* field : {"number_percentile", "volume_percentile"})
+        QCOMPARE(content(dialog)->findChild<QLineEdit*>(field)->text(), QString("50"));
+    // One row on the last two cells of I, step 2, keeping its first cell; it cannot be deleted.
+    QCOMPARE(dialog->manager()->number_of_sections(), 1L);
+    const QList<int> row{cell_box(dialog, 0, 0)->value(), cell_box(dialog, 0, 1)->value(),
+                         cell_box(dialog, 0, 2)->value(), cell_box(dialog, 0, 3)->value()};
+    QCOMPARE(row, (QList<int>{9, 10, 2, 9}));
+    QVERIFY(!dialog->manager()->get_sections(0)->remove_button()->isEnabled());
+}
+
+void TestSectionMergeDialog::region_mode_rules_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("number");  // enabled fields
+    QTest::addColumn<bool>("volume");
+    QTest::newRow("all original cells") << 0 << false << false;
+    QTest::newRow("cell number percentile") << 1 << true << false;
+    QTest::newRow("cell volume percentile") << 2 << false << true;
+}
+
+void TestSectionMergeDialog::region_mode_rules() {
+    QFETCH(int, mode);
+    QFETCH(bool, number);
+    QFETCH(bool, volume);
+    auto* dialog = open_merge("");
+    auto* radio = content(dialog)->findChild<QRadioButton*>(QString("region_mode_%1").arg(mode));
+    QTest::mouseClick(radio, Qt::LeftButton);
+    QWidget* number_field = content(dialog)->findChild<QLineEdit*>("number_percentile");
+    QWidget* volume_field = content(dialog)->findChild<QLineEdit*>("volume_percentile");
+    QCOMPARE(number_field->isEnabled(), number);
+    QCOMPARE(volume_field->isEnabled(), volume);
+    // Without regions to copy the whole group is off; back on, the mode's rule holds again.
+    check_box(dialog, "copy_regions")->setChecked(false);
+    QVERIFY(!radio->isEnabled());
+    QVERIFY(!number_field->isEnabled() && !volume_field->isEnabled());
+    check_box(dialog, "copy_regions")->setChecked(true);
+    QVERIFY(radio->isEnabled());
+    QCOMPARE(number_field->isEnabled(), number);
+    QCOMPARE(volume_field->isEnabled(), volume);
 }
 
 void TestSectionMergeDialog::help_topic() {

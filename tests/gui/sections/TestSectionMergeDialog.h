@@ -12,6 +12,8 @@ class TestSectionMergeDialog : public QObject {
     void command();
     void refusals_data();
     void refusals();
+    void copied_property_values_data();
+    void copied_property_values();
     void emptied_percentile_field_data();
     void emptied_percentile_field();
     void unit_groups_inside_units_pass();
@@ -34,6 +36,9 @@ class TestSectionMergeDialog : public QObject {
     void init_ignores_unknown_and_non_grid_names();
     void common_check_messages();
     void new_name_proposal();
+    void defaults();
+    void region_mode_rules_data();
+    void region_mode_rules();
     void help_topic();
     void advanced_area_restores_size();
     void axis_labels_map_to_directions();

@@ -6,3 +6,4 @@ int runLayerStatisticsTest(int argc, char** argv);
 int runFlowUnitGroupingTest(int argc, char** argv);
 int runFlowPlotsTest(int argc, char** argv);
 int runPermeabilityTest(int argc, char** argv);
+int runWeightedQuantileTest(int argc, char** argv);

@@ -1,4 +1,7 @@
+#include <tbb/global_control.h>
+
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -39,6 +42,9 @@ class LayerStatisticsTest : public QObject {
     void mismatchedSizesRefused();
     void sameBitsAsWholeSetAverages_data();
     void sameBitsAsWholeSetAverages();
+    void sameBitsOnAnyThreadCount_data();
+    void sameBitsOnAnyThreadCount();
+    void consecutiveLayersReadInPlace();
 };
 
 void LayerStatisticsTest::unitMeanOverCells() {
@@ -171,9 +177,11 @@ int runLayerStatisticsTest(int argc, char** argv) {
 
 #include "LayerStatisticsTest.moc"
 
-// Layers and units are described in one streaming pass over the kept cells, layer after layer;
-// their values must be those of Averages over the same cells in cell order, to the bit, and the
-// heterogeneity asked for afterwards that of each layer's cells.
+// Layers are described in one streaming pass over their cells: their values must be those of
+// Averages over the same cells in cell order, to the bit, and so must the heterogeneity. Units
+// merge their layers' running sums: methods without sums (range, count, quantiles, modes) keep
+// the bits of Averages over the unit's cells, the others match them up to rounding, and the
+// merged spread matches the spread about the unit's mean.
 void LayerStatisticsTest::sameBitsAsWholeSetAverages_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<double>("power");
@@ -243,11 +251,112 @@ void LayerStatisticsTest::sameBitsAsWholeSetAverages() {
                  qPrintable(QString("layer %1").arg(l)));
         QVERIFY(sameBits(s.heterogeneity()[l], Averages::dykstraParsons(v, w)));
     }
+    using K = AveragingMethod::Kind;
+    const bool sums = method.kind() == K::Power || method.kind() == K::Sum;
     for (int u = 1; u <= 3; ++u) {
         unitCells(u, v, w);
-        QVERIFY2(
-            sameBits(s.unitStats()[std::size_t(u - 1)].mean, Averages::compute(method, v, w).value),
-            qPrintable(QString("unit %1").arg(u)));
-        QCOMPARE(s.unitStats()[std::size_t(u - 1)].count, v.size());
+        const CellSetStats& unit = s.unitStats()[std::size_t(u - 1)];
+        const double expected = Averages::compute(method, v, w).value;
+        QVERIFY2(sums ? std::fabs(unit.mean - expected) <= 1e-13 * std::fabs(expected)
+                      : sameBits(unit.mean, expected),
+                 qPrintable(QString("unit %1: %2, not %3")
+                                .arg(u)
+                                .arg(unit.mean, 0, 'g', 17)
+                                .arg(expected, 0, 'g', 17)));
+        QCOMPARE(unit.count, v.size());
+        double sumW = 0.0, sumWV = 0.0, sumSq = 0.0;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            sumW += weighted ? w[i] : 1.0;
+            sumWV += (weighted ? w[i] : 1.0) * v[i];
+        }
+        for (std::size_t i = 0; i < v.size(); ++i)
+            sumSq += (weighted ? w[i] : 1.0) * (v[i] - sumWV / sumW) * (v[i] - sumWV / sumW);
+        QVERIFY(std::fabs(unit.stdDev - std::sqrt(sumSq / sumW)) <= 1e-12 * unit.stdDev);
+        QVERIFY(std::fabs(unit.sumWeights - sumW) <= 1e-13 * sumW);
+        QVERIFY(sameBits(unit.min, *std::min_element(v.begin(), v.end())));
+        QVERIFY(sameBits(unit.max, *std::max_element(v.begin(), v.end())));
     }
+}
+
+// Layers run on several threads and units merge their layers in layer order: every result
+// must be the same, to the bit, on one thread as on all of them.
+void LayerStatisticsTest::sameBitsOnAnyThreadCount_data() {
+    sameBitsAsWholeSetAverages_data();
+}
+
+void LayerStatisticsTest::sameBitsOnAnyThreadCount() {
+    QFETCH(int, kind);
+    QFETCH(double, power);
+    QFETCH(bool, weighted);
+    const AveragingMethod method(AveragingMethod::Kind(kind), power);
+    // 40 consecutive layers of 3000 cells in 7 units, with no-data values and inactive cells.
+    const std::size_t layerCount = 40, layerSize = 3000, n = layerCount * layerSize;
+    std::mt19937 rng(5);
+    std::lognormal_distribution<float> value(1.0f, 1.5f);
+    std::uniform_real_distribution<double> weight(0.5, 2.0);
+    std::vector<float> values(n);
+    std::vector<double> weights(n);
+    std::vector<unsigned char> active(n);
+    for (std::size_t c = 0; c < n; ++c) {
+        values[c] = c % 53 == 0 ? -999.0f : value(rng);
+        weights[c] = weight(rng);
+        active[c] = c % 11 != 0;
+    }
+    std::vector<int> units(layerCount);
+    for (std::size_t l = 0; l < layerCount; ++l) units[l] = 1 + int(l * 7 / layerCount);
+    LayerCells<float> cells;
+    cells.values = values;
+    if (weighted) cells.weights = weights;
+    cells.active = active;
+    cells.noData = -999.0f;
+    LayerStatistics many, one;
+    QVERIFY(many.execute(cells, units, method));
+    {
+        const tbb::global_control single(tbb::global_control::max_allowed_parallelism, 1);
+        QVERIFY(one.execute(cells, units, method));
+    }
+    auto same = [](const std::vector<CellSetStats>& a, const std::vector<CellSetStats>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (std::memcmp(&a[i].mean, &b[i].mean, sizeof(double)) != 0 ||
+                std::memcmp(&a[i].stdDev, &b[i].stdDev, sizeof(double)) != 0 ||
+                std::memcmp(&a[i].sumWeights, &b[i].sumWeights, sizeof(double)) != 0 ||
+                a[i].count != b[i].count || a[i].valid != b[i].valid)
+                return false;
+        return true;
+    };
+    QVERIFY(same(many.layerStats(), one.layerStats()));
+    QVERIFY(same(many.unitStats(), one.unitStats()));
+    QCOMPARE(std::memcmp(many.heterogeneity().data(), one.heterogeneity().data(),
+                         layerCount * sizeof(double)),
+             0);
+    QCOMPARE(std::memcmp(many.deltas().data(), one.deltas().data(), layerCount * sizeof(double)),
+             0);
+}
+
+// Without a layer per cell the layers are consecutive runs of cells, read in place: no-data
+// values, inactive cells and the denominators' no-data value are skipped as NaN and masks are.
+void LayerStatisticsTest::consecutiveLayersReadInPlace() {
+    const float none = -1.0f;
+    const std::vector<float> values{1, none, 3, 4, 5, 6, 7, 8, 9};
+    const std::vector<float> over{1, 1, 2, 1, none, 0, 1, 1, 2};
+    const std::vector<unsigned char> active{1, 1, 1, 0, 1, 1, 1, 1, 1};
+    const std::vector<int> units{1, 1, 2};
+    LayerCells<float> inPlace;
+    inPlace.values = values;
+    inPlace.noData = none;
+    inPlace.denominators = over;
+    inPlace.denominatorNoData = none;
+    inPlace.active = active;
+    LayerStatistics s;
+    QVERIFY(s.execute(inPlace, units, AveragingMethod()));
+    // Layer 0: 1/1 and 3/2; layer 1: only 6/0 left, refused; layer 2: 7, 8, 9/2.
+    QCOMPARE(s.layerStats()[0].count, std::size_t(2));
+    QVERIFY(near(s.layerStats()[0].mean, 1.25));
+    QVERIFY(!s.layerStats()[1].hasValue());
+    QVERIFY(near(s.layerStats()[2].mean, 6.5));
+    QVERIFY(near(s.unitStats()[0].mean, 1.25));
+    // Nine cells do not split into two layers.
+    QVERIFY(!s.execute(inPlace, std::vector<int>{1, 1}, AveragingMethod()));
+    QVERIFY(s.layerStats().empty());
 }

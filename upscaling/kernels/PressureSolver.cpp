@@ -1,130 +1,260 @@
 #include "PressureSolver.h"
 
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
 #include <algorithm>
-#include <map>
 #include <vector>
 
 namespace Durvex {
 
 namespace {
 
-struct Link {
-    std::size_t a, b;
-    double t;
-};
-
-// One fixed-pressure face of a cell.
-struct Fixed {
-    std::size_t cell;
-    double t;
-    double pressure;
-    int role;  // 0 inlet, 1 outlet, 2 side
-};
+// Blocks of fewer cells solve their three axes one after the other: each solve is too short to
+// be worth a task.
+constexpr std::size_t kParallelAxesFrom = 4096;
 
 double halfTransmissibility(const PermeabilityBlock& b, int axis, std::size_t c) {
     return b.area(axis, c) * b.perm(axis, c) / (0.5 * b.size(axis, c));
 }
 
-struct AxisProblem {
-    std::vector<Link> links;
-    std::vector<Fixed> fixed;
-    double length = 0.0;
-    double area = 0.0;
+// The lattice of a block: strides and, per axis, the transmissibility between each cell and its
+// next neighbour along that axis (0 at the last cell, or when either cell has no permeability).
+struct Lattice {
+    std::array<int, 3> n{};
+    std::array<std::size_t, 3> stride{};
+    std::array<std::vector<double>, 3> t;
+
+    void build(const PermeabilityBlock& b) {
+        n = b.dims();
+        stride = {1, std::size_t(b.nx), std::size_t(b.nx) * std::size_t(b.ny)};
+        const std::size_t cells = b.cellCount();
+        for (int axis = 0; axis < 3; ++axis) {
+            std::vector<double>& ta = t[std::size_t(axis)];
+            ta.assign(cells, 0.0);
+            const std::size_t s = stride[std::size_t(axis)];
+            const std::size_t span = s * std::size_t(n[std::size_t(axis)]);
+            for (std::size_t c = 0; c < cells; ++c) {
+                if ((c % span) / s + 1 >= std::size_t(n[std::size_t(axis)])) continue;
+                const std::size_t d = c + s;
+                const double k1 = b.perm(axis, c), k2 = b.perm(axis, d);
+                if (!(k1 > 0.0 && k2 > 0.0)) continue;
+                const double area = 0.5 * (b.area(axis, c) + b.area(axis, d));
+                ta[c] = area / (0.5 * b.size(axis, c) / k1 + 0.5 * b.size(axis, d) / k2);
+            }
+        }
+    }
 };
 
-AxisProblem buildProblem(const PermeabilityBlock& b, int flowAxis, PressureSolver::Boundary bc) {
-    AxisProblem pb;
-    const std::array<int, 3> n = b.dims();
-    const std::array<std::size_t, 3> stride{1, static_cast<std::size_t>(b.nx),
-                                            static_cast<std::size_t>(b.nx) * b.ny};
-    const std::size_t cells = b.cellCount();
-    const std::size_t lines = cells / static_cast<std::size_t>(n[flowAxis]);
-
-    // Position of each cell centre along the flow axis, relative to its line's length.
-    std::vector<double> relative(cells, 0.0);
-    std::vector<double> lineLength;
-    std::vector<double> lineArea;
-    for (int k = 0; k < b.nz; ++k)
-        for (int j = 0; j < b.ny; ++j)
-            for (int i = 0; i < b.nx; ++i) {
-                const std::array<int, 3> ijk{i, j, k};
-                if (ijk[flowAxis] != 0) continue;
-                const std::size_t first = b.index(i, j, k);
-                double s = 0.0, area = 0.0;
-                for (int m = 0; m < n[flowAxis]; ++m) {
-                    const std::size_t c = first + m * stride[flowAxis];
-                    relative[c] = s + 0.5 * b.size(flowAxis, c);
-                    s += b.size(flowAxis, c);
-                    area += b.area(flowAxis, c);
-                }
-                for (int m = 0; m < n[flowAxis]; ++m) relative[first + m * stride[flowAxis]] /= s;
-                lineLength.push_back(s);
-                lineArea.push_back(area / n[flowAxis]);
-            }
-    for (std::size_t l = 0; l < lines; ++l) {
-        pb.length += lineLength[l] / static_cast<double>(lines);
-        pb.area += lineArea[l];
-    }
-
-    for (int k = 0; k < b.nz; ++k)
-        for (int j = 0; j < b.ny; ++j)
-            for (int i = 0; i < b.nx; ++i) {
-                const std::array<int, 3> ijk{i, j, k};
-                const std::size_t c = b.index(i, j, k);
-                for (int axis = 0; axis < 3; ++axis) {
-                    if (ijk[axis] + 1 < n[axis]) {
-                        const std::size_t d = c + stride[axis];
-                        const double k1 = b.perm(axis, c), k2 = b.perm(axis, d);
-                        if (k1 > 0.0 && k2 > 0.0) {
-                            const double area = 0.5 * (b.area(axis, c) + b.area(axis, d));
-                            const double t =
-                                area / (0.5 * b.size(axis, c) / k1 + 0.5 * b.size(axis, d) / k2);
-                            pb.links.push_back({c, d, t});
-                        }
-                    }
-                    const double tb = halfTransmissibility(b, axis, c);
-                    if (tb <= 0.0) continue;
-                    const bool low = ijk[axis] == 0, high = ijk[axis] + 1 == n[axis];
-                    if (axis == flowAxis) {
-                        if (low) pb.fixed.push_back({c, tb, 1.0, 0});
-                        if (high) pb.fixed.push_back({c, tb, 0.0, 1});
-                    } else if (bc == PressureSolver::Boundary::Linear ||
-                               (bc == PressureSolver::Boundary::LinearLateral && axis != 2)) {
-                        const double p = 1.0 - relative[c];
-                        if (low) pb.fixed.push_back({c, tb, p, 2});
-                        if (high) pb.fixed.push_back({c, tb, p, 2});
-                    }
-                }
-            }
-    return pb;
-}
-
-// Cells reached from a fixed-pressure face through positive transmissibilities.
-std::vector<bool> connectedCells(std::size_t cells, const AxisProblem& pb) {
-    std::vector<std::vector<std::size_t>> adjacent(cells);
-    for (const Link& l : pb.links) {
-        adjacent[l.a].push_back(l.b);
-        adjacent[l.b].push_back(l.a);
-    }
-    std::vector<bool> reached(cells, false);
+// The arrays of one axis solve, kept per thread from one solve to the next.
+struct AxisWork {
+    std::vector<double> relative;  // cell centre along its line, over the line's length
+    std::vector<int> unknown;      // per cell its unknown, -1 for a cell out of the solve
     std::vector<std::size_t> stack;
-    for (const Fixed& f : pb.fixed) {
-        if (!reached[f.cell]) {
-            reached[f.cell] = true;
-            stack.push_back(f.cell);
+    SparseSpdSolver::Matrix a;
+    SparseSpdSolver::Vector rhs, p;
+};
+
+struct AxisSolve {
+    double k = 0.0;
+    bool converged = true;
+    int iterations = 0;
+};
+
+AxisSolve solveAxis(const PermeabilityBlock& b, const Lattice& lat, int flow,
+                    const PressureSolver::Options& options) {
+    thread_local AxisWork w;
+    AxisSolve out;
+    const std::array<int, 3>& n = lat.n;
+    const std::array<std::size_t, 3>& stride = lat.stride;
+    const std::size_t cells = b.cellCount();
+    const std::size_t sf = stride[std::size_t(flow)];
+    const int nf = n[std::size_t(flow)];
+    const std::size_t lines = cells / std::size_t(nf);
+    const bool linear = options.boundary != PressureSolver::Boundary::Sealed;
+    // Side faces held at the linear pressure: none, all, or those not normal to K.
+    auto fixedSide = [&](int axis) {
+        return axis != flow &&
+               (options.boundary == PressureSolver::Boundary::Linear ||
+                (options.boundary == PressureSolver::Boundary::LinearLateral && axis != 2));
+    };
+
+    // Lines along the flow axis: mean length, total cross-section, relative centre positions.
+    w.relative.resize(cells);
+    double length = 0.0, area = 0.0;
+    for (std::size_t c = 0; c < cells; ++c) {
+        if ((c / sf) % std::size_t(nf) != 0) continue;  // first cell of its line
+        double s = 0.0, lineArea = 0.0;
+        for (int m = 0; m < nf; ++m) {
+            const std::size_t d = c + std::size_t(m) * sf;
+            w.relative[d] = s + 0.5 * b.size(flow, d);
+            s += b.size(flow, d);
+            lineArea += b.area(flow, d);
         }
+        for (int m = 0; m < nf; ++m) w.relative[c + std::size_t(m) * sf] /= s;
+        length += s / static_cast<double>(lines);
+        area += lineArea / nf;
     }
-    while (!stack.empty()) {
-        const std::size_t c = stack.back();
-        stack.pop_back();
-        for (std::size_t d : adjacent[c]) {
-            if (!reached[d]) {
-                reached[d] = true;
-                stack.push_back(d);
+
+    // Calls f(t, pressure, role) for each fixed-pressure face of cell c with i, j, k at ijk; role
+    // 0 inlet, 1 outlet, 2 side.
+    auto forFixedFaces = [&](std::size_t c, const std::array<int, 3>& ijk, auto&& f) {
+        for (int axis = 0; axis < 3; ++axis) {
+            const bool side = fixedSide(axis);
+            if (axis != flow && !side) continue;
+            const bool low = ijk[std::size_t(axis)] == 0,
+                       high = ijk[std::size_t(axis)] + 1 == n[std::size_t(axis)];
+            if (!low && !high) continue;
+            const double tb = halfTransmissibility(b, axis, c);
+            if (!(tb > 0.0)) continue;
+            if (side) {
+                const double p = 1.0 - w.relative[c];
+                if (low) f(tb, p, 2);
+                if (high) f(tb, p, 2);
+            } else {
+                if (low) f(tb, 1.0, 0);
+                if (high) f(tb, 0.0, 1);
+            }
+        }
+    };
+    auto forEachCell = [&](auto&& f) {
+        std::size_t c = 0;
+        for (int k = 0; k < n[2]; ++k)
+            for (int j = 0; j < n[1]; ++j)
+                for (int i = 0; i < n[0]; ++i, ++c) f(c, std::array<int, 3>{i, j, k});
+    };
+
+    // The cells joined to a fixed-pressure face through positive transmissibilities.
+    w.unknown.assign(cells, -1);
+    w.stack.clear();
+    forEachCell([&](std::size_t c, const std::array<int, 3>& ijk) {
+        bool fixed = false;
+        forFixedFaces(c, ijk, [&](double, double, int) { fixed = true; });
+        if (fixed) {
+            w.unknown[c] = 0;
+            w.stack.push_back(c);
+        }
+    });
+    while (!w.stack.empty()) {
+        const std::size_t c = w.stack.back();
+        w.stack.pop_back();
+        for (int axis = 0; axis < 3; ++axis) {
+            const std::size_t s = stride[std::size_t(axis)];
+            const int at = int((c / s) % std::size_t(n[std::size_t(axis)]));
+            if (at + 1 < n[std::size_t(axis)] && lat.t[std::size_t(axis)][c] > 0.0 &&
+                w.unknown[c + s] < 0) {
+                w.unknown[c + s] = 0;
+                w.stack.push_back(c + s);
+            }
+            if (at > 0 && lat.t[std::size_t(axis)][c - s] > 0.0 && w.unknown[c - s] < 0) {
+                w.unknown[c - s] = 0;
+                w.stack.push_back(c - s);
             }
         }
     }
-    return reached;
+    int unknowns = 0;
+    for (int& u : w.unknown)
+        if (u == 0) u = unknowns++;
+    if (unknowns == 0) return out;
+
+    // Compressed rows in cell order, columns ascending: the neighbours below along K, J, I, the
+    // cell, the neighbours above along I, J, K. Both triangles are stored.
+    SparseSpdSolver::Matrix& a = w.a;
+    a.resize(unknowns, unknowns);
+    a.resizeNonZeros(7 * unknowns);
+    int* outer = a.outerIndexPtr();
+    int* inner = a.innerIndexPtr();
+    double* value = a.valuePtr();
+    w.rhs.setZero(unknowns);
+    int nz = 0;
+    forEachCell([&](std::size_t c, const std::array<int, 3>& ijk) {
+        const int row = w.unknown[c];
+        if (row < 0) return;
+        outer[row] = nz;
+        double diagonal = 0.0;
+        for (int axis = 2; axis >= 0; --axis) {
+            const std::size_t s = stride[std::size_t(axis)];
+            if (ijk[std::size_t(axis)] == 0) continue;
+            const double t = lat.t[std::size_t(axis)][c - s];
+            if (!(t > 0.0)) continue;
+            inner[nz] = w.unknown[c - s];
+            value[nz++] = -t;
+            diagonal += t;
+        }
+        const int diagonalAt = nz++;
+        for (int axis = 0; axis < 3; ++axis) {
+            const std::size_t s = stride[std::size_t(axis)];
+            if (ijk[std::size_t(axis)] + 1 == n[std::size_t(axis)]) continue;
+            const double t = lat.t[std::size_t(axis)][c];
+            if (!(t > 0.0)) continue;
+            inner[nz] = w.unknown[c + s];
+            value[nz++] = -t;
+            diagonal += t;
+        }
+        forFixedFaces(c, ijk, [&](double t, double pressure, int) {
+            diagonal += t;
+            w.rhs[row] += t * pressure;
+        });
+        inner[diagonalAt] = row;
+        value[diagonalAt] = diagonal;
+    });
+    outer[unknowns] = nz;
+    a.resizeNonZeros(nz);
+
+    SparseSpdSolver::Report report;
+    if (options.method == PressureSolver::Method::Direct) {
+        report = SparseSpdSolver::direct(a, w.rhs, w.p);
+    } else {
+        const int cap =
+            options.maxIterations > 0 ? options.maxIterations : std::max(100, 10 * unknowns);
+        // From the linear pressure drop, the solution of a uniform block: most of the way.
+        w.p.resize(unknowns);
+        for (std::size_t c = 0; c < cells; ++c)
+            if (w.unknown[c] >= 0) w.p[w.unknown[c]] = 1.0 - w.relative[c];
+        report = SparseSpdSolver::conjugateGradient(a, w.rhs, w.p, options.preconditioner,
+                                                    options.tolerance, cap);
+    }
+    out.iterations = report.iterations;
+    out.converged = report.converged;
+    if (w.p.size() != unknowns) return out;
+
+    // The flow rate. With sealed sides all the energy dissipated comes in at the inlet, so the
+    // rate equals the dissipation sum t (p1 - p2)^2 over links and fixed faces: its error is the
+    // square of the solve's (in the energy norm), where the inlet and outlet fluxes err as much
+    // as the pressures do. With fixed sides, the mean of the inlet and outlet fluxes.
+    double rate = 0.0;
+    if (!linear) {
+        forEachCell([&](std::size_t c, const std::array<int, 3>& ijk) {
+            if (w.unknown[c] < 0) return;
+            const double pc = w.p[w.unknown[c]];
+            for (int axis = 0; axis < 3; ++axis) {
+                const std::size_t s = stride[std::size_t(axis)];
+                if (ijk[std::size_t(axis)] + 1 == n[std::size_t(axis)]) continue;
+                const double t = lat.t[std::size_t(axis)][c];
+                if (!(t > 0.0)) continue;
+                const double dp = pc - w.p[w.unknown[c + s]];
+                rate += t * dp * dp;
+            }
+            forFixedFaces(c, ijk, [&](double t, double pressure, int) {
+                rate += t * (pc - pressure) * (pc - pressure);
+            });
+        });
+    } else {
+        double inflow = 0.0, outflow = 0.0;
+        forEachCell([&](std::size_t c, const std::array<int, 3>& ijk) {
+            if (w.unknown[c] < 0) return;
+            const int along = ijk[std::size_t(flow)];
+            if (along != 0 && along + 1 != nf) return;
+            const double pc = w.p[w.unknown[c]];
+            forFixedFaces(c, ijk, [&](double t, double pressure, int role) {
+                if (role == 0) inflow += t * (pressure - pc);
+                if (role == 1) outflow += t * (pc - pressure);
+            });
+        });
+        rate = 0.5 * (inflow + outflow);
+    }
+    out.k = std::max(0.0, rate * length / area);
+    return out;
 }
 
 }  // namespace
@@ -135,64 +265,26 @@ PressureSolver::Result PressureSolver::effectivePermeability(const PermeabilityB
     if (!block.isValid()) return result;
     result.valid = true;
     result.converged = true;
-    const std::size_t cells = block.cellCount();
-
-    for (int axis = 0; axis < 3; ++axis) {
-        const AxisProblem pb = buildProblem(block, axis, options.boundary);
-        const std::vector<bool> active = connectedCells(cells, pb);
-        std::vector<std::size_t> unknown(cells, 0);
-        std::size_t n = 0;
-        for (std::size_t c = 0; c < cells; ++c)
-            if (active[c]) unknown[c] = n++;
-        if (n == 0) continue;
-
-        std::vector<std::map<std::size_t, double>> rows(n);
-        std::vector<double> rhs(n, 0.0);
-        for (const Link& l : pb.links) {
-            if (!active[l.a]) continue;  // both ends share their connectivity
-            const std::size_t i = unknown[l.a], j = unknown[l.b];
-            rows[i][i] += l.t;
-            rows[j][j] += l.t;
-            rows[i][j] -= l.t;
-            rows[j][i] -= l.t;
-        }
-        for (const Fixed& f : pb.fixed) {
-            const std::size_t i = unknown[f.cell];
-            rows[i][i] += f.t;
-            rhs[i] += f.t * f.pressure;
-        }
-        SparseSpdSolver::Matrix a;
-        a.n = n;
-        a.rowStart.push_back(0);
-        for (const auto& row : rows) {
-            for (const auto& [col, value] : row) {
-                a.cols.push_back(col);
-                a.values.push_back(value);
-            }
-            a.rowStart.push_back(a.cols.size());
-        }
-
-        std::vector<double> p;
-        SparseSpdSolver::Report report;
-        if (options.method == Method::Direct) {
-            report = SparseSpdSolver::direct(a, rhs, p);
-        } else {
-            const int cap = options.maxIterations > 0 ? options.maxIterations
-                                                      : std::max(100, static_cast<int>(10 * n));
-            report = SparseSpdSolver::conjugateGradient(a, rhs, p, options.preconditioner,
-                                                        options.tolerance, cap);
-        }
-        result.iterations[axis] = report.iterations;
-        if (!report.converged) result.converged = false;
-        if (p.size() != n) continue;
-
-        double inflow = 0.0, outflow = 0.0;
-        for (const Fixed& f : pb.fixed) {
-            const double pc = p[unknown[f.cell]];
-            if (f.role == 0) inflow += f.t * (f.pressure - pc);
-            if (f.role == 1) outflow += f.t * (pc - f.pressure);
-        }
-        result.k[axis] = std::max(0.0, 0.5 * (inflow + outflow) * pb.length / pb.area);
+    // Kept per thread; the axis solves below run in an isolated arena, so this thread takes on
+    // no other block's work while it waits for them.
+    // (A reference, not the name: on another thread the name is that thread's lattice.)
+    thread_local Lattice threadLattice;
+    Lattice& lattice = threadLattice;
+    lattice.build(block);
+    std::array<AxisSolve, 3> axes;
+    auto solve = [&](std::size_t axis) {
+        axes[axis] = solveAxis(block, lattice, int(axis), options);
+    };
+    if (block.cellCount() < kParallelAxesFrom) {
+        for (std::size_t axis = 0; axis < 3; ++axis) solve(axis);
+    } else {
+        tbb::this_task_arena::isolate(
+            [&] { tbb::parallel_for(std::size_t(0), std::size_t(3), solve); });
+    }
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        result.k[axis] = axes[axis].k;
+        result.iterations[axis] = axes[axis].iterations;
+        result.converged = result.converged && axes[axis].converged;
     }
     return result;
 }

@@ -1,20 +1,15 @@
 #pragma once
 
-#include <cstddef>
-#include <vector>
+#include <Eigen/SparseCore>
 
 namespace Durvex {
 
-// Solver for sparse symmetric positive definite systems A x = b, A in compressed rows holding
-// both triangles with sorted column indices.
+// Solves sparse symmetric positive definite systems A x = b with Eigen. A stores both triangles in
+// compressed rows, which the conjugate gradient's products read best.
 class SparseSpdSolver {
   public:
-    struct Matrix {
-        std::size_t n = 0;
-        std::vector<std::size_t> rowStart;  // n + 1 entries
-        std::vector<std::size_t> cols;
-        std::vector<double> values;
-    };
+    using Matrix = Eigen::SparseMatrix<double, Eigen::RowMajor, int>;
+    using Vector = Eigen::VectorXd;
     enum class Preconditioner { Jacobi, IncompleteCholesky };
     struct Report {
         bool converged = false;
@@ -22,16 +17,17 @@ class SparseSpdSolver {
         double relativeResidual = 0.0;
     };
 
-    // Preconditioned conjugate gradient from x = 0, stopping when ||b - A x|| <= tolerance ||b||
-    // or after maxIterations (converged false). The incomplete Cholesky factor has A's pattern;
-    // should it break down, Jacobi is used instead.
-    static Report conjugateGradient(const Matrix& a, const std::vector<double>& b,
-                                    std::vector<double>& x, Preconditioner preconditioner,
-                                    double tolerance, int maxIterations);
+    // Preconditioned conjugate gradient from x as given (from 0 when x does not hold one value
+    // per row), stopping when ||b - A x|| <= tolerance ||b||
+    // or after maxIterations (converged false). The incomplete Cholesky factor keeps a few fill
+    // entries per column; should it fail, Jacobi is used instead.
+    static Report conjugateGradient(const Matrix& a, const Vector& b, Vector& x,
+                                    Preconditioner preconditioner, double tolerance,
+                                    int maxIterations);
 
-    // Exact solve by a banded Cholesky factorisation (cost n * bandwidth^2, meant for the small
-    // systems of one coarse cell). converged false when A is not positive definite.
-    static Report direct(const Matrix& a, const std::vector<double>& b, std::vector<double>& x);
+    // Exact solve by a sparse Cholesky (LDL^T) factorisation in a fill-reducing order. converged
+    // false when A is not positive definite.
+    static Report direct(const Matrix& a, const Vector& b, Vector& x);
 };
 
 }  // namespace Durvex

@@ -244,9 +244,10 @@ void PermeabilityTest::invalidBlockRefused() {
     QVERIFY(!PermeabilityAverages::harmonicArithmetic(badSize.view()));
 }
 
-// The effective permeability of random blocks, pinned to the values of the first two-point solver
-// (which matched an independent two-point solver to 1e-8): any change of solver, assembly or
-// ordering must keep them to 1e-9.
+// The effective permeability of random blocks, pinned to the exact solutions of the first
+// two-point solver (which matched an independent two-point solver to 1e-8; its banded Cholesky
+// solve): any change of solver, assembly or ordering must keep them to 1e-9, the conjugate
+// gradient at its default tolerance included.
 void PermeabilityTest::pinnedResults_data() {
     QTest::addColumn<QList<int>>("dims");
     QTest::addColumn<int>("seed");
@@ -263,15 +264,15 @@ void PermeabilityTest::pinnedResults_data() {
     QTest::newRow("isotropic sealed")
         << QList<int>{4, 5, 6} << 1 << false << false << 0.0 << B::Sealed << M::ConjugateGradient
         << P::IncompleteCholesky
-        << Triple{0.89997298353487654, 0.91892368918126943, 0.50684236233364244};
+        << Triple{0.8999729835584831, 0.91892368918752609, 0.506842361580226};
     QTest::newRow("anisotropic sizes linear")
         << QList<int>{6, 4, 5} << 2 << true << true << 0.0 << B::Linear << M::ConjugateGradient
         << P::IncompleteCholesky
-        << Triple{1.9770032806338693, 2.3427024104420822, 0.15291415364945626};
+        << Triple{1.9770032800590049, 2.3427024104435672, 0.15291415365774949};
     QTest::newRow("zeros lateral")
         << QList<int>{7, 6, 5} << 3 << true << false << 0.25 << B::LinearLateral
         << M::ConjugateGradient << P::IncompleteCholesky
-        << Triple{0.4361515607753903, 0.48364399034262961, 0.062903107463686395};
+        << Triple{0.43615156073159561, 0.48364399073836822, 0.062903107470371325};
     QTest::newRow("zeros sealed exact")
         << QList<int>{6, 7, 4} << 4 << false << true << 0.3 << B::Sealed << M::Direct
         << P::IncompleteCholesky
@@ -282,19 +283,19 @@ void PermeabilityTest::pinnedResults_data() {
         << Triple{0.98698871607993843, 1.4388007956962123, 0.082376344678456129};
     QTest::newRow("jacobi linear")
         << QList<int>{8, 8, 8} << 6 << true << false << 0.1 << B::Linear << M::ConjugateGradient
-        << P::Jacobi << Triple{1.1020707969486585, 1.2691548939625581, 0.10325438068404232};
+        << P::Jacobi << Triple{1.1020707970778478, 1.2691548951650853, 0.10325438068168932};
     QTest::newRow("one layer") << QList<int>{9, 7, 1} << 7 << true << true << 0.1 << B::Sealed
                                << M::ConjugateGradient << P::IncompleteCholesky
-                               << Triple{0.53735515763513331, 0.99550907719429693,
-                                         0.37618328922787375};
+                               << Triple{0.53735515777993281, 0.99550907717500126,
+                                         0.37618328922787359};
     QTest::newRow("large sealed") << QList<int>{20, 20, 20} << 8 << true << true << 0.0 << B::Sealed
                                   << M::ConjugateGradient << P::IncompleteCholesky
-                                  << Triple{0.92029282267819257, 1.0702492931749785,
-                                            0.069245985998776086};
+                                  << Triple{0.92029282254643197, 1.0702492929899761,
+                                            0.069245986021396005};
     QTest::newRow("mostly blocked")
         << QList<int>{6, 6, 6} << 10 << false << false << 0.6 << B::Sealed << M::ConjugateGradient
         << P::IncompleteCholesky
-        << Triple{0.0092646123552437686, 0.0092976212832639998, 0.001157084839158264};
+        << Triple{0.0092646123550984508, 0.0092976212609773238, 0.0011570848391926531};
     QTest::newRow("large zeros exact")
         << QList<int>{16, 12, 14} << 9 << false << false << 0.2 << B::Sealed << M::Direct
         << P::IncompleteCholesky

@@ -581,9 +581,11 @@ bool OQSGPropertyUpscaleDialog::process() {
         Orvane::Logger::fatal("%1\n", err.str());
         return false;
     }
-    Orvane::CommandExecuterAction::execute(cmd);
-    offer_quality_check(cmd.str());
-    return true;
+    // A refused command keeps the wizard open; the host has said why. Only a command that ran
+    // has a check to offer.
+    const bool done = Orvane::CommandExecuterAction::execute(cmd);
+    offer_quality_check(done ? cmd.str() : std::string());
+    return done;
 }
 
 void OQSGPropertyUpscaleDialog::offer_quality_check(const std::string& command) {

@@ -16,6 +16,7 @@
 #include "GridSliceView.h"
 #include "GridVerbs.h"
 #include "HostFixture.h"
+#include "LayoutProbe.h"
 #include "Logger.h"
 #include "MainWindow.h"
 #include "MessageWindow.h"
@@ -117,11 +118,24 @@ void TestAppMainWindow::screenshot_shows_objects_and_messages() {
     MainWindow window;
     build_sample_model();
     window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(window.objects()->isVisible());
     QVERIFY(window.messages()->isVisible());
-    const QImage shot = window.grab().toImage();
-    QVERIFY(!shot.isNull());
-    QVERIFY(shot.save("main_window.png"));
+    // At the size the user gets, every widget shown lies inside the window.
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(&window)) continue;
+        const QRect r = Durvex::Test::rect_in(w, &window);
+        QVERIFY2(window.rect().contains(r),
+                 qPrintable(QString("%1 \"%2\" at %3,%4 %5x%6 in %7x%8")
+                                .arg(w->metaObject()->className(), w->objectName())
+                                .arg(r.x())
+                                .arg(r.y())
+                                .arg(r.width())
+                                .arg(r.height())
+                                .arg(window.width())
+                                .arg(window.height())));
+    }
+    QVERIFY(window.grab().save("main_window.png"));
 }
 
 namespace {

@@ -26,6 +26,7 @@
 #include "OQSGPropertyUpscaleDialog.h"
 #include "SGrid.h"
 #include "TestGrids.h"
+#include "UpscaleVerbs.h"
 #include "UpscalerFactories.h"
 #include "XMHelpManager.h"
 #include "XMQShell.h"
@@ -1203,6 +1204,26 @@ class TestPropertyUpscaleWizard : public QObject {
         const Orvane::SGrid* coarse = Orvane::DarezerLib::instance()->find_sgrid("grossière");
         QVERIFY(coarse);
         QVERIFY2(coarse->find_property("porosité_moyenne"), Durvex::Test::message_dump().c_str());
+    }
+
+    // OK closes the wizard only when the host ran the command.
+    void refused_command_keeps_the_wizard_open() {
+        Orvane::CommandLib::instance()->register_verb("upscale_porosity",
+                                                      [](const Orvane::Command&) {
+                                                          Orvane::Logger::error("refused\n");
+                                                          return false;
+                                                      });
+        Probe* w = open_wizard();
+        apply_choices(w, Choices{});
+        go_to_summary(w);
+        QCOMPARE(w->buttonText(QWizard::HelpButton), QString("OK"));
+        w->button(QWizard::HelpButton)->click();
+        Durvex::UpscaleVerbs::register_all();
+        QVERIFY(wizard_);
+        QVERIFY(w->isVisible());
+        QCOMPARE(int(Durvex::Test::commands().size()), 1);
+        w->button(QWizard::HelpButton)->click();
+        QVERIFY(!wizard_ || !wizard_->isVisible());
     }
 
     // Grabs pages 1, 3 and 7 as PNG files into $DURVEX_GRAB_DIR when it is set.

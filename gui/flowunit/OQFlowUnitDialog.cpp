@@ -20,6 +20,7 @@
 #include "ICommandStub.h"
 #include "Logger.h"
 #include "OQDoubleLineEdit.h"
+#include "OQFlowUnitPlotWindow.h"
 #include "OQFlowUnitWidget.h"
 #include "OQGObjSelector.h"
 #include "OQMultiComboBox.h"
@@ -61,6 +62,12 @@ Orvane::XMShell* OQFlowUnitDialog::build_shell() {
     auto* save_text =
         new QPushButton(Orvane::OQPixmapLib::load("filesave"), tr("Save as Text..."), window_);
     save_text->setToolTip(tr("Save in file using text format (tab separated, Excel compatible)."));
+    auto* plots = new QPushButton(tr("Plots..."), window_);
+    plots->setObjectName("plots_button");
+    plots->setToolTip(
+        tr("Show the layer profiles, the Lorenz plot and the number of flow units "
+           "curve of the analysis."));
+    plots->setAutoDefault(false);
     auto* ok = new QPushButton(tr("OK"), window_);
     ok->setObjectName("ok_button");
     ok->setToolTip(tr("Launch upgridding process (close window)"));
@@ -76,6 +83,7 @@ Orvane::XMShell* OQFlowUnitDialog::build_shell() {
     for (QPushButton* b : {ok, apply_button, cancel_button, help}) b->setAutoDefault(false);
     save_text->setAutoDefault(false);
     buttons->addWidget(save_text);
+    buttons->addWidget(plots);
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(apply_button);
@@ -83,6 +91,7 @@ Orvane::XMShell* OQFlowUnitDialog::build_shell() {
     buttons->addWidget(help);
     layout->addLayout(buttons);
     connect(save_text, &QPushButton::clicked, this, &OQFlowUnitDialog::on_save_text);
+    connect(plots, &QPushButton::clicked, this, &OQFlowUnitDialog::on_plots);
     connect(ok, &QPushButton::clicked, this, &OQFlowUnitDialog::on_ok);
     connect(apply_button, &QPushButton::clicked, this, &OQFlowUnitDialog::apply);
     connect(cancel_button, &QPushButton::clicked, this, &OQFlowUnitDialog::cancel);
@@ -265,6 +274,19 @@ void OQFlowUnitDialog::on_help() {
 
 void OQFlowUnitDialog::on_save_text() {
     if (widget_) widget_->saveUpgridding2Txt();
+}
+
+OQFlowUnitPlotWindow* OQFlowUnitDialog::plotWindow() const {
+    return plots_;
+}
+
+void OQFlowUnitDialog::on_plots() {
+    if (!widget_) return;
+    // One plot window per analysis; it closes with the analysis window.
+    if (!plots_) plots_ = new OQFlowUnitPlotWindow(widget_, window_);
+    plots_->show();
+    plots_->raise();
+    plots_->activateWindow();
 }
 
 void OQFlowUnitDialog::show_extension(bool on) {

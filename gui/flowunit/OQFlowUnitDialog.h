@@ -23,6 +23,7 @@ class XMShell;
 
 namespace Durvex {
 
+class OQFlowUnitPlotWindow;
 class SGridObserver;
 
 // The Flow Unit Analysis window. The host calls the constructor, build_shell() and init() with
@@ -51,6 +52,8 @@ class OQFlowUnitDialog : public QObject {
     Orvane::OQDoubleLineEdit* fineCellField() const { return fine_cell_field_; }
     Orvane::OQDoubleLineEdit* fineVolumeField() const { return fine_volume_field_; }
     QCheckBox* stratigraphicModelCheckBox() const { return model_check_; }
+    // The plot window once "Plots..." has opened it.
+    OQFlowUnitPlotWindow* plotWindow() const;
 
   public slots:
     bool apply();
@@ -58,6 +61,7 @@ class OQFlowUnitDialog : public QObject {
     void on_help();
     void cancel();
     void on_save_text();
+    void on_plots();
 
   protected slots:
     void show_extension(bool on);
@@ -93,6 +97,7 @@ class OQFlowUnitDialog : public QObject {
     Orvane::OQDoubleLineEdit* fine_cell_field_ = nullptr;
     Orvane::OQDoubleLineEdit* fine_volume_field_ = nullptr;
     QCheckBox* model_check_ = nullptr;
+    QPointer<OQFlowUnitPlotWindow> plots_;
 };
 
 }  // namespace Durvex

@@ -59,6 +59,7 @@ class OQUpscalingQcDialog : public QObject {
     bool run_check();
     const std::optional<UpscalingQcReport>& report() const { return report_; }
     QWidget* window() const;
+    Orvane::XMShell* shell() const { return shell_; }
 
   private:
     // Without a coarse grid: the grids and properties of the last check kept on the grid, or the

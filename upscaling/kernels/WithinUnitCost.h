@@ -28,6 +28,7 @@ class WithinUnitCost {
     }
 
     double operator()(std::size_t i, std::size_t j) const {
+        if (j - i == 1) return 0.0;  // exactly, where the sums would leave rounding
         const double s1 = S1_[j] - S1_[i];
         return std::max(0.0, (S2_[j] - S2_[i]) - s1 * s1 / (W_[j] - W_[i]));
     }

@@ -1,8 +1,10 @@
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
@@ -20,8 +22,12 @@
 #include "Logger.h"
 #include "MainWindow.h"
 #include "MessageWindow.h"
+#include "OQFlowUnitCountPage.h"
+#include "OQFlowUnitPlotWindow.h"
 #include "OQFlowUnitPropertyPanel.h"
 #include "OQGObjSelector.h"
+#include "OQLayerProfilePage.h"
+#include "OQLorenzPage.h"
 #include "OQTable.h"
 #include "ObjectTree.h"
 #include "SGrid.h"
@@ -47,6 +53,8 @@ class TestAppMainWindow : public QObject {
     void coarsen_then_upscale_properties_with_the_wizard();
     void pick_in_the_view_fills_a_section_row();
     void flow_units_of_the_sample_model_become_a_coarse_grid();
+    void plots_choose_five_flow_units_of_the_sample_model();
+    void plots_from_the_menu_on_the_selected_grid();
 };
 
 void TestAppMainWindow::sample_model_has_what_the_dialogs_need() {
@@ -109,7 +117,7 @@ void TestAppMainWindow::menu_lists_every_dialog() {
     QVERIFY(upscaling);
     QStringList titles;
     for (QAction* a : upscaling->actions()) titles << a->text();
-    QCOMPARE(titles.size(), 7);  // the six dialogs and the Upscaling QC window
+    QCOMPARE(titles.size(), 8);  // the six dialogs, the flow-unit plots and the QC window
     for (const DialogEntry& e : dialog_catalogue()) QVERIFY(titles.contains(e.title));
     QVERIFY(titles.contains("Upscaling QC..."));
 }
@@ -223,6 +231,14 @@ void click_button(QWidget* window, const QString& text) {
     for (QPushButton* b : window->findChildren<QPushButton*>())
         if (b->text() == text) return b->click();
     QFAIL(qPrintable("no button " + text));
+}
+
+// Names the new grid in the Flow Unit Analysis and presses Apply; the new grid, if made.
+Orvane::SGrid* apply_as(QWidget* dialog, const QString& grid) {
+    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+        if (edit->toolTip().contains("new grid")) edit->setText(grid);
+    dialog->findChild<QPushButton*>("apply_button")->click();
+    return Orvane::DarezerLib::instance()->find_sgrid(grid.toStdString());
 }
 
 // Chooses `text` in the first combo box of the window that lists it, as a user does.
@@ -343,13 +359,7 @@ void TestAppMainWindow::flow_units_of_the_sample_model_become_a_coarse_grid() {
     // Grouping first asks whether to reset the flow units; the default answer resets them.
     QCOMPARE(answers.questions.size(), size_t(1));
     QCOMPARE(answers.questions[0].caption, std::string("Flow Unit"));
-    QLineEdit* name = nullptr;
-    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
-        if (edit->toolTip().contains("new grid")) name = edit;
-    QVERIFY(name);
-    name->setText("Reservoir_fu");
-    dialog->findChild<QPushButton*>("apply_button")->click();
-    Orvane::SGrid* coarse = Orvane::DarezerLib::instance()->find_sgrid("Reservoir_fu");
+    Orvane::SGrid* coarse = apply_as(dialog, "Reservoir_fu");
     QVERIFY2(coarse, Durvex::Test::message_dump().c_str());
     QCOMPARE(coarse->cells(2), 5);
     QCOMPARE(coarse->activities().size(), size_t(1));
@@ -359,3 +369,68 @@ void TestAppMainWindow::flow_units_of_the_sample_model_become_a_coarse_grid() {
 
 QTEST_MAIN(TestAppMainWindow)
 #include "test_app_main_window.moc"
+namespace {
+int point_count(QChartView* view, const QString& series) {
+    int n = 0;
+    for (QAbstractSeries* s : view->chart()->series())
+        if (s->objectName() == series) n += int(static_cast<QXYSeries*>(s)->count());
+    return n;
+}
+}  // namespace
+
+// On the sample model: one porosity panel, Update, Plots...: three plots; a double-click on 5
+// in the units curve gives five flow units in the table, and Apply builds that grid.
+void TestAppMainWindow::plots_choose_five_flow_units_of_the_sample_model() {
+    MainWindow window;
+    Durvex::Test::ScriptedAnswerer answers;
+    build_sample_model();
+    window.objects()->select_grid("Reservoir");
+    QWidget* dialog = window.open_dialog("flowunit");
+    QVERIFY(dialog);
+    dialog->findChild<QSpinBox*>("numPropSpinBox")->setValue(1);
+    click_button(dialog, "Update");
+    click_button(dialog, "Plots...");
+    auto* plots = dialog->findChild<Durvex::OQFlowUnitPlotWindow*>();
+    QVERIFY(plots);
+    QVERIFY(plots->isVisible());
+    QCOMPARE(point_count(plots->profilePage()->views().at(0), "layer_points"), 14);
+    QCOMPARE(point_count(plots->lorenzPage()->view(), "lorenz_curve"), 15);
+    QCOMPARE(plots->lorenzPage()->permeabilityCombo()->currentText(), QString("PermX"));
+    QCOMPARE(plots->lorenzPage()->porosityCombo()->currentText(), QString("Porosity"));
+    QVERIFY(plots->lorenzPage()->curve().coefficient > 0);
+    QCOMPARE(point_count(plots->countPage()->view(), "objective_points"), 14 - 3 + 1);
+
+    plots->tabs()->setCurrentWidget(plots->countPage());
+    QVERIFY(QTest::qWaitForWindowExposed(plots));
+    QChartView* view = plots->countPage()->view();
+    QAbstractSeries* points = nullptr;
+    for (QAbstractSeries* s : view->chart()->series())
+        if (s->objectName() == "objective_points") points = s;
+    const QPointF five = static_cast<QXYSeries*>(points)->at(5 - 3);
+    QCOMPARE(five.x(), 5.0);
+    const QPoint at =
+        view->mapFromScene(view->chart()->mapToScene(view->chart()->mapToPosition(five, points)));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    auto* table = dialog->findChild<Durvex::OQTable*>();
+    QCOMPARE(table->item(table->rowCount() - 1, 0)->text(), QString("5"));
+    QVERIFY(answers.questions.empty());
+
+    Orvane::SGrid* coarse = apply_as(dialog, "Reservoir_fu");
+    QVERIFY2(coarse, Durvex::Test::message_dump().c_str());
+    QCOMPARE(coarse->cells(2), 5);
+    dialog->close();
+}
+
+void TestAppMainWindow::plots_from_the_menu_on_the_selected_grid() {
+    MainWindow window;
+    build_sample_model();
+    window.objects()->select_grid("Reservoir");
+    QWidget* plots = window.open_dialog("flowplots");
+    QVERIFY(plots);
+    auto* plot_window = qobject_cast<Durvex::OQFlowUnitPlotWindow*>(plots);
+    QVERIFY(plot_window);
+    QCOMPARE(plot_window->windowTitle(), QString("Flow Unit Plots: Reservoir"));
+    QCOMPARE(plot_window->profilePage()->views().size(), size_t(1));
+    QVERIFY(plot_window->parentWidget());
+    plot_window->parentWidget()->close();
+}

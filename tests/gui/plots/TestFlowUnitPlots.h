@@ -1,0 +1,18 @@
+#pragma once
+#include <QObject>
+
+class TestFlowUnitPlots : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void seriesOfASmallGrid();
+    void followsTheFlowUnits();
+    void emptyLayerBreaksTheProfile();
+    void doubleClickMakesThatManyUnits();
+    void exportFiles_data();
+    void exportFiles();
+    void closesWithTheAnalysis();
+    void windowImage();
+};

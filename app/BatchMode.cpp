@@ -63,6 +63,7 @@ int BatchMode::run(int argc, char** argv) {
     }
     Orvane::register_grid_verbs();
     Durvex::Durvex_upscaling_init::initialize();
+    StderrProgress progress;
     const bool ok =
         path == "-" ? runner.run_script(std::cin, "<stdin>") : runner.run_script(file, path);
     Orvane::DarezerLib::instance()->clear();

@@ -28,6 +28,9 @@ namespace OrvaneApp {
 
 namespace {
 
+// The property box's entry that colours the cells by their stratigraphic unit.
+const QString units_entry = QStringLiteral("*units");
+
 constexpr int legend_width = 70;
 constexpr int margin = 8;
 
@@ -37,6 +40,24 @@ QColor to_qcolor(const ColorRGB& c) {
 
 // The colour of a value on the property's scale, as the host converts it; the view shows a
 // value beyond a clip in the end colour, one the scale cannot take in the colour of no value.
+// The colour of each K layer by its stratigraphic unit: the unit's own colour, else one of a
+// few distinct ones in turn.
+std::vector<QColor> unit_layer_colours(const SGrid& g) {
+    static const QColor fallback[] = {
+        QColor(230, 159, 0), QColor(86, 180, 233), QColor(0, 158, 115),  QColor(240, 228, 66),
+        QColor(0, 114, 178), QColor(213, 94, 0),   QColor(204, 121, 167)};
+    std::vector<QColor> colours;
+    const SGridActivityModel* model = g.sgrid_activity_model();
+    for (int u = 0; model && u < model->number_of_layers(); ++u) {
+        const LayerInfo* unit = model->layer(u);
+        const QColor own(QString::fromStdString(unit->colour()));
+        colours.insert(colours.end(), size_t(unit->nb_k_cells()),
+                       own.isValid() ? own : fallback[u % std::size(fallback)]);
+    }
+    colours.resize(size_t(g.cells(2)), QColor(200, 200, 200));
+    return colours;
+}
+
 QColor value_color(const Colormap& map, const PropertyColorScale& scale, double v) {
     const int n = map.number_of_colors();
     const std::optional<long> index = scale.index(v, n);
@@ -143,6 +164,8 @@ void GridSliceView::refill_properties() {
     if (const SGrid* g = grid())
         for (const std::string& name : g->names("properties"))
             property_box_->addItem(QString::fromStdString(name));
+    if (const SGrid* g = grid(); g && g->sgrid_activity_model())
+        property_box_->addItem(tr("Stratigraphic units"), units_entry);
 }
 
 void GridSliceView::refit_index() {
@@ -228,7 +251,11 @@ void GridSliceView::paintEvent(QPaintEvent*) {
         painter.drawText(rect(), Qt::AlignCenter, tr("No grid"));
         return;
     }
-    const GridProperty* p = g->find_property(property_box_->currentText().toStdString());
+    const bool by_units = property_box_->currentData().toString() == units_entry;
+    const std::vector<QColor> layer_colours =
+        by_units ? unit_layer_colours(*g) : std::vector<QColor>();
+    const GridProperty* p =
+        by_units ? nullptr : g->find_property(property_box_->currentText().toStdString());
     const std::optional<PropertyColorScale> scale =
         p ? std::optional<PropertyColorScale>(*p) : std::nullopt;
     const int axis = axis_box_->currentIndex();
@@ -244,6 +271,8 @@ void GridSliceView::paintEvent(QPaintEvent*) {
             QColor color = QColor(200, 200, 200);
             if (!g->is_active(index))
                 color = QColor(90, 90, 90);
+            else if (by_units)
+                color = layer_colours[size_t(cell[2])];
             else if (p && p->has_value(index))
                 color = value_color(p->style()->colormap(), *scale, p->values()[index]);
             const QRect box = cell_rect(cell[0], cell[1], cell[2]);
@@ -274,7 +303,20 @@ void GridSliceView::paintEvent(QPaintEvent*) {
     if (std::find(on_axis.begin(), on_axis.end(), index_box_->value() - 1) != on_axis.end())
         painter.drawRect(l.area.adjusted(1, 1, -1, -1));
 
-    // Legend: the colour map from the high value at the top to the low value at the bottom.
+    // Legend: the units with their colours, or the colour map from the high value at the top
+    // to the low value at the bottom.
+    if (by_units) {
+        const SGridActivityModel* model = g->sgrid_activity_model();
+        for (int u = 0; u < model->number_of_layers(); ++u) {
+            const QRect swatch(l.legend.left(), l.legend.top() + 4 + 20 * u, 14, 14);
+            painter.fillRect(swatch, layer_colours[size_t(model->first_k(u))]);
+            painter.setPen(palette().windowText().color());
+            painter.drawRect(swatch);
+            painter.drawText(QPoint(swatch.right() + 6, swatch.bottom()),
+                             QString::fromStdString(model->layer(u)->rock_feature_name()));
+        }
+        return;
+    }
     if (!p) return;
     const double lo = scale->low(), hi = scale->high();
     const QRect bar(l.legend.left(), l.legend.top() + 16, 18, l.legend.height() - 32);

@@ -1,9 +1,10 @@
 #include "MainWindow.h"
 
 #include <QDockWidget>
-#include <QFileInfo>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenuBar>
-#include <QRegularExpression>
+#include <QMimeData>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -14,10 +15,14 @@
 #include "CommandLib.h"
 #include "DarezerLib.h"
 #include "DialogCatalogue.h"
+#include "ExportGridDialog.h"
 #include "GridSliceView.h"
 #include "Logger.h"
 #include "MessageWindow.h"
+#include "ModelFileOpener.h"
 #include "ObjectTree.h"
+#include "RecentFiles.h"
+#include "SGrid.h"
 #include "Strings.h"
 
 namespace OrvaneApp {
@@ -49,6 +54,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     addDockWidget(Qt::BottomDockWidgetArea, dock);
 
     build_menus();
+    setAcceptDrops(true);
     resize(1280, 860);
 }
 
@@ -56,7 +62,10 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::build_menus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&Import GRDECL..."), this, &MainWindow::import_grdecl);
+    file->addAction(tr("&Import GRDECL or EGRID..."), this, &MainWindow::import_grdecl);
+    recent_menu_ = file->addMenu(tr("Open &Recent"));
+    connect(recent_menu_, &QMenu::aboutToShow, this, &MainWindow::fill_recent_menu);
+    fill_recent_menu();
     file->addAction(tr("&Export Selected Grid as GRDECL..."), this, &MainWindow::export_grdecl);
     file->addSeparator();
     file->addAction(tr("&Quit"), this, &QWidget::close);
@@ -78,30 +87,61 @@ QWidget* MainWindow::open_dialog(const QString& key) {
 
 void MainWindow::import_grdecl() {
     const std::string path = Orvane::Answerer::instance()->open_file_name(
-        {}, "GRDECL files (*.GRDECL *.grdecl *.DATA *.INC)");
-    if (path.empty()) return;
-    // The new grid takes the file's base name, made a valid and unused object name.
-    QString name = QFileInfo(QString::fromStdString(path)).completeBaseName();
-    name.replace(QRegularExpression("[^A-Za-z0-9_]"), "_");
-    if (name.isEmpty()) name = "Imported";
-    QString candidate = name;
-    for (int n = 0; Orvane::DarezerLib::instance()->exists(candidate.toStdString()); ++n)
-        candidate = name + "_" + QString::number(n);
-    if (path.find('"') != std::string::npos) {
-        Orvane::Logger::error(
-            "The file name %1 holds a double quote, which a command cannot carry\n", path);
-        return;
-    }
-    Orvane::CommandExecuterAction::execute("orvane import_grdecl name " + candidate.toStdString() +
-                                           " file \"" + path + "\"");
+        {}, "Grid files (*.GRDECL *.grdecl *.DATA *.INC *.EGRID *.egrid)");
+    if (!path.empty()) open_file(QString::fromStdString(path));
 }
 
-void MainWindow::export_grdecl() {
-    const QString grid = objects_->selected_grid();
-    if (grid.isEmpty()) {
+bool MainWindow::open_file(const QString& path) {
+    const QString grid = ModelFileOpener::open(path);
+    if (grid.isEmpty()) return false;
+    RecentFiles::add(path);
+    fill_recent_menu();
+    objects_->select_grid(grid);
+    return true;
+}
+
+void MainWindow::fill_recent_menu() {
+    recent_menu_->clear();
+    const QStringList files = RecentFiles::files();
+    for (const QString& path : files)
+        recent_menu_->addAction(path, this, [this, path] { open_file(path); });
+    recent_menu_->setEnabled(!files.isEmpty());
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) return event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) open_file(url.toLocalFile());
+    event->acceptProposedAction();
+}
+
+ExportGridDialog* MainWindow::export_grdecl() {
+    const QString name = objects_->selected_grid();
+    const Orvane::SGrid* grid = Orvane::DarezerLib::instance()->find_sgrid(name.toStdString());
+    if (!grid) {
         Orvane::Logger::warning("Select the grid to export in the object list\n");
-        return;
+        return nullptr;
     }
+    auto* dialog = new ExportGridDialog(*grid, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this,
+            [this, dialog, name] { write_export(name, dialog->keywords()); });
+    dialog->open();
+    return dialog;
+}
+
+void MainWindow::write_export(const QString& grid, const QString& keywords) {
+    // The keywords become one word of the command: nothing that would split or end it.
+    for (QChar c : keywords)
+        if (c.isSpace() || c == ';' || c == '"' || c.category() == QChar::Other_Control) {
+            Orvane::Logger::fatal("The keywords %1 hold '%2', which a command cannot carry\n",
+                                  keywords.toStdString(), QString(c).toStdString());
+            return;
+        }
     const std::string path = Orvane::Answerer::instance()->save_file_name(
         (grid + ".GRDECL").toStdString(), "GRDECL files (*.GRDECL)");
     if (path.empty()) return;
@@ -111,7 +151,8 @@ void MainWindow::export_grdecl() {
         return;
     }
     Orvane::CommandExecuterAction::execute("orvane on SGrid " + grid.toStdString() +
-                                           " export_grdecl file \"" + path + "\"");
+                                           " export_grdecl file \"" + path + "\" keywords \"" +
+                                           keywords.toStdString() + "\"");
 }
 
 }  // namespace OrvaneApp

@@ -2,9 +2,12 @@
 #include <QMainWindow>
 #include <memory>
 
+class QMenu;
+
 namespace OrvaneApp {
 
 class AppHostServices;
+class ExportGridDialog;
 class GridSliceView;
 class CommandConsole;
 class MessageWindow;
@@ -23,16 +26,28 @@ class MainWindow : public QMainWindow {
     GridSliceView* view() const { return view_; }
     // Opens the dialog of the catalogue entry `key` on the selected grid; its window or null.
     QWidget* open_dialog(const QString& key);
+    // Imports a GRDECL or EGRID file, selects the new grid and keeps the file among the recent
+    // ones; false when the import failed.
+    bool open_file(const QString& path);
+    // Asks what to write (ExportGridDialog, left open and returned), then the file name, and
+    // exports the selected grid under the chosen keywords; null without a selected grid.
+    ExportGridDialog* export_grdecl();
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void build_menus();
     void import_grdecl();
-    void export_grdecl();
+    void fill_recent_menu();
+    void write_export(const QString& grid, const QString& keywords);
 
     ObjectTree* objects_;
     MessageWindow* messages_;
     CommandConsole* console_;
     GridSliceView* view_;
+    QMenu* recent_menu_;
     std::unique_ptr<AppHostServices> services_;
 };
 

@@ -1,5 +1,6 @@
 #include "ObjectTree.h"
 
+#include <QColor>
 #include <QHeaderView>
 
 #include "DarezerLib.h"
@@ -72,11 +73,14 @@ void ObjectTree::fill(QTreeWidgetItem* item, Orvane::GObj* object) {
             item, {tr("Stratigraphic units"), QString::number(model->number_of_layers())});
         for (int u = 0; u < model->number_of_layers(); ++u) {
             const Orvane::LayerInfo* l = model->layer(u);
-            new QTreeWidgetItem(units, {QString::fromStdString(l->rock_feature_name()),
-                                        tr("K %1-%2 (%3 layers)")
-                                            .arg(model->first_k(u) + 1)
-                                            .arg(model->first_k(u) + l->nb_k_cells())
-                                            .arg(l->nb_k_cells())});
+            auto* unit = new QTreeWidgetItem(units, {QString::fromStdString(l->rock_feature_name()),
+                                                     tr("K %1-%2 (%3 layers)")
+                                                         .arg(model->first_k(u) + 1)
+                                                         .arg(model->first_k(u) + l->nb_k_cells())
+                                                         .arg(l->nb_k_cells())});
+            // The unit's colour from its zonation file, as a swatch before its name.
+            const QColor colour(QString::fromStdString(l->colour()));
+            if (colour.isValid()) unit->setData(0, Qt::DecorationRole, colour);
         }
     }
     const auto activities = grid->activities();

@@ -2,6 +2,7 @@
 // plug-in's dialogs the way the host does.
 //
 //   orvane                         the application window (needs a display)
+//   orvane FILE...                 the window on GRDECL or EGRID files instead of the sample
 //   orvane --screenshot FILE       renders the main window to a PNG, no display needed
 //   orvane --dialog KEY --screenshot FILE
 //                                  renders one dialog (keys: see the Upscaling menu) to a PNG
@@ -74,11 +75,18 @@ int main(int argc, char** argv) {
     parser.addOption(dialog);
     parser.addOption(command);
     parser.addOption(grid_option);
+    parser.addPositionalArgument("file", "A GRDECL or EGRID file to open instead of the sample.",
+                                 "[file]");
     parser.process(app);
 
     Orvane::register_grid_verbs();
     OrvaneApp::MainWindow window;
-    if (Orvane::SGrid* grid = OrvaneApp::build_sample_model()) {
+    if (!parser.positionalArguments().isEmpty()) {
+        for (const QString& file : parser.positionalArguments())
+            if (!window.open_file(file))
+                std::fprintf(stderr, "orvane: could not open %s (see the messages)\n",
+                             qPrintable(file));
+    } else if (Orvane::SGrid* grid = OrvaneApp::build_sample_model()) {
         Orvane::Logger::info("Sample model %1 loaded: %2 cells\n", grid->name(),
                              grid->cell_count());
         window.objects()->select_grid(QString::fromStdString(grid->name()));

@@ -33,7 +33,8 @@ std::vector<std::string> split(const std::string& text, char separator) {
 bool GrdeclExportKeywords::parse(const std::string& text, std::vector<Choice>& choices,
                                  std::string& problem) {
     std::vector<Choice> read;
-    for (const std::string& part : split(text, '+')) {
+    // An empty text chooses nothing: the grid alone.
+    for (const std::string& part : text.empty() ? std::vector<std::string>() : split(text, '+')) {
         const std::vector<std::string> sides = split(part, '=');
         if (sides.size() != 2 || sides[0].empty() || sides[1].empty()) {
             problem = "\"" + part + "\" is not NAME=KEYWORD";

@@ -19,7 +19,8 @@ class GrdeclExportKeywords {
         bool operator==(const Choice&) const = default;
     };
 
-    // False, with `problem`, when the text is not NAME=KEYWORD joined by "+".
+    // False, with `problem`, when the text is not NAME=KEYWORD joined by "+"; an empty text
+    // chooses nothing.
     static bool parse(const std::string& text, std::vector<Choice>& choices, std::string& problem);
     // The text parse() reads.
     static std::string text(const std::vector<Choice>& choices);

@@ -60,6 +60,22 @@ void TestBatchMode::script_runs_without_a_display() {
     QVERIFY(QFile::exists(dir_.filePath("one.grdecl")));
 }
 
+void TestBatchMode::progress_goes_to_standard_error() {
+    write(dir_.filePath("m.grdecl"), small_deck);
+    const QByteArray script =
+        "orvane import_grdecl name m file \"${DIR}/m.grdecl\"\n"
+        "orvane sgrid_subdivide_multiple_sections name f sgrid m direction \"vertical\" "
+        "sections 0+9000+proportional+1+1+9000+proportional+1 copy_properties 1\n";
+    const Run run = run_orvane({"--batch", "-", "--set", "DIR=" + dir_.path()}, script);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QStringList lines;
+    for (const QString& line : run.err.split('\n'))
+        if (line.startsWith("Subdividing m into f: ")) lines << line;
+    // At most one line per tenth, the last at the end.
+    QVERIFY2(!lines.isEmpty() && lines.size() <= 10, qPrintable(run.err));
+    QVERIFY2(lines.back().endsWith("of 162,018 values (100 %)"), qPrintable(lines.back()));
+}
+
 void TestBatchMode::failed_command_stops_the_script_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("script");

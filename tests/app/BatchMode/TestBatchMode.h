@@ -7,6 +7,7 @@ class TestBatchMode : public QObject {
     Q_OBJECT
   private slots:
     void script_runs_without_a_display();
+    void progress_goes_to_standard_error();
     void failed_command_stops_the_script_data();
     void failed_command_stops_the_script();
     void command_option_reports_failure_data();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "DarezerLib.h"
+#include "FortranRecordWriter.h"
 #include "GrdeclExportKeywords.h"
 #include "GrdeclReader.h"
 #include "GridOpsFixture.h"
@@ -28,67 +29,6 @@ QByteArray contents(const std::string& path) {
     QFile f(QString::fromStdString(path));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// Fortran unformatted records as the simulator writes them, made here byte by byte.
-class RecordWriter {
-  public:
-    RecordWriter(bool big_endian, bool doubles) : big_(big_endian), doubles_(doubles) {}
-
-    void header(const char* name, int32_t count, const char* type) {
-        i32(16);
-        out.append(QByteArray(name).leftJustified(8, ' ', true));
-        i32(count);
-        out.append(type, 4);
-        i32(16);
-    }
-    void ints(const char* name, const std::vector<int>& v, const char* type = "INTE") {
-        header(name, int32_t(v.size()), type);
-        blocks(v.size(), 1000, 4, [&](size_t i) { i32(v[i]); });
-    }
-    // Geometry and properties in the writer's precision unless told.
-    void reals(const char* name, const std::vector<double>& v, int precision = 0) {
-        const bool dbl = precision == 0 ? doubles_ : precision == 8;
-        header(name, int32_t(v.size()), dbl ? "DOUB" : "REAL");
-        blocks(v.size(), 1000, dbl ? 8 : 4, [&](size_t i) {
-            if (dbl) {
-                uint64_t bits;
-                std::memcpy(&bits, &v[i], 8);
-                if (big_) bits = __builtin_bswap64(bits);
-                out.append(reinterpret_cast<const char*>(&bits), 8);
-            } else {
-                const float f = float(v[i]);
-                uint32_t bits;
-                std::memcpy(&bits, &f, 4);
-                i32(int32_t(bits));
-            }
-        });
-    }
-    void texts(const char* name, const std::vector<std::string>& v) {
-        header(name, int32_t(v.size()), "CHAR");
-        blocks(v.size(), 105, 8, [&](size_t i) {
-            out.append(QByteArray::fromStdString(v[i]).leftJustified(8, ' ', true));
-        });
-    }
-    void i32(int32_t v) {
-        uint32_t u = uint32_t(v);
-        if (big_) u = __builtin_bswap32(u);
-        out.append(reinterpret_cast<const char*>(&u), 4);
-    }
-
-    QByteArray out;
-
-  private:
-    template <class Put>
-    void blocks(size_t count, size_t per_record, int32_t bytes, Put put) {
-        for (size_t start = 0; start < count; start += per_record) {
-            const size_t n = std::min(per_record, count - start);
-            i32(int32_t(n) * bytes);
-            for (size_t i = start; i < start + n; ++i) put(i);
-            i32(int32_t(n) * bytes);
-        }
-    }
-    bool big_, doubles_;
-};
 
 // 10 x 8 x 3 cells: ZCORN (1920 values) and the property arrays span several records. Cells
 // with (i + j + k) % 7 == 0 are inactive; every value is exact in single precision.
@@ -119,7 +59,7 @@ SGrid* model(const std::string& name) {
 // The EGRID and INIT files of `g`; `per_active` gives the INIT arrays for active cells only.
 void write_egrid(const SGrid& g, const std::string& egrid, const std::string& init, bool big_endian,
                  bool doubles, bool per_active) {
-    RecordWriter grid(big_endian, doubles);
+    Durvex::Test::FortranRecordWriter grid(big_endian, doubles);
     grid.ints("FILEHEAD", std::vector<int>(100, 0));
     grid.texts("MAPUNITS", {"METRES"});
     grid.reals("MAPAXES", {0, 100, 0, 0, 100, 0}, 4);
@@ -136,7 +76,7 @@ void write_egrid(const SGrid& g, const std::string& egrid, const std::string& in
     grid.ints("GRIDHEAD", {1, 2, 2, 2});
     write(egrid, grid.out);
 
-    RecordWriter props(big_endian, doubles);
+    Durvex::Test::FortranRecordWriter props(big_endian, doubles);
     props.ints("INTEHEAD", std::vector<int>(95, 3));
     props.ints("LOGIHEAD", std::vector<int>(15, 1), "LOGI");
     props.reals("DOUBHEAD", std::vector<double>(91, 2.5), 8);
@@ -281,7 +221,7 @@ void TestModelFiles::egrid_faults_name_record_and_offset() {
     QFETCH(QString, fault);
     QFETCH(QString, message);
     const SGrid* g = model("source");
-    RecordWriter w(true, false);
+    Durvex::Test::FortranRecordWriter w(true, false);
     std::vector<double> coord = g->geometry().coord();
     if (fault == "nan") coord[5] = std::nan("");
     if (fault != "no head") w.ints("GRIDHEAD", {1, 10, 8, 3});
@@ -296,7 +236,7 @@ void TestModelFiles::egrid_faults_name_record_and_offset() {
     if (fault == "text") bytes = "SPECGRID\n 1 1 1 /\n";
     if (fault == "type") bytes.replace(zcorn_at + 16, 4, "QQQQ");
     if (fault == "announced") {
-        RecordWriter a(true, false);
+        Durvex::Test::FortranRecordWriter a(true, false);
         a.ints("GRIDHEAD", {1, 10, 8, 3});
         a.header("COORD", 594, "REAL");
         a.i32(8);

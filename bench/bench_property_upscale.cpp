@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "CommandLib.h"
 #include "DarezerLib.h"
@@ -24,6 +26,15 @@ double seconds_of(const std::chrono::steady_clock::time_point& t0) {
 Orvane::SGrid* add_grid(const char* name, int ni, int nj, int nk, double dx, double dy, double dz) {
     return Orvane::DarezerLib::instance()->add(std::make_unique<Orvane::SGrid>(
         name, Orvane::SGridGeometry::box(ni, nj, nk, dx, dy, dz, 2000.0)));
+}
+
+double honest_sum(const std::vector<float>& v) {
+    double acc[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    size_t i = 0;
+    for (; i + 8 <= v.size(); i += 8)
+        for (int a = 0; a < 8; ++a) acc[a] += v[i + size_t(a)];
+    for (; i < v.size(); ++i) acc[0] += v[i];
+    return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
 }
 
 }  // namespace
@@ -45,12 +56,15 @@ int main() {
     std::lognormal_distribution<double> perm(4.0, 1.5);
     for (float& v : k->values()) v = float(perm(rng));
 
-    auto t0 = std::chrono::steady_clock::now();
-    double sum = 0;
-    for (float v : k->values()) sum += v;
-    const double pass = seconds_of(t0);
-    std::printf("one pass over %zu fine values: %.4f s (sum %.3g)\n", k->values().size(), pass,
-                sum);
+    // The reference: the fastest plain pass over the same floats, eight independent sums.
+    double pass = 1e300, sum = 0;
+    for (int run = 0; run < 5; ++run) {
+        const auto t0 = std::chrono::steady_clock::now();
+        sum = honest_sum(k->values());
+        pass = std::min(pass, seconds_of(t0));
+    }
+    std::printf("one pass over %zu fine values (8 accumulators, best of 5): %.5f s (sum %.3g)\n",
+                k->values().size(), pass, sum);
 
     struct Case {
         const char* method;
@@ -70,18 +84,23 @@ int main() {
                       "create_region_if_problems 0 do_fault_management 0",
                       power ? "Perm" : "PermI", power ? "Perm" : "PermJ", power ? "Perm" : "PermK",
                       c.mapper, c.method);
-        double t = 1e300;
+        // The first command maps the fine cells; the next ones find the mapping kept.
+        double t = 1e300, first = 0;
         bool ok = true;
         for (int run = 0; run < (power ? 5 : 1); ++run) {  // best of 5 for the short ones
-            t0 = std::chrono::steady_clock::now();
+            const auto t0 = std::chrono::steady_clock::now();
             ok = Orvane::CommandExecuterAction::execute(std::string(cmd)) && ok;
-            t = std::min(t, seconds_of(t0));
+            const double here = seconds_of(t0);
+            if (run == 0) first = here;
+            t = std::min(t, here);
         }
         if (power)
-            std::printf("%s, %s mapper: %.4f s, %.1f x one pass (target 5 x: %s) (%s)\n", c.method,
-                        c.mapper, t, t / pass,
-                        t / pass <= 5 ? "meets the target" : "MISSES the target",
-                        ok ? "ok" : "FAILED");
+            std::printf(
+                "%s, %s mapper: %.4f s, %.1f x one pass (target 5 x: %s); first command %.4f s "
+                "(%s)\n",
+                c.method, c.mapper, t, t / pass,
+                t / pass <= 5 ? "meets the target" : "MISSES the target", first,
+                ok ? "ok" : "FAILED");
         else
             std::printf("%s, %s mapper: %.3f s (%s)\n", c.method, c.mapper, t,
                         ok ? "ok" : "FAILED");

@@ -1,8 +1,8 @@
 #include "Durvex_upscaling_init.h"
 
 #include "UpscaleVerbs.h"
-#include "UpscalingQcVerb.h"
 #include "UpscalerFactories.h"
+#include "UpscalingQcVerb.h"
 
 namespace Durvex {
 

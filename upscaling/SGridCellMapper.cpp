@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "CellLocator.h"
+#include "CellMappingCache.h"
 #include "FactoryLib.h"
 #include "FaultBlockFinder.h"
 #include "GridObjCellMapper.h"
@@ -224,10 +225,71 @@ void SGridCellMapper::to_lists(const std::vector<long>& coarse_of, size_t coarse
     });
 }
 
-bool SGridCellMapper::map(const Request& r, CellMapping& mapping, std::string& error) {
+void SGridCellMapper::to_runs(const Orvane::SGridGeometry& g, const std::vector<long>& coarse_of,
+                              size_t coarse_count, MappedRuns& runs) {
+    // The runs of each row of fine cells, rows on several threads, then joined in row order.
+    const size_t rows = size_t(g.nj()) * size_t(g.nk());
+    std::vector<size_t> row_start(rows + 1, 0);
+    auto scan_row = [&](size_t row, auto&& emit) {
+        const int j = int(row % size_t(g.nj())), k = int(row / size_t(g.nj()));
+        const long* c = coarse_of.data() + g.cell_index(0, j, k);
+        for (int i = 0; i < g.ni();) {
+            int end = i + 1;
+            while (end < g.ni() && c[end] == c[i]) ++end;
+            if (c[i] >= 0) emit(MappedRuns::Run{i, end, j, k, c[i]});
+            i = end;
+        }
+    };
+    tbb::parallel_for(Range(0, rows), [&](const Range& range) {
+        for (size_t row = range.begin(); row < range.end(); ++row)
+            scan_row(row, [&](const MappedRuns::Run&) { ++row_start[row + 1]; });
+    });
+    for (size_t row = 0; row < rows; ++row) row_start[row + 1] += row_start[row];
+    std::vector<MappedRuns::Run> in_order(row_start[rows]);
+    tbb::parallel_for(Range(0, rows), [&](const Range& range) {
+        for (size_t row = range.begin(); row < range.end(); ++row) {
+            size_t at = row_start[row];
+            scan_row(row, [&](const MappedRuns::Run& run) { in_order[at++] = run; });
+        }
+    });
+
+    // Jobs of consecutive coarse cells, several per thread; a stable counting sort keeps each
+    // job's runs in fine order.
+    const size_t jobs = std::min(coarse_count, size_t(256));
+    runs.job_coarse.assign(jobs + 1, 0);
+    for (size_t job = 1; job <= jobs; ++job) runs.job_coarse[job] = coarse_count * job / jobs;
+    std::vector<unsigned> job_of(coarse_count);
+    for (size_t job = 0; job < jobs; ++job)
+        for (size_t c = runs.job_coarse[job]; c < runs.job_coarse[job + 1]; ++c)
+            job_of[c] = unsigned(job);
+    runs.job_runs.assign(jobs + 1, 0);
+    for (const MappedRuns::Run& run : in_order) ++runs.job_runs[job_of[size_t(run.coarse)] + 1];
+    for (size_t job = 0; job < jobs; ++job) runs.job_runs[job + 1] += runs.job_runs[job];
+    std::vector<size_t> next(runs.job_runs.begin(), runs.job_runs.begin() + long(jobs));
+    runs.runs.resize(in_order.size());
+    for (const MappedRuns::Run& run : in_order) runs.runs[next[job_of[size_t(run.coarse)]]++] = run;
+}
+
+bool SGridCellMapper::mapped(const Request& r, std::shared_ptr<const MappedCells>& out,
+                             std::string& error) {
+    // Only the geometric mapper's associations depend on nothing but the geometries and masks.
+    const bool kept = Orvane::PathName::basename(r.mapper) == "geometric";
+    CellMappingCache::Key key{r.fine,
+                              r.coarse,
+                              r.fine->geometry().revision(),
+                              r.coarse->geometry().revision(),
+                              Orvane::PathName::basename(r.mapper),
+                              r.fault_management,
+                              r.fine_mask,
+                              r.coarse_mask};
+    if (kept && (out = CellMappingCache::instance().find(key))) return true;
     std::vector<long> fine_to_coarse;
     if (!coarse_of(r, fine_to_coarse, error)) return false;
-    to_lists(fine_to_coarse, r.coarse->cell_count(), mapping);
+    auto cells = std::make_shared<MappedCells>();
+    to_lists(fine_to_coarse, r.coarse->cell_count(), cells->lists);
+    to_runs(r.fine->geometry(), fine_to_coarse, r.coarse->cell_count(), cells->runs);
+    if (kept) CellMappingCache::instance().store(key, cells);
+    out = std::move(cells);
     return true;
 }
 

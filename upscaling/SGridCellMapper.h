@@ -1,13 +1,17 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CellMapping.h"
+#include "CellMappingCache.h"
+#include "MappedRuns.h"
 
 namespace Orvane {
 class SGrid;
-}
+class SGridGeometry;
+}  // namespace Orvane
 
 namespace Durvex {
 
@@ -37,8 +41,12 @@ class SGridCellMapper {
     // True when `name` (or its last path component) is a mapper of the library.
     static bool is_mapper(const std::string& name);
 
-    // False, with `error` telling why (no upgridding record, no stratigraphic model, ...).
-    static bool map(const Request& request, CellMapping& mapping, std::string& error);
+    using MappedCells = CellMappingCache::Entry;
+    // The fine cells of each coarse cell, as lists and as runs. Those of the geometric mapper are
+    // kept (CellMappingCache) and shared by the requests on the same grids and masks. False, with
+    // `error` telling why (no upgridding record, no stratigraphic model, ...).
+    static bool mapped(const Request& request, std::shared_ptr<const MappedCells>& cells,
+                       std::string& error);
     // Each fine cell's coarse cell (-1: none), as map() associates them.
     static bool coarse_of(const Request& request, std::vector<long>& coarse_of, std::string& error);
 
@@ -58,6 +66,8 @@ class SGridCellMapper {
     // The fine cells of each coarse cell, ascending, from each fine cell's coarse cell (-1: none).
     static void to_lists(const std::vector<long>& coarse_of, size_t coarse_count,
                          CellMapping& mapping);
+    static void to_runs(const Orvane::SGridGeometry& fine, const std::vector<long>& coarse_of,
+                        size_t coarse_count, MappedRuns& runs);
 };
 
 }  // namespace Durvex

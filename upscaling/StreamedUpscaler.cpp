@@ -1,7 +1,6 @@
 #include "StreamedUpscaler.h"
 
 #include <tbb/parallel_for.h>
-#include <tbb/task_arena.h>
 
 #include <cmath>
 #include <limits>
@@ -88,19 +87,17 @@ bool StreamedUpscaler::compute(const UpscaleRequest& r, CoarseValues& out, std::
             for (int ci = 0; ci < cg.ni(); ++ci) finish(cg.cell_index(ci, cj, ck));
         });
     } else {
-        std::vector<long> coarse_of;
-        if (!SGridCellMapper::coarse_of(m, coarse_of, error)) return false;
-        // One job per range of coarse cells, each reading all fine cells in order.
-        const size_t jobs = size_t(tbb::this_task_arena::max_concurrency());
-        tbb::parallel_for(size_t(0), jobs, [&](size_t job) {
-            const long lo = long(n * job / jobs), hi = long(n * (job + 1) / jobs);
-            for (int k = 0; k < fg.nk(); ++k)
-                for (int j = 0; j < fg.nj(); ++j)
-                    for (int i = 0; i < fg.ni(); ++i) {
-                        const long c = coarse_of[fg.cell_index(i, j, k)];
-                        if (c >= lo && c < hi) feed(i, j, k, size_t(c));
-                    }
-            for (long c = lo; c < hi; ++c) finish(size_t(c));
+        std::shared_ptr<const SGridCellMapper::MappedCells> mapped;
+        if (!SGridCellMapper::mapped(m, mapped, error)) return false;
+        // Each job reads the runs of fine cells of its coarse cells, each fine cell once.
+        const MappedRuns& runs = mapped->runs;
+        tbb::parallel_for(size_t(0), runs.job_count(), [&](size_t job) {
+            for (size_t at = runs.job_runs[job]; at < runs.job_runs[job + 1]; ++at) {
+                const MappedRuns::Run& run = runs.runs[at];
+                for (int i = run.i_begin; i < run.i_end; ++i)
+                    feed(i, run.j, run.k, size_t(run.coarse));
+            }
+            for (size_t c = runs.job_coarse[job]; c < runs.job_coarse[job + 1]; ++c) finish(c);
         });
     }
 

@@ -270,6 +270,8 @@ void OQFlowUnitWidget::buildTable() {
 }
 
 void OQFlowUnitWidget::set_is_dialog(bool is_dialog) {
+    // Edit mode's target comes from the host: no name is proposed for it.
+    proposes_names_ = is_dialog;
     if (grid_area_) grid_area_->setVisible(is_dialog);
 }
 
@@ -282,7 +284,7 @@ void OQFlowUnitWidget::setNewGridName(const QString& name) {
 }
 
 void OQFlowUnitWidget::proposeNewGridName() {
-    if (!new_grid_edit_ || !grid_) return;
+    if (!proposes_names_ || !new_grid_edit_ || !grid_) return;
     // A name the user typed stays as typed; Apply checks it.
     const QString text = new_grid_edit_->text();
     if (!text.isEmpty() && text != proposed_name_) return;

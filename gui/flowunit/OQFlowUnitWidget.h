@@ -152,6 +152,7 @@ class OQFlowUnitWidget : public QScrollArea {
     Orvane::StringValue* grid_value_;
     QString new_grid_name_;
     QString proposed_name_;
+    bool proposes_names_ = true;
     QList<int> unit_of_layer_;
     bool has_strati_units_ = false;
     bool stats_must_be_updated_ = false;

@@ -265,6 +265,16 @@ void TestFlowUnitDialog::editModeRecordsAndExtends() {
     QCOMPARE(g_open.widget->getNewSGridLineEdit()->text(), QString("t"));
 }
 
+void TestFlowUnitDialog::editModeProposesNoName() {
+    make_units_grid("g", {2, 2});
+    g_open = open_dialog({{"mode", "edit"}, {"sgrid", "g"}});
+    QCOMPARE(g_open.widget->getNewSGridLineEdit()->text(), QString());
+    set_units(g_open.widget, {1, 1, 2, 2});
+    QVERIFY(!g_open.dialog->apply());
+    QCOMPARE(messages_at(Orvane::MessageLevel::Fatal).back(),
+             std::string("Please provide a new SGrid name.\n"));
+}
+
 void TestFlowUnitDialog::editModeRefusesAnotherKind() {
     Orvane::SGrid* grid = make_units_grid("g", {2, 2});
     grid->add_activity(std::make_unique<OtherActivity>("t_2_funits"));

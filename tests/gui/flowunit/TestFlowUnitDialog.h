@@ -17,6 +17,7 @@ class TestFlowUnitDialog : public QObject {
     void emptiedPercentageField();
     void typedNameIsKeptAndCheckedAtApply();
     void editModeRecordsAndExtends();
+    void editModeProposesNoName();
     void editModeRefusesAnotherKind();
     void okCancelHelp();
     void escapeClosesTheWindow();

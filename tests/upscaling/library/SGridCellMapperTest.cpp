@@ -1,4 +1,6 @@
 #include <QTest>
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,34 @@ void offset(Orvane::SGridGeometry& g) {
         g.coord()[p + 2] += 0.5;
     }
     for (double& z : g.zcorn()) z += 0.5;
+}
+
+// The mapping of `r` (kept or not) holds exactly the associations computed afresh, in its lists
+// and in its runs.
+void verify_mapping(const SGridCellMapper::Request& r) {
+    std::shared_ptr<const SGridCellMapper::MappedCells> cells;
+    std::vector<long> fresh;
+    std::string error;
+    QVERIFY(SGridCellMapper::mapped(r, cells, error));
+    QVERIFY(SGridCellMapper::coarse_of(r, fresh, error));
+    const size_t mapped =
+        size_t(std::count_if(fresh.begin(), fresh.end(), [](long c) { return c >= 0; }));
+    QVERIFY(mapped > 0);
+    QCOMPARE(cells->lists.coarse_count(), r.coarse->cell_count());
+    QCOMPARE(cells->lists.fine.size(), mapped);
+    for (size_t c = 0; c < cells->lists.coarse_count(); ++c)
+        for (long f : cells->lists.cells_of(c)) QCOMPARE(fresh[size_t(f)], long(c));
+    const MappedRuns& runs = cells->runs;
+    size_t in_runs = 0;
+    for (size_t job = 0; job < runs.job_count(); ++job)
+        for (size_t at = runs.job_runs[job]; at < runs.job_runs[job + 1]; ++at) {
+            const MappedRuns::Run& run = runs.runs[at];
+            QVERIFY(size_t(run.coarse) >= runs.job_coarse[job] &&
+                    size_t(run.coarse) < runs.job_coarse[job + 1]);
+            for (int i = run.i_begin; i < run.i_end; ++i, ++in_runs)
+                QCOMPARE(fresh[r.fine->cell_index(i, run.j, run.k)], run.coarse);
+        }
+    QCOMPARE(in_runs, mapped);
 }
 
 }  // namespace
@@ -114,6 +144,38 @@ class SGridCellMapperTest : public QObject {
                                              .arg(expected)));
                 }
         QVERIFY2(found > int(fine.cell_count()) / 4, qPrintable(QString::number(found)));
+    }
+
+    // The geometric mapping is kept between requests: it must follow every change of the
+    // geometries and masks it was made from.
+    void kept_mapping_follows_changes_data() {
+        QTest::addColumn<int>("change");
+        QTest::newRow("nothing changed") << 0;
+        QTest::newRow("fine geometry") << 1;
+        QTest::newRow("coarse geometry") << 2;
+        QTest::newRow("fine mask") << 3;
+        QTest::newRow("coarse mask") << 4;
+    }
+    void kept_mapping_follows_changes() {
+        QFETCH(int, change);
+        Orvane::SGrid coarse("coarse", Orvane::SGridGeometry::box(4, 4, 3, 10.0, 10.0, 1.0, 100.0));
+        Orvane::SGrid fine("fine",
+                           Orvane::SGridGeometry::box(12, 12, 6, 10.0 / 3, 10.0 / 3, 0.5, 100.0));
+        SGridCellMapper::Request r;
+        r.fine = &fine;
+        r.coarse = &coarse;
+        r.mapper = "geometric";
+        r.fine_mask.assign(fine.cell_count(), 1);
+        r.coarse_mask.assign(coarse.cell_count(), 1);
+        verify_mapping(r);
+        if (QTest::currentTestFailed()) return;
+        if (change == 1) fault(fine.geometry(), 6, 0.5);
+        if (change == 2) offset(coarse.geometry());
+        if (change == 3)
+            for (size_t f = 0; f < r.fine_mask.size(); f += 3) r.fine_mask[f] = 0;
+        if (change == 4)
+            for (size_t c = 0; c < r.coarse_mask.size(); c += 5) r.coarse_mask[c] = 0;
+        verify_mapping(r);
     }
 };
 

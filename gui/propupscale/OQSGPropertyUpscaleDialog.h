@@ -162,6 +162,8 @@ class OQSGPropertyUpscaleDialog : public QWizard {
                          Orvane::OQGObjSelector*& selector, QCheckBox*& check,
                          Orvane::OQMultiComboBox*& regions, SGridObserver*& observer);
     void fill_methods();
+    // The window's minimum size follows the rows the current page shows.
+    void fit_to_page();
 
     bool is_class(const std::string& type) const;
     bool is_method(const std::string& type) const;

@@ -13,6 +13,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWizardPage>
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 
@@ -30,6 +32,7 @@
 #include "OQGObjSelector.h"
 #include "OQIntLineEdit.h"
 #include "OQMultiComboBox.h"
+#include "OQUpscalingQcDialog.h"
 #include "SGrid.h"
 #include "SGridObserver.h"
 #include "UpscaleMethodGroups.h"
@@ -51,6 +54,11 @@ const char* const page_topics[] = {
     "dox_SGridUpscalePropPreprocessing",   "dox_SGridUpscalePropPostProcessing",
 };
 
+// A text the user typed or chose, shown as typed in the rich-text summary.
+QString shown(const QString& text) {
+    return text.toHtmlEscaped();
+}
+
 // The tri-state middle position counts as on.
 bool is_on(const QCheckBox* check) {
     return check->checkState() != Qt::Unchecked;
@@ -68,6 +76,14 @@ QLabel* new_label(QWidget* parent, const QString& text, const QString& tip = {})
     auto* label = new QLabel(text, parent);
     if (!tip.isEmpty()) label->setToolTip(tip);
     return label;
+}
+
+// The widgets that lead the rows of a page take one width, so that the fields after them
+// start at one x.
+void same_width(std::initializer_list<QWidget*> leading) {
+    int width = 0;
+    for (QWidget* w : leading) width = std::max(width, w->sizeHint().width());
+    for (QWidget* w : leading) w->setMinimumWidth(width);
 }
 
 // A titled group of exclusive radio buttons, ids in insertion order, laid out in `columns`.
@@ -129,8 +145,13 @@ QWizard* OQSGPropertyUpscaleDialog::dialog() {
     button(QWizard::CancelButton)->setToolTip(tr("Cancel (close window)"));
     setWindowTitle(tr("SGrid Upscale Property"));
     connect(this, &QWizard::currentIdChanged, this, [this](int id) { showPage(page(id)); });
+    connect(this, &QWizard::customButtonClicked, this, [this](int which) {
+        if (which == QWizard::CustomButton1 && quality_check_args_)
+            OQUpscalingQcDialog::open(*quality_check_args_);
+    });
 
     show();
+    fit_to_page();
     on_fine_sgrid_name_change();
     on_coarse_sgrid_name_change();
     return this;
@@ -155,6 +176,9 @@ void OQSGPropertyUpscaleDialog::build_grid_rows(
     layout->addWidget(selector);
 
     QWidget* row = new_row(page, layout);
+    // The selector above spaces its label and box by 4: the regions box starts where its
+    // list does.
+    row->layout()->setSpacing(selector->layout()->spacing());
     check = new QCheckBox(tr("Use Regions"), row);
     check->setToolTip(tr("Toggle to restrict the computation\n on some regions of the grid only"));
     regions = new Orvane::OQMultiComboBox(row, true);
@@ -181,6 +205,8 @@ void OQSGPropertyUpscaleDialog::build_grid_page() {
                     coarse_region_cb_, coarse_region_observer_);
     connect(coarse_gridSelector_, &Orvane::OQGObjSelector::selectionChanged, this,
             &OQSGPropertyUpscaleDialog::on_coarse_sgrid_name_change);
+    same_width({fine_gridSelector_->label(), fine_region_check_, coarse_gridSelector_->label(),
+                coarse_region_check_});
     layout->addStretch();
 }
 
@@ -242,10 +268,12 @@ void OQSGPropertyUpscaleDialog::build_method_page() {
     QWizardPage* page = add_wizard_page("Upscaling Method Definition", layout);
 
     QWidget* row = new_row(page, layout);
+    QLabel* class_label = nullptr;
     const QString class_tip = tr("Choose the type of property you want to upscale:\n") +
                               tr("-static e.g. porosity\n-dynamic e.g. permeability\n-discrete "
                                  "e.g. facies");
-    row->layout()->addWidget(new_label(row, tr("Property Type"), class_tip));
+    class_label = new_label(row, tr("Property Type"), class_tip);
+    row->layout()->addWidget(class_label);
     property_class_cb_ = new QComboBox(row);
     property_class_cb_->setEditable(false);
     property_class_cb_->setToolTip(class_tip);
@@ -253,17 +281,19 @@ void OQSGPropertyUpscaleDialog::build_method_page() {
                                     IndicatorUpscalerType::type()})
         property_class_cb_->addItem(tr(type.c_str()));
     property_class_cb_->setCurrentIndex(0);
-    row->layout()->addWidget(property_class_cb_);
+    static_cast<QHBoxLayout*>(row->layout())->addWidget(property_class_cb_, 1);
     connect(property_class_cb_, &QComboBox::textActivated, this,
             &OQSGPropertyUpscaleDialog::on_property_class_change);
 
     row = new_row(page, layout);
     const QString method_tip = tr("Describe how the property will be upscaled inside each cell.");
-    row->layout()->addWidget(new_label(row, tr("Method "), method_tip));
+    QLabel* method_label = new_label(row, tr("Method "), method_tip);
+    row->layout()->addWidget(method_label);
+    same_width({class_label, method_label});
     method_cb_ = new QComboBox(row);
     method_cb_->setEditable(false);
     method_cb_->setToolTip(method_tip);
-    row->layout()->addWidget(method_cb_);
+    static_cast<QHBoxLayout*>(row->layout())->addWidget(method_cb_, 1);
     fill_methods();
     connect(method_cb_, &QComboBox::textActivated, this,
             &OQSGPropertyUpscaleDialog::on_method_change);
@@ -301,9 +331,12 @@ void OQSGPropertyUpscaleDialog::build_method_page() {
     weight_property_cb_->setToolTip(weight_tip);
     weight_property_cb_->label()->setToolTip(weight_tip);
     weight_property_cb_->setEnabled(false);
+    weight_property_cb_->label()->setEnabled(false);
     row->layout()->addWidget(weight_property_cb_->label());
     static_cast<QHBoxLayout*>(row->layout())->addWidget(weight_property_cb_, 1);
     connect(weight_property_check_, &QCheckBox::toggled, weight_property_cb_, &QWidget::setEnabled);
+    connect(weight_property_check_, &QCheckBox::toggled, weight_property_cb_->label(),
+            &QWidget::setEnabled);
 
     sampling_frame_ = new_row(page, layout);
     QGroupBox* sampling =
@@ -436,6 +469,7 @@ void OQSGPropertyUpscaleDialog::build_property_page() {
                          side.ijk_values[axis], side.editable, side.ijk_tips[axis]);
         side.ijk_frame->hide();
     }
+    same_width({fine_prop_cb_->label(), coarse_prop_cb_->label()});
     coarse_prop_cb_->insert_item(tr("porosity"));
     update_coarse_property_list(coarse_prop_cb_);
     layout->addStretch();
@@ -535,6 +569,7 @@ void OQSGPropertyUpscaleDialog::init(Orvane::ICommandStub* stub) {
 }
 
 void OQSGPropertyUpscaleDialog::showPage(QWidget* page) {
+    fit_to_page();
     QAbstractButton* help = button(QWizard::HelpButton);
     if (page == summary_page_) {
         update_summary(summary_edit_);
@@ -554,6 +589,20 @@ void OQSGPropertyUpscaleDialog::showPage(QWidget* page) {
     int index = 0;
     while (index < ids.size() && QWizard::page(ids[index]) != page) ++index;
     help_topic_ = index < int(std::size(page_topics)) ? page_topics[index] : page_topics[0];
+}
+
+void OQSGPropertyUpscaleDialog::fit_to_page() {
+    // The wizard takes its minimum size from the pages as they first show; rows shown later
+    // need more room, and the window grows to them instead of crushing them. The pages and the
+    // buttons stand in one inner widget that fills the wizard.
+    QWidget* inner = currentPage();
+    while (inner && inner->parentWidget() != this) inner = inner->parentWidget();
+    QLayout* whole = inner ? inner->layout() : nullptr;
+    if (!whole) return;
+    for (int id : pageIds())
+        if (QLayout* rows = page(id)->layout()) rows->invalidate();
+    whole->invalidate();
+    setMinimumSize(whole->totalMinimumSize() + (size() - inner->size()).expandedTo({0, 0}));
 }
 
 void OQSGPropertyUpscaleDialog::on_help() {
@@ -576,8 +625,27 @@ bool OQSGPropertyUpscaleDialog::process() {
         Orvane::Logger::fatal("%1\n", err.str());
         return false;
     }
-    // A refused command keeps the wizard open; the host has said why.
-    return Orvane::CommandExecuterAction::execute(cmd);
+    // A refused command keeps the wizard open; the host has said why. Only a command that ran
+    // has a check to offer.
+    const bool done = Orvane::CommandExecuterAction::execute(cmd);
+    offer_quality_check(done ? cmd.str() : std::string());
+    return done;
+}
+
+void OQSGPropertyUpscaleDialog::offer_quality_check(const std::string& command) {
+    quality_check_args_ = OQUpscalingQcDialog::arguments_for(command);
+    std::string coarse, property;
+    const auto* grid =
+        quality_check_args_ && quality_check_args_->get("coarse", coarse)
+            ? dynamic_cast<const Orvane::SGrid*>(
+                  Orvane::DarezerLib::instance()->find(coarse, Orvane::SGrid::type_name_static()))
+            : nullptr;
+    const bool offered = grid && quality_check_args_->get("coarse_property", property) &&
+                         grid->find_property(property);
+    setButtonText(QWizard::CustomButton1, tr("Upscaling QC..."));
+    button(QWizard::CustomButton1)
+        ->setToolTip(tr("Compare the new coarse property with the fine one"));
+    setOption(QWizard::HaveCustomButton1, offered);
 }
 
 int OQSGPropertyUpscaleDialog::replace(Orvane::CopyCString& text, char from, char to) {
@@ -754,44 +822,48 @@ bool OQSGPropertyUpscaleDialog::check(std::ostream& err, std::ostream& cmd) {
 void OQSGPropertyUpscaleDialog::update_summary(QTextEdit* view) {
     const bool permeability = is_class(PermeabilityUpscalerType::type());
     QString text;
-    text += tr("<b>Fine grid:</b> %1<br>").arg(fine_gridSelector_->currentText());
-    text += tr("<b>Coarse grid:</b> %1<br>").arg(coarse_gridSelector_->currentText());
+    text += tr("<b>Fine grid:</b> %1<br>").arg(shown(fine_gridSelector_->currentText()));
+    text += tr("<b>Coarse grid:</b> %1<br>").arg(shown(coarse_gridSelector_->currentText()));
     if (is_on(fine_region_check_))
-        text += tr(" <b>Fine grid regions:</b> %1<br>").arg(fine_region_cb_->currentText());
+        text += tr(" <b>Fine grid regions:</b> %1<br>").arg(shown(fine_region_cb_->currentText()));
     if (is_on(coarse_region_check_))
-        text += tr(" <b>Coarse grid regions:</b> %1<br>").arg(coarse_region_cb_->currentText());
+        text +=
+            tr(" <b>Coarse grid regions:</b> %1<br>").arg(shown(coarse_region_cb_->currentText()));
     text += tr("<br>");
 
     if (permeability && method_in(UpscaleMethodGroups::tensor_input()))
-        text += tr(" <b>Fine grid property:</b> ") + fine_prop_i_cb_->currentText() + ";" +
-                fine_prop_j_cb_->currentText() + ";" + fine_prop_k_cb_->currentText() + tr("<br>");
+        text += tr(" <b>Fine grid property:</b> ") + shown(fine_prop_i_cb_->currentText()) + ";" +
+                shown(fine_prop_j_cb_->currentText()) + ";" +
+                shown(fine_prop_k_cb_->currentText()) + tr("<br>");
     else
-        text += tr(" <b>Fine grid property:</b> %1<br>").arg(fine_prop_cb_->currentText());
+        text += tr(" <b>Fine grid property:</b> %1<br>").arg(shown(fine_prop_cb_->currentText()));
     if (permeability && method_in(UpscaleMethodGroups::tensor_output()))
-        text += tr(" <b>Coarse grid property:</b> ") + coarse_prop_i_cb_->currentText() + ";" +
-                coarse_prop_j_cb_->currentText() + ";" + coarse_prop_k_cb_->currentText() +
-                tr("<br>");
+        text += tr(" <b>Coarse grid property:</b> ") + shown(coarse_prop_i_cb_->currentText()) +
+                ";" + shown(coarse_prop_j_cb_->currentText()) + ";" +
+                shown(coarse_prop_k_cb_->currentText()) + tr("<br>");
     else
-        text += tr(" <b>Coarse grid property:</b> %1<br>").arg(coarse_prop_cb_->currentText());
+        text +=
+            tr(" <b>Coarse grid property:</b> %1<br>").arg(shown(coarse_prop_cb_->currentText()));
     text += tr("<br>");
 
-    text += tr(" <b>Mapper:</b> %1<br>").arg(mapper_cb_->currentText());
+    text += tr(" <b>Mapper:</b> %1<br>").arg(shown(mapper_cb_->currentText()));
     text += tr(" <b> Take faults into account:</b>") +
             (is_on(fault_check_) ? tr("On <br>") : tr("Off <br>"));
-    text += tr(" <b>Property type:</b> ") + property_class_cb_->currentText() + tr("<br>");
-    text += tr(" <b>Method:</b> ") + method_cb_->currentText() + tr("<br>");
+    text += tr(" <b>Property type:</b> ") + shown(property_class_cb_->currentText()) + tr("<br>");
+    text += tr(" <b>Method:</b> ") + shown(method_cb_->currentText()) + tr("<br>");
 
     if (is_class(PorosityUpscalerType::type())) {
         if (is_on(weight_volume_check_)) text += tr(" <b>Weight by cell volume:</b> On <br>");
         if (is_on(weight_property_check_))
             text += tr(" <b>Weight by product of properties:</b> %1<br>")
-                        .arg(weight_property_cb_->currentText());
+                        .arg(shown(weight_property_cb_->currentText()));
     }
     if (permeability) {
         text += tr(" <b>Adaptive sampling:</b> ") +
                 (sampling_group_->checkedId() == 0 ? tr("On") : tr("Off")) + tr("<br>");
-        text += tr(" I:%1  J:%2 K:%3 <br>")
-                    .arg(n_i_edit_->text(), n_j_edit_->text(), n_k_edit_->text());
+        text +=
+            tr(" I:%1  J:%2 K:%3 <br>")
+                .arg(shown(n_i_edit_->text()), shown(n_j_edit_->text()), shown(n_k_edit_->text()));
         if (is_method(DiagTensorUpscalerType::type()) ||
             method_in(UpscaleMethodGroups::flow_based())) {
             const int id = boundary_group_->checkedId();
@@ -814,7 +886,7 @@ void OQSGPropertyUpscaleDialog::update_summary(QTextEdit* view) {
         {tr(" <b>Set no-data values to:</b> "), {ndv_check_, ndv_edit_}},
     };
     for (const auto& [title, row] : values)
-        text += title + (is_on(row.first) ? row.second->text() + tr("<br>") : tr("Off<br>"));
+        text += title + (is_on(row.first) ? shown(row.second->text()) + tr("<br>") : tr("Off<br>"));
     text += tr(" <br>");
     text += tr(" <b>Post-processing Options:</b>") +
             (is_on(create_region_check_) ? tr(" Create regions<br>") : tr(" Off<br>"));
@@ -823,8 +895,8 @@ void OQSGPropertyUpscaleDialog::update_summary(QTextEdit* view) {
     std::ostringstream err;
     std::ostringstream cmd;
     if (!check(err, cmd))
-        text = "<b><font color=\"#ff0000\"> " + QString::fromStdString(err.str()) + "</font></b>" +
-               "<br>" + "<br>" + text;
+        text = "<b><font color=\"#ff0000\"> " + shown(QString::fromStdString(err.str())) +
+               "</font></b>" + "<br>" + "<br>" + text;
     view->setText(text);
 }
 
@@ -909,6 +981,7 @@ void OQSGPropertyUpscaleDialog::update_method_frame() {
     if (is_class(PermeabilityUpscalerType::type())) sampling_frame_->show();
     if (method_in(UpscaleMethodGroups::flow_based())) boundary_frame_->show();
     if (method_in(UpscaleMethodGroups::solver())) solver_frame_->show();
+    fit_to_page();
 }
 
 void OQSGPropertyUpscaleDialog::update_fine_property_frame() {
@@ -925,6 +998,7 @@ void OQSGPropertyUpscaleDialog::update_fine_property_frame() {
             update_fine_property_list(box);
     else
         update_fine_property_list(fine_prop_cb_);
+    fit_to_page();
 }
 
 void OQSGPropertyUpscaleDialog::update_coarse_property_frame() {
@@ -935,6 +1009,7 @@ void OQSGPropertyUpscaleDialog::update_coarse_property_frame() {
         return;
     coarse_prop_frame_->setVisible(!tensor);
     coarse_prop_ijk_frame_->setVisible(tensor);
+    fit_to_page();
     if (!tensor) {
         update_coarse_property_list(coarse_prop_cb_);
         return;
@@ -965,8 +1040,9 @@ void OQSGPropertyUpscaleDialog::update_fine_property_list(Orvane::OQGObjContextS
         box->setCurrentIndex(-1);
     }
     if (!before.isEmpty()) {
-        box->insert_item(before);
-        box->setSelected(box->count() - 1, true);
+        // A name the grid still holds is chosen again, not listed twice.
+        if (box->find_item(before) < 0) box->insert_item(before);
+        box->setSelected(box->find_item(before), true);
     } else if (noted >= 0) {
         box->setSelected(noted, true);
     }

@@ -1,10 +1,12 @@
 #pragma once
 #include <QString>
 #include <QWizard>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "ICommandStub.h"
 #include "Strings.h"
 
 class QButtonGroup;
@@ -162,6 +164,8 @@ class OQSGPropertyUpscaleDialog : public QWizard {
                          Orvane::OQGObjSelector*& selector, QCheckBox*& check,
                          Orvane::OQMultiComboBox*& regions, SGridObserver*& observer);
     void fill_methods();
+    // The window's minimum size follows the rows the current page shows.
+    void fit_to_page();
 
     bool is_class(const std::string& type) const;
     bool is_method(const std::string& type) const;
@@ -171,6 +175,9 @@ class OQSGPropertyUpscaleDialog : public QWizard {
                     const char* what);
     // The selected region names joined into one word, or "everywhere".
     std::string region_word(QCheckBox* check, Orvane::OQMultiComboBox* regions);
+    // After the command ran: the "Upscaling QC..." button, shown while its coarse property exists.
+    void offer_quality_check(const std::string& command);
+    std::optional<Orvane::ICommandStub> quality_check_args_;
 };
 
 }  // namespace Durvex

@@ -17,6 +17,7 @@
 #include "GridVerbs.h"
 #include "HostFixture.h"
 #include "ICommandStub.h"
+#include "LayoutProbe.h"
 #include "Logger.h"
 #include "OQDoubleLineEdit.h"
 #include "OQGObjContextSelector.h"
@@ -29,6 +30,7 @@
 #include "UpscaleVerbs.h"
 #include "UpscalerFactories.h"
 #include "XMHelpManager.h"
+#include "XMQShell.h"
 
 using Durvex::OQSGPropertyUpscaleDialog;
 using Orvane::MessageLevel;
@@ -264,6 +266,7 @@ class TestPropertyUpscaleWizard : public QObject {
         QVERIFY(w->isVisible());
         QVERIFY(!w->isModal());
         QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose));
+        QVERIFY(!w->testOption(QWizard::HaveCustomButton1));  // the check comes after an Apply
         const QStringList titles = {"Stratigraphic Grid Definitions",
                                     "Mapping Method Definition",
                                     "Upscaling Method Definition",
@@ -464,6 +467,28 @@ class TestPropertyUpscaleWizard : public QObject {
         choose(w->method_cb_, "DiagTensor");
         QCOMPARE(items(w->fine_prop_i_cb_), QStringList({"p1", "p2"}));
         QCOMPARE(w->fine_prop_i_cb_->currentText(), QString());
+    }
+
+    void fine_lists_name_each_property_once_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("class") << "class";
+        QTest::newRow("method") << "method";
+        QTest::newRow("grid") << "grid";
+    }
+
+    // A refill after a class, method or grid change lists the chosen name once, chosen.
+    void fine_lists_name_each_property_once() {
+        QFETCH(QString, change);
+        Probe* w = open_wizard();
+        w->fine_gridSelector_->setCurrentText("fine");
+        w->fine_prop_cb_->setSelectedTexts({"phi"});
+        if (change == "class") choose(w->property_class_cb_, "indicator");
+        if (change == "method") choose(w->method_cb_, "Median");
+        if (change == "grid") w->fine_gridSelector_->setCurrentText("fine_meta");
+        const QStringList listed = items(w->fine_prop_cb_);
+        QCOMPARE(listed.count("phi"), 1);
+        QCOMPARE(QSet<QString>(listed.begin(), listed.end()).size(), listed.size());
+        QCOMPARE(w->fine_prop_cb_->currentText(), QString("phi"));
     }
 
     void coarse_names_follow_the_class() {
@@ -833,18 +858,21 @@ class TestPropertyUpscaleWizard : public QObject {
                                   "Post-processing Options: Off",
                                   "",
                                   ""};
-        QTest::newRow("porosity") << Choices{}
-                                  << QStringList{"Fine grid: fine",
-                                                 "Coarse grid: coarse",
-                                                 "",
-                                                 "Fine grid property: phi",
-                                                 "Coarse grid property: porosity",
-                                                 "",
-                                                 "Mapper: geometric",
-                                                 "Take faults into account:On",
-                                                 "Property type: porosity",
-                                                 "Method: Power"} +
-                                         tail;
+        const QStringList porosity = {"Fine grid: fine",
+                                      "Coarse grid: coarse",
+                                      "",
+                                      "Fine grid property: phi",
+                                      "Coarse grid property: porosity",
+                                      "",
+                                      "Mapper: geometric",
+                                      "Take faults into account:On",
+                                      "Property type: porosity",
+                                      "Method: Power"};
+        QTest::newRow("porosity") << Choices{} << porosity + tail;
+        QStringList markup = porosity;
+        markup[4] = "Coarse grid property: <b>phi&up</b>";
+        QTest::newRow("a name with markup shows as typed")
+            << with([](Choices& c) { c.coarse = {"<b>phi&up</b>"}; }) << markup + tail;
         QTest::newRow("porosity regions, weights, pre-processing")
             << with([](Choices& c) {
                    c.fine_region_on = true;
@@ -1164,6 +1192,18 @@ class TestPropertyUpscaleWizard : public QObject {
         QVERIFY2(result, Durvex::Test::message_dump().c_str());
         for (size_t c = 0; c < merged->cell_count(); ++c) QVERIFY(result->has_value(c));
         if (first_cell >= 0) QCOMPARE_LE(std::abs(result->values()[0] - first_cell), 1e-6);
+
+        // Applied: the quality check of the new property is offered, and runs in its window.
+        QAbstractButton* qc = w->button(QWizard::CustomButton1);
+        QVERIFY(w->testOption(QWizard::HaveCustomButton1));
+        QCOMPARE(qc->text(), QString("Upscaling QC..."));
+        qc->click();
+        Orvane::XMQShell* shell = Orvane::XMQShell::find("UpscalingQcShell");
+        QVERIFY(shell);
+        QVERIFY2(merged->find_activity("qc_fine_" + choices.fine.front().toStdString()),
+                 Durvex::Test::message_dump().c_str());
+        shell->destroy();
+        delete_later_now();
     }
 
     // Names beyond ASCII are found and written as the host spells them (UTF-8): the grids and
@@ -1213,6 +1253,72 @@ class TestPropertyUpscaleWizard : public QObject {
     }
 
     // Grabs pages 1, 3 and 7 as PNG files into $DURVEX_GRAB_DIR when it is set.
+    void method_page_layout_data() {
+        QTest::addColumn<QString>("property_class");
+        QTest::addColumn<QString>("method");
+        QTest::newRow("porosity Power") << "porosity"
+                                        << "Power";
+        QTest::newRow("permeability DFPressureSolver") << "permeability"
+                                                       << "DFPressureSolver";
+        QTest::newRow("permeability MixedPressureSolver") << "permeability"
+                                                          << "MixedPressureSolver";
+    }
+
+    // At the size the wizard opens with, the rows a method shows have room; the window grows
+    // to them and cannot be shrunk below what its pages need.
+    void method_page_layout() {
+        QFETCH(QString, property_class);
+        QFETCH(QString, method);
+        Probe* w = open_wizard();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->next();
+        w->next();
+        choose(w->property_class_cb_, property_class);
+        choose(w->method_cb_, method);
+        QCoreApplication::processEvents();
+        QStringList faults = Durvex::Test::layout_faults(w);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        QVERIFY(Durvex::Test::save_window_image(w, "propupscale_" + method));
+        w->resize(1, 1);
+        QCoreApplication::processEvents();
+        faults = Durvex::Test::layout_faults(w);
+        QVERIFY2(faults.isEmpty(), qPrintable("shrunk: " + faults.join('\n')));
+    }
+
+    void fields_of_a_page_line_up_data() {
+        QTest::addColumn<int>("page");
+        QTest::newRow("grids") << 0;
+        QTest::newRow("method") << 2;
+        QTest::newRow("properties") << 3;
+    }
+
+    // The boxes of one page start at one x, and a label that belongs to a box is disabled
+    // with it.
+    void fields_of_a_page_line_up() {
+        QFETCH(int, page);
+        Probe* w = open_wizard();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        apply_choices(w, Choices{});
+        for (int i = 0; i < page; ++i) w->next();
+        QCoreApplication::processEvents();
+        QList<QWidget*> boxes;
+        if (page == 0)
+            boxes = {w->fine_gridSelector_->combo(), w->fine_region_cb_,
+                     w->coarse_gridSelector_->combo(), w->coarse_region_cb_};
+        if (page == 2) boxes = {w->property_class_cb_, w->method_cb_};
+        if (page == 3) boxes = {w->fine_prop_cb_, w->coarse_prop_cb_};
+        for (QWidget* box : boxes) {
+            QVERIFY(box->isVisible());
+            QCOMPARE(box->mapTo(w, QPoint(0, 0)).x(), boxes.front()->mapTo(w, QPoint(0, 0)).x());
+        }
+        if (page != 2) return;
+        QVERIFY(!w->weight_property_cb_->label()->isEnabled());
+        w->weight_property_check_->setChecked(true);
+        QVERIFY(w->weight_property_cb_->label()->isEnabled());
+        w->weight_property_check_->setChecked(false);
+        QVERIFY(!w->weight_property_cb_->label()->isEnabled());
+    }
+
     void grab_pages() {
         Probe* w = open_wizard();
         w->resize(640, 520);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FineValuePreprocessor.h"
+#include "PercentageJobTracer.h"
 #include "SGrid.h"
 #include "SGridCellMapper.h"
 #include "StreamingAverage.h"
@@ -101,6 +102,7 @@ bool StreamedUpscaler::compute(const UpscaleRequest& r, CoarseValues& out, std::
                             feed_run(first_i[size_t(ci)], first_i[size_t(ci) + 1], j, k, c, true);
                     }
             for (int ci = 0; ci < cg.ni(); ++ci) finish(cg.cell_index(ci, cj, ck));
+            Orvane::PercentageJobTracer::advance_current(cg.ni());
         });
     } else {
         std::shared_ptr<const MappedCells> mapped;
@@ -113,6 +115,8 @@ bool StreamedUpscaler::compute(const UpscaleRequest& r, CoarseValues& out, std::
                 feed_run(run.i_begin, run.i_end, run.j, run.k, size_t(run.coarse), false);
             }
             for (size_t c = runs.job_coarse[job]; c < runs.job_coarse[job + 1]; ++c) finish(c);
+            Orvane::PercentageJobTracer::advance_current(
+                int64_t(runs.job_coarse[job + 1] - runs.job_coarse[job]));
         });
     }
 

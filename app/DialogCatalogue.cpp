@@ -11,6 +11,7 @@
 #include "OQSGSectionMergeDialog.h"
 #include "OQSGSectionSubdivideDialog.h"
 #include "OQSGUpscaleDialog.h"
+#include "OQUpscalingQcDialog.h"
 #include "XMShell.h"
 
 namespace OrvaneApp {
@@ -72,6 +73,7 @@ const std::vector<DialogEntry>& dialog_catalogue() {
         {"downscale", QObject::tr("Create SGrid for Downscaling..."),
          open_shell_dialog<Durvex::OQSGDownscaleDialog>},
         {"propupscale", QObject::tr("SGrid Upscale Property..."), open_property_upscale},
+        {"qc", QObject::tr("Upscaling QC..."), open_shell_dialog<Durvex::OQUpscalingQcDialog>},
     };
     return entries;
 }

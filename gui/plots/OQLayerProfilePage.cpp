@@ -97,7 +97,10 @@ QChart* OQLayerProfilePage::buildChart(const OQFlowUnitPanel* panel) {
     for (const auto& u : profile.units)
         if (std::isfinite(u.mean)) lo = std::min(lo, u.mean), hi = std::max(hi, u.mean);
     if (!(lo <= hi)) lo = 0, hi = 1;
-    const double margin = hi > lo ? 0.05 * (hi - lo) : std::max(1.0, std::fabs(lo) * 0.05);
+    // A constant property (up to rounding) gets a range around its value that the axis can label.
+    const double scale = std::max(std::fabs(lo), std::fabs(hi));
+    const double margin =
+        hi - lo > 1e-6 * scale ? 0.05 * (hi - lo) : (scale > 0 ? 0.05 * scale : 1.0);
     lo -= margin;
     hi += margin;
     const int layers = int(layer_means.size());

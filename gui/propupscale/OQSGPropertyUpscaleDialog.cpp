@@ -32,6 +32,7 @@
 #include "OQGObjSelector.h"
 #include "OQIntLineEdit.h"
 #include "OQMultiComboBox.h"
+#include "OQUpscalingQcDialog.h"
 #include "SGrid.h"
 #include "SGridObserver.h"
 #include "UpscaleMethodGroups.h"
@@ -144,6 +145,10 @@ QWizard* OQSGPropertyUpscaleDialog::dialog() {
     button(QWizard::CancelButton)->setToolTip(tr("Cancel (close window)"));
     setWindowTitle(tr("SGrid Upscale Property"));
     connect(this, &QWizard::currentIdChanged, this, [this](int id) { showPage(page(id)); });
+    connect(this, &QWizard::customButtonClicked, this, [this](int which) {
+        if (which == QWizard::CustomButton1 && quality_check_args_)
+            OQUpscalingQcDialog::open(*quality_check_args_);
+    });
 
     show();
     fit_to_page();
@@ -620,8 +625,27 @@ bool OQSGPropertyUpscaleDialog::process() {
         Orvane::Logger::fatal("%1\n", err.str());
         return false;
     }
-    // A refused command keeps the wizard open; the host has said why.
-    return Orvane::CommandExecuterAction::execute(cmd);
+    // A refused command keeps the wizard open; the host has said why. Only a command that ran
+    // has a check to offer.
+    const bool done = Orvane::CommandExecuterAction::execute(cmd);
+    offer_quality_check(done ? cmd.str() : std::string());
+    return done;
+}
+
+void OQSGPropertyUpscaleDialog::offer_quality_check(const std::string& command) {
+    quality_check_args_ = OQUpscalingQcDialog::arguments_for(command);
+    std::string coarse, property;
+    const auto* grid =
+        quality_check_args_ && quality_check_args_->get("coarse", coarse)
+            ? dynamic_cast<const Orvane::SGrid*>(
+                  Orvane::DarezerLib::instance()->find(coarse, Orvane::SGrid::type_name_static()))
+            : nullptr;
+    const bool offered = grid && quality_check_args_->get("coarse_property", property) &&
+                         grid->find_property(property);
+    setButtonText(QWizard::CustomButton1, tr("Upscaling QC..."));
+    button(QWizard::CustomButton1)
+        ->setToolTip(tr("Compare the new coarse property with the fine one"));
+    setOption(QWizard::HaveCustomButton1, offered);
 }
 
 int OQSGPropertyUpscaleDialog::replace(Orvane::CopyCString& text, char from, char to) {

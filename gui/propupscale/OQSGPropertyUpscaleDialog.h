@@ -1,10 +1,12 @@
 #pragma once
 #include <QString>
 #include <QWizard>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "ICommandStub.h"
 #include "Strings.h"
 
 class QButtonGroup;
@@ -173,6 +175,9 @@ class OQSGPropertyUpscaleDialog : public QWizard {
                     const char* what);
     // The selected region names joined into one word, or "everywhere".
     std::string region_word(QCheckBox* check, Orvane::OQMultiComboBox* regions);
+    // After the command ran: the "Upscaling QC..." button, shown while its coarse property exists.
+    void offer_quality_check(const std::string& command);
+    std::optional<Orvane::ICommandStub> quality_check_args_;
 };
 
 }  // namespace Durvex

@@ -117,8 +117,9 @@ void TestAppMainWindow::menu_lists_every_dialog() {
     QVERIFY(upscaling);
     QStringList titles;
     for (QAction* a : upscaling->actions()) titles << a->text();
-    QCOMPARE(titles.size(), 7);
+    QCOMPARE(titles.size(), 8);  // the six dialogs, the flow-unit plots and the QC window
     for (const DialogEntry& e : dialog_catalogue()) QVERIFY(titles.contains(e.title));
+    QVERIFY(titles.contains("Upscaling QC..."));
 }
 
 void TestAppMainWindow::screenshot_shows_objects_and_messages() {

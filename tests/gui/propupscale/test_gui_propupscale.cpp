@@ -30,6 +30,7 @@
 #include "UpscaleVerbs.h"
 #include "UpscalerFactories.h"
 #include "XMHelpManager.h"
+#include "XMQShell.h"
 
 using Durvex::OQSGPropertyUpscaleDialog;
 using Orvane::MessageLevel;
@@ -265,6 +266,7 @@ class TestPropertyUpscaleWizard : public QObject {
         QVERIFY(w->isVisible());
         QVERIFY(!w->isModal());
         QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose));
+        QVERIFY(!w->testOption(QWizard::HaveCustomButton1));  // the check comes after an Apply
         const QStringList titles = {"Stratigraphic Grid Definitions",
                                     "Mapping Method Definition",
                                     "Upscaling Method Definition",
@@ -1190,6 +1192,18 @@ class TestPropertyUpscaleWizard : public QObject {
         QVERIFY2(result, Durvex::Test::message_dump().c_str());
         for (size_t c = 0; c < merged->cell_count(); ++c) QVERIFY(result->has_value(c));
         if (first_cell >= 0) QCOMPARE_LE(std::abs(result->values()[0] - first_cell), 1e-6);
+
+        // Applied: the quality check of the new property is offered, and runs in its window.
+        QAbstractButton* qc = w->button(QWizard::CustomButton1);
+        QVERIFY(w->testOption(QWizard::HaveCustomButton1));
+        QCOMPARE(qc->text(), QString("Upscaling QC..."));
+        qc->click();
+        Orvane::XMQShell* shell = Orvane::XMQShell::find("UpscalingQcShell");
+        QVERIFY(shell);
+        QVERIFY2(merged->find_activity("qc_fine_" + choices.fine.front().toStdString()),
+                 Durvex::Test::message_dump().c_str());
+        shell->destroy();
+        delete_later_now();
     }
 
     // Names beyond ASCII are found and written as the host spells them (UTF-8): the grids and

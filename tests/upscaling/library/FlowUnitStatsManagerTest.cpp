@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "FlowUnitStatsManager.h"
+#include "GeometryEdits.h"
 #include "HostFixture.h"
 #include "LibraryTests.h"
 #include "SGrid.h"
@@ -13,16 +14,6 @@ using Ints = std::vector<int>;
 Q_DECLARE_METATYPE(Ints)
 
 namespace {
-
-// Doubles the volume of cell (i, j, k) of a box grid by lowering its own bottom corners.
-void double_thickness(Orvane::SGrid* grid, int i, int j, int k) {
-    auto& g = grid->geometry();
-    for (int c = 4; c < 8; ++c) {
-        const double top = g.corner_depth(i, j, k, c - 4);
-        double& bottom = g.zcorn()[g.zcorn_index(i, j, k, c)];
-        bottom = top + 2.0 * (bottom - top);
-    }
-}
 
 double mean_of(const Orvane::GSData& d) {
     return d.mean;
@@ -72,7 +63,7 @@ class FlowUnitStatsManagerTest : public QObject {
         QFETCH(double, unit);
         Orvane::SGrid* grid = Test::make_grid("g", 2, 2, 2);
         Test::add_linear_property(grid, "p", "porosity", 1, 2, 10, 0);
-        double_thickness(grid, 1, 0, 0);
+        GeometryEdits::double_thickness(grid->geometry(), 1, 0, 0);
         FlowUnitStatsManager m;
         QVERIFY(
             m.execute(grid, {1, 1}, 0, "everywhere", method.toStdString(), weighted, power, -1));

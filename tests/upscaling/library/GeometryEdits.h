@@ -42,4 +42,14 @@ inline void dent(Orvane::SGridGeometry& g) {
     g.zcorn()[g.zcorn_index(2, 2, 1, 0)] -= 0.4;
 }
 
+// Doubles the thickness (and volume) of cell (i, j, k) of a box grid by lowering its own
+// bottom corners.
+inline void double_thickness(Orvane::SGridGeometry& g, int i, int j, int k) {
+    for (int c = 4; c < 8; ++c) {
+        const double top = g.corner_depth(i, j, k, c - 4);
+        double& bottom = g.zcorn()[g.zcorn_index(i, j, k, c)];
+        bottom = top + 2.0 * (bottom - top);
+    }
+}
+
 }  // namespace GeometryEdits

@@ -7,3 +7,4 @@ int runCellLocatorTest(int argc, char** argv);
 int runStreamedUpscalerTest(int argc, char** argv);
 int runSGridCellMapperTest(int argc, char** argv);
 int runWeightedDistributionTest(int argc, char** argv);
+int runLayerCapacitiesTest(int argc, char** argv);

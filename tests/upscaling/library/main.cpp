@@ -6,7 +6,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int failures = 0;
     for (auto run : {runFlowUnitStatsManagerTest, runCatalogueTest, runCellLocatorTest,
-                     runStreamedUpscalerTest, runSGridCellMapperTest, runWeightedDistributionTest})
+                     runStreamedUpscalerTest, runSGridCellMapperTest, runWeightedDistributionTest,
+                     runLayerCapacitiesTest})
         failures += run(argc, argv);
     return failures;
 }

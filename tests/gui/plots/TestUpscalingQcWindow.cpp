@@ -1,0 +1,254 @@
+#include "TestUpscalingQcWindow.h"
+
+#include <QAreaSeries>
+#include <QBarSeries>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+#include "DarezerLib.h"
+#include "Durvex_gui_init.h"
+#include "HostFixture.h"
+#include "ICommandStub.h"
+#include "OQChartExportBar.h"
+#include "OQUpscalingQcDialog.h"
+#include "SGrid.h"
+#include "ScriptedAnswerer.h"
+#include "TestGrids.h"
+#include "XMQShell.h"
+
+using namespace Durvex;
+
+namespace {
+
+// The fine grid "fine" (4 x 4 x 4 cells of 10 x 10 x 1) and the coarse grid "coarse" (2 x 2 x 2
+// cells of 20 x 20 x 2) over the same box, with porosity, permeability and facies by layer.
+void make_grids() {
+    Orvane::SGrid* fine = Test::make_grid("fine", 4, 4, 4);
+    Test::add_linear_property(fine, "phi", "porosity", 0, 0, 0.05, 0.1);
+    Test::add_linear_property(fine, "k", "permeability", 0, 0, 0, 10);
+    Test::add_linear_property(fine, "facies", "indicator", 0, 0, 1, 1);
+    Orvane::SGrid* coarse = Orvane::DarezerLib::instance()->add(std::make_unique<Orvane::SGrid>(
+        "coarse", Orvane::SGridGeometry::box(2, 2, 2, 20.0, 20.0, 2.0, 1000.0)));
+    Test::add_linear_property(coarse, "phi", "porosity", 0, 0, 0.1, 0.125);
+    // 2 %, 15 % and 30 % above the fine model's 10 along I, J and K.
+    Test::add_linear_property(coarse, "KI", "permeability", 0, 0, 0, 10.2);
+    Test::add_linear_property(coarse, "KJ", "permeability", 0, 0, 0, 11.5);
+    Test::add_linear_property(coarse, "KK", "permeability", 0, 0, 0, 13);
+    Test::add_linear_property(coarse, "facies", "indicator", 0, 0, 2, 1);
+}
+
+OQUpscalingQcDialog* open(const Orvane::ICommandStub& args) {
+    return OQUpscalingQcDialog::open(args);
+}
+
+template <class T>
+T* child(const OQUpscalingQcDialog* d, const char* name) {
+    T* w = d->window()->findChild<T*>(name);
+    if (!w) qWarning("no child %s", name);
+    return w;
+}
+
+}  // namespace
+
+void TestUpscalingQcWindow::init() {
+    Test::reset_host();
+    Durvex_gui_init::initialize();
+    make_grids();
+}
+
+void TestUpscalingQcWindow::cleanup() {
+    for (Orvane::XMQShell* shell : Orvane::XMQShell::shells()) delete shell;
+    Durvex_gui_init::terminate();
+}
+
+// Opened with both grids and properties, the window runs the check at once and shows it: the two
+// histograms (bars of codes for an indicator), the profile of each side, the statistics, and for
+// permeability the flow figures, with a choice of the component when there are three.
+void TestUpscalingQcWindow::showsTheCheck_data() {
+    QTest::addColumn<QString>("fine");
+    QTest::addColumn<QString>("coarse");
+    QTest::addColumn<int>("components");
+    QTest::addColumn<int>("statistics_rows");
+    QTest::addColumn<int>("profile_series");
+    QTest::addColumn<bool>("flow");
+    QTest::newRow("porosity") << "phi"
+                              << "phi" << 1 << 8 << 2 << false;
+    QTest::newRow("permeability, one name") << "k"
+                                            << "KI" << 1 << 8 << 2 << true;
+    QTest::newRow("permeability along I, J, K") << "k k k"
+                                                << "KI KJ KK" << 3 << 8 << 2 << true;
+    // Codes 1 to 4 on the fine side, 1 and 3 on the coarse one.
+    QTest::newRow("indicator") << "facies"
+                               << "facies" << 1 << 5 << 8 << false;
+}
+
+void TestUpscalingQcWindow::showsTheCheck() {
+    QFETCH(QString, fine);
+    QFETCH(QString, coarse);
+    QFETCH(int, components);
+    QFETCH(int, statistics_rows);
+    QFETCH(int, profile_series);
+    QFETCH(bool, flow);
+    const QStringList f = fine.split(' '), c = coarse.split(' ');
+    Orvane::ICommandStub args{{"sgrid", "fine"},
+                              {"coarse", "coarse"},
+                              {"property", f[0].toStdString()},
+                              {"coarse_property", c[0].toStdString()}};
+    if (f.size() == 3)
+        for (const char* key : {"property_j", "property_k"}) args.set(key, "k");
+    if (c.size() == 3) {
+        args.set("coarse_property_j", c[1].toStdString());
+        args.set("coarse_property_k", c[2].toStdString());
+    }
+    OQUpscalingQcDialog* d = open(args);
+    QVERIFY2(d->report(), Test::message_dump().c_str());
+    QCOMPARE(int(d->report()->comparisons.size()), components);
+    QCOMPARE(child<QComboBox>(d, "component_cb")->isVisibleTo(d->window()), components > 1);
+    QChart* histogram = child<QChartView>(d, "histogram_view")->chart();
+    const bool indicator = fine == "facies";
+    QCOMPARE(histogram->series().size(), indicator ? 1 : 2);
+    if (indicator)
+        QCOMPARE(qobject_cast<QBarSeries*>(histogram->series()[0])->barSets().size(), 2);
+    else
+        QVERIFY(qobject_cast<QAreaSeries*>(histogram->series()[1]));
+    QCOMPARE(child<QChartView>(d, "profile_view")->chart()->series().size(), profile_series);
+    auto* statistics = child<QTableWidget>(d, "statistics_table");
+    QCOMPARE(statistics->rowCount(), statistics_rows);
+    QCOMPARE(child<QWidget>(d, "flow_table")->isVisibleTo(d->window()), flow);
+    if (!indicator) {
+        // The fine mean: 0.175 of porosity, 10 of permeability.
+        QCOMPARE(statistics->item(0, 0)->text(), QString("mean"));
+        QCOMPARE(statistics->item(0, 1)->text(), QString(fine == "phi" ? "0.175" : "10"));
+    }
+    if (components == 3) {
+        // Along K: the coarse 13 against the fine 10.
+        child<QComboBox>(d, "component_cb")->setCurrentIndex(2);
+        QCOMPARE(statistics->item(0, 2)->text(), QString("13"));
+    }
+}
+
+// Green within 5 %, amber within 20 %, red beyond.
+void TestUpscalingQcWindow::flowDifferencesColouredBySize() {
+    OQUpscalingQcDialog* d = open({{"sgrid", "fine"},
+                                   {"coarse", "coarse"},
+                                   {"property", "k"},
+                                   {"coarse_property", "KI"},
+                                   {"coarse_property_j", "KJ"},
+                                   {"coarse_property_k", "KK"}});
+    QVERIFY2(d->report() && d->report()->flow, Test::message_dump().c_str());
+    auto* flow = child<QTableWidget>(d, "flow_table");
+    QCOMPARE(flow->rowCount(), 3);
+    const QString expected[3] = {"+2.00%", "+15.00%", "+30.00%"};
+    const QColor colours[3] = {QColor(200, 235, 200), QColor(255, 224, 178), QColor(255, 190, 190)};
+    for (int a = 0; a < 3; ++a) {
+        QCOMPARE(flow->item(a, 3)->text(), expected[a]);
+        QCOMPARE(flow->item(a, 3)->background().color(), colours[a]);
+    }
+}
+
+// Opened on a coarse grid that carries checks, the window takes the grids and properties of the
+// last one; opened on a fine grid, the coarse grid of its upgridding record.
+void TestUpscalingQcWindow::proposesTheGridsOfAnEarlierCheck() {
+    OQUpscalingQcDialog* first = open(
+        {{"sgrid", "fine"}, {"coarse", "coarse"}, {"property", "phi"}, {"coarse_property", "phi"}});
+    QVERIFY(first->report());
+    OQUpscalingQcDialog* again = open({{"sgrid", "coarse"}});
+    QVERIFY2(again->report(), Test::message_dump().c_str());
+    QCOMPARE(again->report()->fine_grid, std::string("fine"));
+    QCOMPARE(again->report()->comparisons.front().coarse_property, std::string("phi"));
+    QCOMPARE(child<QComboBox>(again, "fine_property_i_cb")->currentText(), QString("phi"));
+}
+
+// A check the host refuses shows nothing, not the figures kept from an earlier one.
+void TestUpscalingQcWindow::refusedCheckShowsNoFigures() {
+    OQUpscalingQcDialog* d = open(
+        {{"sgrid", "fine"}, {"coarse", "coarse"}, {"property", "phi"}, {"coarse_property", "phi"}});
+    QVERIFY(d->report());
+    auto* coarse_box = child<QComboBox>(d, "coarse_property_i_cb");
+    coarse_box->setCurrentIndex(coarse_box->findText("KI"));  // permeability against porosity
+    QVERIFY(!d->run_check());
+    QVERIFY(!d->report());
+    QVERIFY(Test::message_dump().find("not porosity") != std::string::npos);
+    QCOMPARE(child<QTableWidget>(d, "statistics_table")->rowCount(), 0);
+    QCOMPARE(child<QChartView>(d, "histogram_view")->chart()->series().size(), 0);
+    QVERIFY(child<QLabel>(d, "summary_label")->text().startsWith("No figures"));
+}
+
+void TestUpscalingQcWindow::argumentsOfAnUpscaleCommand_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("expected");  // key=value pairs, blank-separated; empty: none
+    QTest::newRow("porosity") << "orvane on SGrid fine upscale_porosity  fine_region_name top "
+                                 "fine_porosity phi Coarse coarse coarse_region_name everywhere "
+                                 "coarse_porosity poro mapper \"geometric\" upscaler \"Power\""
+                              << "coarse=coarse coarse_property=poro coarse_region=everywhere "
+                                 "fine_region=top mapper=geometric property=phi sgrid=fine";
+    QTest::newRow("permeability tensor")
+        << "orvane on SGrid fine upscale_permeability fine_region_name a+b fine_Perm_I kx "
+           "fine_Perm_J ky fine_Perm_K kz Coarse c coarse_region_name everywhere coarse_Perm_I PI "
+           "coarse_Perm_J PJ coarse_Perm_K PK mapper \"k-constrained geometric\""
+        << "coarse=c coarse_property=PI coarse_property_j=PJ coarse_property_k=PK "
+           "coarse_region=everywhere mapper=k-constrained_geometric property=kx property_j=ky "
+           "property_k=kz sgrid=fine";
+    QTest::newRow("another command") << "orvane on SGrid fine sgrid_fill_layering_info"
+                                     << "";
+    QTest::newRow("no fine property") << "orvane on SGrid fine upscale_indicator Coarse c "
+                                         "coarse_indicator f"
+                                      << "";
+}
+
+void TestUpscalingQcWindow::argumentsOfAnUpscaleCommand() {
+    QFETCH(QString, command);
+    QFETCH(QString, expected);
+    const std::optional<Orvane::ICommandStub> args =
+        OQUpscalingQcDialog::arguments_for(command.toStdString() + '\0');
+    QCOMPARE(bool(args), !expected.isEmpty());
+    if (!args) return;
+    QStringList got;
+    for (const char* key :
+         {"coarse", "coarse_property", "coarse_property_j", "coarse_property_k", "coarse_region",
+          "fine_region", "mapper", "property", "property_j", "property_k", "sgrid"}) {
+        std::string v;
+        if (args->get(key, v))
+            got << QString("%1=%2").arg(key, QString::fromStdString(v).replace(' ', '_'));
+    }
+    QCOMPARE(got.join(' '), expected);
+}
+
+// "Save Numbers..." under the statistics writes them with the flow figures, tab-separated.
+void TestUpscalingQcWindow::exportsTheFigures() {
+    OQUpscalingQcDialog* d = open(
+        {{"sgrid", "fine"}, {"coarse", "coarse"}, {"property", "k"}, {"coarse_property", "KI"}});
+    QVERIFY(d->report());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("figures.txt");
+    Test::ScriptedAnswerer answers;
+    answers.file_answers.push_back(path.toStdString());
+    const QList<OQChartExportBar*> bars = d->window()->findChildren<OQChartExportBar*>();
+    QCOMPARE(bars.size(), 3);
+    OQChartExportBar* figures = nullptr;
+    for (OQChartExportBar* b : bars)
+        if (b->baseName().endsWith("_figures")) figures = b;
+    QVERIFY(figures);
+    figures->tableButton()->click();
+    QCOMPARE(answers.file_requests.front(), std::string("qc_coarse_KI_figures.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.front(), QString("figure\tfine k\tcoarse KI\tdifference"));
+    QCOMPARE(lines.size(), 1 + 8 + 3);
+    QVERIFY(lines[1].startsWith("mean\t10\t10.199999809265137\t"));
+    const QStringList k = lines.back().split('\t');
+    QCOMPARE(k.size(), 4);
+    QCOMPARE(k[0], QString("effective permeability along K"));
+    QVERIFY2(std::abs(k[1].toDouble() - 10) < 1e-8 && std::abs(k[3].toDouble() - 0.02) < 1e-6,
+             qPrintable(lines.back()));
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <QObject>
+
+class TestUpscalingQcWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void cleanup();
+    void showsTheCheck_data();
+    void showsTheCheck();
+    void flowDifferencesColouredBySize();
+    void proposesTheGridsOfAnEarlierCheck();
+    void refusedCheckShowsNoFigures();
+    void argumentsOfAnUpscaleCommand_data();
+    void argumentsOfAnUpscaleCommand();
+    void exportsTheFigures();
+};

@@ -201,8 +201,11 @@ bool PropertyUpscaler::run(const UpscaleRequest& r) {
     for (size_t a = 0; a < r.coarse_names.size(); ++a)
         if (a == 0 || r.coarse_names[a] != r.coarse_names[a - 1])
             names += (names.empty() ? "" : " ") + r.coarse_names[a];
-    Orvane::Logger::info("upscale_%1: %2 on %3 (%4 cells)\n", r.property_class, names,
-                         r.coarse->name(), r.coarse->cell_count());
+    std::string replaced;
+    for (const std::string& name : r.replaced) replaced += " " + name;
+    Orvane::Logger::info("upscale_%1: %2 on %3 (%4 cells)%5\n", r.property_class, names,
+                         r.coarse->name(), r.coarse->cell_count(),
+                         replaced.empty() ? "" : "; replaces the earlier" + replaced);
     return true;
 }
 

@@ -129,6 +129,13 @@ bool UpscaleRequest::read(const Orvane::Command& c, const std::string& cls, Upsc
         std::string name;
         if (!o.require_name(key, name)) return false;
         r.coarse_names.push_back(name);
+        // Replacing porosity by permeability (or the like) under one name would pass unseen.
+        if (const Orvane::GridProperty* old = r.coarse->find_property(name)) {
+            if (old->class_name() != cls)
+                return o.fail("the coarse property \"" + name + "\" holds " + old->class_name() +
+                              " values, not " + cls + "; choose another name");
+            if (!contains(r.replaced, name)) r.replaced.push_back(name);
+        }
     }
 
     if (!o.require_text("mapper", r.mapper)) return false;

@@ -33,6 +33,8 @@ struct UpscaleRequest {
     // permeability.
     std::vector<const Orvane::GridProperty*> fine_properties;
     std::vector<std::string> coarse_names;
+    // Coarse names already held by properties of the same class, which the result replaces.
+    std::vector<std::string> replaced;
     std::string mapper;
     std::string method;
     Kind kind = Kind::Scalar;

@@ -45,10 +45,18 @@ bool set_attribute(const Command& c) {
         return false;
     }
     // Readers of the clips take them as numbers: a value that is not one would be dropped
-    // without a word when the property is drawn.
+    // without a word when the property is drawn. Percentile clips are percentages.
+    const std::string& key = c.args[0];
+    const bool percentile = key == "pclip" || key == "low_pclip" || key == "high_pclip";
     double number = 0;
-    if ((c.args[0] == "low_clip" || c.args[0] == "high_clip") && !parse_double(c.args[2], number)) {
-        Logger::error("set attribute: %1 needs a number, not \"%2\"\n", c.args[0], c.args[2]);
+    if ((percentile || key == "low_clip" || key == "high_clip") &&
+        !parse_double(c.args[2], number)) {
+        Logger::error("set attribute: %1 needs a number, not \"%2\"\n", key, c.args[2]);
+        return false;
+    }
+    if (percentile && (number < 0 || number > 100)) {
+        Logger::error("set attribute: %1 needs a percentage from 0 to 100, not %2\n", key,
+                      c.args[2]);
         return false;
     }
     Style* style = target_style(c);

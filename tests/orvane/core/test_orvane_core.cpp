@@ -203,6 +203,12 @@ void TestOrvaneCore::numeric_attributes_need_numbers_data() {
                                        << "inf" << false;
     QTest::newRow("other attribute text") << "scale_function"
                                           << "log" << true;
+    QTest::newRow("percentile clip") << "pclip"
+                                     << "2.5" << true;
+    QTest::newRow("low percentile text") << "low_pclip"
+                                         << "five" << false;
+    QTest::newRow("high percentile above 100") << "high_pclip"
+                                               << "101" << false;
 }
 
 void TestOrvaneCore::numeric_attributes_need_numbers() {
@@ -216,11 +222,12 @@ void TestOrvaneCore::numeric_attributes_need_numbers() {
                                             " value " + value.toStdString()),
              accepted);
     QCOMPARE(QString::fromStdString(style->attribute(key.toStdString())), accepted ? value : "old");
+    const std::vector<std::string> errors = Durvex::Test::messages_at(MessageLevel::Error);
     if (!accepted)
-        QCOMPARE(
-            Durvex::Test::messages_at(MessageLevel::Error),
-            std::vector<std::string>{"set attribute: " + key.toStdString() +
-                                     " needs a number, not \"" + value.toStdString() + "\"\n"});
+        QVERIFY2(errors.size() == 1 &&
+                     errors[0].starts_with("set attribute: " + key.toStdString() + " needs a ") &&
+                     errors[0].find(value.toStdString()) != std::string::npos,
+                 Durvex::Test::message_dump().c_str());
 }
 
 // A long session keeps a bounded log and says how much of it went.

@@ -346,6 +346,34 @@ class UpscaleVerbsTest : public QObject {
         QVERIFY(close(value(coarse, "porosity", 0, 0, 1), bottom));
     }
 
+    // An existing coarse property of the name is replaced only by one of its own class.
+    void coarse_property_keeps_its_class_data() {
+        QTest::addColumn<QString>("existing_class");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("permeability named porosity") << "permeability" << false
+                                                     << "upscale_porosity: the coarse property "
+                                                        "\"porosity\" holds permeability values, "
+                                                        "not porosity; choose another name\n";
+        QTest::newRow("porosity replaced") << "porosity" << true
+                                           << "upscale_porosity: porosity on coarse (8 cells); "
+                                              "replaces the earlier porosity\n";
+    }
+    void coarse_property_keeps_its_class() {
+        QFETCH(QString, existing_class);
+        QFETCH(bool, accepted);
+        QFETCH(QString, message);
+        Orvane::SGrid* fine = Test::make_grid("fine", 4, 4, 4);
+        Test::add_linear_property(fine, "phi", "porosity", 0, 0, 0, 0.25);
+        Orvane::SGrid* coarse = make_coarse();
+        Test::add_linear_property(coarse, "porosity", existing_class.toStdString(), 0, 0, 0, 7);
+        QCOMPARE(run(porosity_command("Power", " power 1")), accepted);
+        QCOMPARE(QString::fromStdString(Test::messages().back().text), message);
+        QCOMPARE(QString::fromStdString(coarse->find_property("porosity")->class_name()),
+                 accepted ? QString("porosity") : existing_class);
+        QCOMPARE(value(coarse, "porosity", 1, 1, 1), accepted ? 0.25f : 7.0f);
+    }
+
     // Each refusal names the problem and leaves the coarse grid as it was.
     void refusals_data() {
         QTest::addColumn<QString>("from");

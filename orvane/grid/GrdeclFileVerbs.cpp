@@ -137,6 +137,11 @@ bool GrdeclFileVerbs::import_egrid(const Command& command) {
             }
         }
     }
+    std::error_code size_error;
+    uint64_t bytes = fs::file_size(path, size_error);
+    if (!init.empty()) bytes += fs::file_size(init, size_error);
+    PercentageJobTracer job("Reading " + fs::path(path).filename().string(),
+                            size_error ? 0 : int64_t(bytes), "bytes");
     EgridReader reader;
     GrdeclDeck deck;
     if (!reader.read(path, init, deck)) return args.fail(reader.error());

@@ -11,6 +11,7 @@
 #include "FactoryLib.h"
 #include "FaultBlockFinder.h"
 #include "GridObjCellMapper.h"
+#include "PercentageJobTracer.h"
 #include "SGrid.h"
 #include "SGridUpgriddingActivityData.h"
 #include "Strings.h"
@@ -50,6 +51,7 @@ void SGridCellMapper::geometric(const Request& r, std::vector<long>& coarse_of) 
     const CellLocator locator(r.coarse->geometry(), true);
     const auto& g = r.fine->geometry();
     tbb::parallel_for(Range(0, size_t(g.nj()) * size_t(g.nk())), [&](const Range& range) {
+        Orvane::PercentageJobTracer::check_current();
         // Neighbouring fine centres mostly fall in the same coarse cell or the next one: each
         // look-up starts from the cell found last, each row from the start of the row before.
         long row_hint = -1;

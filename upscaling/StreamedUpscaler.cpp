@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "FineValuePreprocessor.h"
+#include "PercentageJobTracer.h"
 #include "SGrid.h"
 #include "SGridCellMapper.h"
 #include "StreamingAverage.h"
@@ -85,6 +86,7 @@ bool StreamedUpscaler::compute(const UpscaleRequest& r, CoarseValues& out, std::
                         if (r.coarse_mask[c]) feed(i, j, k, c);
                     }
             for (int ci = 0; ci < cg.ni(); ++ci) finish(cg.cell_index(ci, cj, ck));
+            Orvane::PercentageJobTracer::advance_current(cg.ni());
         });
     } else {
         std::shared_ptr<const SGridCellMapper::MappedCells> mapped;
@@ -98,6 +100,8 @@ bool StreamedUpscaler::compute(const UpscaleRequest& r, CoarseValues& out, std::
                     feed(i, run.j, run.k, size_t(run.coarse));
             }
             for (size_t c = runs.job_coarse[job]; c < runs.job_coarse[job + 1]; ++c) finish(c);
+            Orvane::PercentageJobTracer::advance_current(
+                int64_t(runs.job_coarse[job + 1] - runs.job_coarse[job]));
         });
     }
 

@@ -676,6 +676,12 @@ void OQFlowUnitWidget::resizeOQFlowUnitPanel(int column) {
                                ? 0
                                : std::max(vheader->minimumWidth(), vheader->sizeHint().width());
         const int width = header + table_->columnWidth(0) + 2;
+        // The buttons keep their whole width: column 0 widens below them instead.
+        const int missing = button_column_->minimumSizeHint().width() - width;
+        if (missing > 0) {
+            table_->setColumnWidth(0, table_->columnWidth(0) + missing);
+            return;  // the header's resize signal fits the column again
+        }
         button_column_->setFixedWidth(width);
         return;
     }

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CellMapping.h"
-#include "MappedRuns.h"
+#include "MappedCells.h"
 
 namespace Durvex {
 
@@ -26,10 +25,7 @@ class CellMappingCache {
         bool fault_management = false;
         std::span<const unsigned char> fine_mask, coarse_mask;  // kept as copies
     };
-    struct Entry {
-        CellMapping lists;
-        MappedRuns runs;
-    };
+    using Entry = MappedCells;
 
     static CellMappingCache& instance();
 

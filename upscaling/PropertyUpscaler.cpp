@@ -165,7 +165,7 @@ bool PropertyUpscaler::compute_with_lists(const UpscaleRequest& r, CoarseValues&
                                           std::string& error) {
     SGridCellMapper::Request m{r.fine,      r.coarse,      r.mapper,
                                r.fine_mask, r.coarse_mask, r.fault_management};
-    std::shared_ptr<const SGridCellMapper::MappedCells> mapped;
+    std::shared_ptr<const MappedCells> mapped;
     if (!SGridCellMapper::mapped(m, mapped, error)) return false;
     const FineValuePreprocessor::Rules rules = r.value_rules();
     // A property given for several axes is prepared once and shared.
@@ -187,7 +187,7 @@ bool PropertyUpscaler::compute_with_lists(const UpscaleRequest& r, CoarseValues&
                 for (size_t c = range.begin(); c < range.end(); ++c) fallback[c] |= f[c];
             });
     }
-    average_lists(r, mapped->lists, values, fallback, out);
+    average_lists(r, mapped->lists(), values, fallback, out);
     return true;
 }
 

@@ -193,40 +193,6 @@ void SGridCellMapper::keep_fault_blocks(const Request& r, std::vector<long>& coa
     }
 }
 
-void SGridCellMapper::to_lists(const std::vector<long>& coarse_of, size_t coarse_count,
-                               CellMapping& mapping) {
-    // A counting sort on several threads: each chunk of fine cells counts its cells per coarse
-    // cell, and fills the places after those of the chunks before it, so every list comes out
-    // ascending whatever the number of threads.
-    const size_t chunks = std::min<size_t>(size_t(tbb::this_task_arena::max_concurrency()),
-                                           coarse_of.size() / 4096 + 1);
-    const size_t n = coarse_count, fine_count = coarse_of.size();
-    auto chunk_begin = [&](size_t chunk) { return fine_count * chunk / chunks; };
-    std::vector<size_t> count(chunks * n, 0);  // [chunk * n + coarse]
-    tbb::parallel_for(size_t(0), chunks, [&](size_t chunk) {
-        size_t* mine = count.data() + chunk * n;
-        for (size_t f = chunk_begin(chunk); f < chunk_begin(chunk + 1); ++f)
-            if (coarse_of[f] >= 0) ++mine[size_t(coarse_of[f])];
-    });
-    mapping.start.assign(n + 1, 0);
-    size_t total = 0;
-    for (size_t c = 0; c < n; ++c) {
-        mapping.start[c] = total;
-        for (size_t chunk = 0; chunk < chunks; ++chunk) {
-            const size_t here = count[chunk * n + c];
-            count[chunk * n + c] = total;  // from now on: where the chunk's next cell goes
-            total += here;
-        }
-    }
-    mapping.start[n] = total;
-    mapping.fine.resize(total);
-    tbb::parallel_for(size_t(0), chunks, [&](size_t chunk) {
-        size_t* next = count.data() + chunk * n;
-        for (size_t f = chunk_begin(chunk); f < chunk_begin(chunk + 1); ++f)
-            if (coarse_of[f] >= 0) mapping.fine[next[size_t(coarse_of[f])]++] = long(f);
-    });
-}
-
 void SGridCellMapper::to_runs(const Orvane::SGridGeometry& g, const std::vector<long>& coarse_of,
                               size_t coarse_count, MappedRuns& runs) {
     // The runs of each row of fine cells, rows on several threads, then joined in row order.
@@ -287,9 +253,10 @@ bool SGridCellMapper::mapped(const Request& r, std::shared_ptr<const MappedCells
     if (kept && (out = CellMappingCache::instance().find(key))) return true;
     std::vector<long> fine_to_coarse;
     if (!coarse_of(r, fine_to_coarse, error)) return false;
-    auto cells = std::make_shared<MappedCells>();
-    to_lists(fine_to_coarse, r.coarse->cell_count(), cells->lists);
-    to_runs(r.fine->geometry(), fine_to_coarse, r.coarse->cell_count(), cells->runs);
+    MappedRuns runs;
+    to_runs(r.fine->geometry(), fine_to_coarse, r.coarse->cell_count(), runs);
+    auto cells = std::make_shared<MappedCells>(std::move(runs), r.coarse->cell_count(),
+                                               r.fine->geometry().ni(), r.fine->geometry().nj());
     if (kept) CellMappingCache::instance().store(key, cells);
     out = std::move(cells);
     return true;

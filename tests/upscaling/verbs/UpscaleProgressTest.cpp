@@ -6,6 +6,7 @@
 #include "Durvex_upscaling_init.h"
 #include "HostFixture.h"
 #include "SGrid.h"
+#include "SGridActivityData.h"
 #include "ScriptedProgress.h"
 #include "TestGrids.h"
 #include "VerbTests.h"
@@ -28,17 +29,22 @@ void make_grids() {
         "coarse", Orvane::SGridGeometry::box(4, 4, 4, 30.0, 30.0, 3.0, 1000.0)));
 }
 
-std::vector<std::string> coarse_contents() {
-    const Orvane::SGrid* coarse = Orvane::DarezerLib::instance()->find_sgrid("coarse");
-    std::vector<std::string> names = coarse->names("properties");
-    for (const std::string& r : coarse->names("regions")) names.push_back("region " + r);
+// What a command may add to either grid: properties, regions, activity records.
+std::vector<std::string> contents() {
+    std::vector<std::string> names;
+    for (const char* name : {"fine", "coarse"}) {
+        const Orvane::SGrid* g = Orvane::DarezerLib::instance()->find_sgrid(name);
+        for (const std::string& p : g->names("properties")) names.push_back("property " + p);
+        for (const std::string& r : g->names("regions")) names.push_back("region " + r);
+        for (const auto* a : g->activities()) names.push_back("activity " + a->name());
+    }
     return names;
 }
 
 }  // namespace
 
-// The upscale commands report coarse cells done and stop, when cancelled, with the coarse grid
-// as it was.
+// The upscale commands report coarse cells done, the quality check its stages; cancelled, each
+// stops with both grids as they were.
 class UpscaleProgressTest : public QObject {
     Q_OBJECT
   private slots:
@@ -52,6 +58,9 @@ class UpscaleProgressTest : public QObject {
     void reportsAndCancels_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("end");  // the last label after the title
+        QTest::addColumn<std::vector<int>>("cancelAt");
+        const std::vector<int> cells{1, 32, 64};
         const QString tail = " create_region_if_problems 1";
         QTest::newRow("flow-based permeability")
             << "orvane on SGrid fine upscale_permeability fine_Perm_I k fine_Perm_J k "
@@ -59,23 +68,33 @@ class UpscaleProgressTest : public QObject {
                "coarse_Perm_K PermK mapper \"geometric\" upscaler \"DiagTensor\" boundary "
                "Confined" +
                    tail
-            << "Upscaling permeability onto coarse";
+            << "Upscaling permeability onto coarse"
+            << ": 64 of 64 coarse cells" << cells;
         QTest::newRow("streamed porosity")
             << "orvane on SGrid fine upscale_porosity fine_porosity phi Coarse coarse "
                "coarse_porosity porosity mapper \"geometric\" upscaler \"Power\" power 1" +
                    tail
-            << "Upscaling porosity onto coarse";
+            << "Upscaling porosity onto coarse"
+            << ": 64 of 64 coarse cells" << cells;
+        QTest::newRow("quality check")
+            << "orvane on SGrid fine upscaling_qc coarse fine fine_Perm_I k fine_Perm_J k "
+               "fine_Perm_K k coarse_Perm_I k coarse_Perm_J k coarse_Perm_K k"
+            << "Checking the upscaling of fine onto fine"
+            << ": 4 of 4 stages" << std::vector<int>{1, 2, 4};
     }
     void reportsAndCancels() {
         QFETCH(QString, command);
         QFETCH(QString, title);
+        QFETCH(QString, end);
+        QFETCH(std::vector<int>, cancelAt);
         const std::string line = command.toStdString();
-        const std::vector<std::string> before = coarse_contents();
+        const std::vector<std::string> before = contents();
         const auto run = [&] {
             return Test::run_on_one_thread(
                 [&] { return Orvane::CommandExecuterAction::execute(line); });
         };
-        for (int at : {1, 32, 64, 0}) {  // the first, a middle and the last cell; then uncancelled
+        cancelAt.push_back(0);  // at last uncancelled
+        for (int at : cancelAt) {
             Test::ScriptedProgress progress(at);
             const bool ok = run();
             QCOMPARE(progress.reports().size(), size_t(1));
@@ -84,13 +103,12 @@ class UpscaleProgressTest : public QObject {
             if (at > 0) {
                 QVERIFY(!ok);
                 QVERIFY(progress.cancelled());
-                QCOMPARE(coarse_contents(), before);
+                QCOMPARE(contents(), before);
             } else {
                 QVERIFY2(ok, Test::message_dump().c_str());
-                QCOMPARE(report.steps, 64);
                 QVERIFY(report.advances.size() >= 3);
-                QCOMPARE(report.advances.back(), 64);
-                QCOMPARE(report.labels.back(), title.toStdString() + ": 64 of 64 coarse cells");
+                QCOMPARE(report.advances.back(), report.steps);
+                QCOMPARE(QString::fromStdString(report.labels.back()), title + end);
             }
         }
     }

@@ -1383,16 +1383,29 @@ class TestPropertyUpscaleWizard : public QObject {
         QCOMPARE(shown, text);
     }
 
+    // At the size the wizard opens with, every widget of the page shown lies inside the window.
     void grab_pages() {
         Probe* w = open_wizard();
-        w->resize(640, 520);
         const QString dir = qEnvironmentVariable("DURVEX_GRAB_DIR");
         auto grab = [&](const QString& name) {
             // Pages shown for the first time lay themselves out in posted events.
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            for (QWidget* child : w->findChildren<QWidget*>()) {
+                if (child->isWindow() || !child->isVisibleTo(w)) continue;
+                const QRect r(child->mapTo(w, QPoint(0, 0)), child->size());
+                QVERIFY2(
+                    w->rect().contains(r),
+                    qPrintable(QString("%1: %2 \"%3\" at %4,%5 %6x%7 in %8x%9")
+                                   .arg(name, child->metaObject()->className(), child->objectName())
+                                   .arg(r.x())
+                                   .arg(r.y())
+                                   .arg(r.width())
+                                   .arg(r.height())
+                                   .arg(w->width())
+                                   .arg(w->height())));
+            }
             const QPixmap shot = w->grab();
-            QVERIFY(!shot.isNull());
             if (!dir.isEmpty())
                 QVERIFY(shot.save(QDir(dir).filePath("propupscale_" + name + ".png")));
         };

@@ -482,4 +482,10 @@ void TestModelFiles::unit_colours_follow_the_grid() {
                     "\" zonation \"" + path("m.zones") + "\""));
     QCOMPARE(contents(path("m.zones")),
              QByteArray("'Top ''A''' 1 - 2 #ff0000\n'Base' 3 - 5 #ffd700\n"));
+    // Units made later from the zonation keep the colours too.
+    QVERIFY(fx::run("orvane import_grdecl name z file \"" + path("g.grdecl") + "\" zonation \"" +
+                    path("g.zones") + "\" units 0"));
+    QVERIFY(fx::run("orvane on SGrid z sgrid_fill_layering_info"));
+    QCOMPARE(DarezerLib::instance()->find_sgrid("z")->sgrid_activity_model()->layers()[1].colour(),
+             std::string("#ffd700"));
 }

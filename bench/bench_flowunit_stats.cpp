@@ -78,7 +78,8 @@ int main() {
     std::string units_text;
     for (int l = 0; l < nk; ++l) {
         units.push_back(1 + l * units_count / nk);
-        units_text += (l ? "," : "") + std::to_string(units.back());
+        if (l) units_text += ',';
+        units_text += std::to_string(units.back());
     }
 
     std::vector<double> volumes(grid->cell_count());

@@ -130,5 +130,9 @@ int main() {
     const double t_split =
         best_time([&] { out = Orvane::SGridSubdivider::subdivide(*grid, "s", split); });
     report("subdivide K (each layer x2)", t_split, *out, "output", 3);
+    // Part of it the host's geometry spends before the subdivision writes a depth: its arrays
+    // come zero-filled.
+    const double t_geometry = best_time([&] { Orvane::SGridGeometry g(ni, nj, 2 * nk); });
+    std::printf("  of which the new geometry's zero-filled arrays: %.2f ms\n", t_geometry * 1e3);
     return 0;
 }

@@ -141,3 +141,60 @@ void TestResizeLayout::selector_row_stays_put() {
     QVERIFY2(rect_in(edit, window).left() - text_end >= 4,
              qPrintable(QString("%1 px").arg(rect_in(edit, window).left() - text_end)));
 }
+
+void TestResizeLayout::hidden_texts_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("text");
+    const std::pair<const char*, const char*> windows[] = {
+        {"merge", "Merge SGrid Sections"},
+        {"subdivide", "Subdivide SGrid Sections"},
+        {"upscale", "Create SGrid for Upscaling"},
+        {"downscale", "Create SGrid for Downscaling"},
+    };
+    const char* descriptions[] = {
+        "Create new SGrid by merging cell sections of existing SGrid",
+        "Create new SGrid by subdividing cell sections of existing SGrid",
+        "Create new SGrid for upscaling\nby merging cells of existing SGrid",
+        "Create new SGrid for downscaling\nby subdividing cells of existing SGrid",
+    };
+    for (int i = 0; i < 4; ++i) {
+        const QString kind = windows[i].first;
+        const auto row = [&kind](const char* what, const QString& text) {
+            QTest::addRow("%s %s", qPrintable(kind), what) << kind << what << text;
+        };
+        row("title", windows[i].second);
+        row("description", descriptions[i]);
+        row("OK tip", "Apply (close window)");
+        row("Apply tip", "Apply (leave window open)");
+        row("Cancel tip", "Cancel (close window)");
+        row("Help tip", "Launch help");
+        row("selector title", "Based on Stratigraphic Grid");
+        row("selector tip", "Select the stratigraphic grid you want to work on.");
+    }
+}
+
+// The texts a user only sees on the title bar, in the header or in a tool tip.
+void TestResizeLayout::hidden_texts() {
+    QFETCH(QString, kind);
+    QFETCH(QString, what);
+    QFETCH(QString, text);
+    make_grid("g", 4, 3, 2);
+    OQSGSectionDialog* dialog = open_shown(kind, "g");
+    QVERIFY(dialog);
+    QWidget* window = content(dialog);
+    auto* selector = window->findChild<Orvane::OQGObjSelector*>();
+    QString shown;
+    if (what == "title") shown = window->windowTitle();
+    if (what == "description")
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->text() == text && label->isVisible()) shown = text;
+    if (QStringList{"OK tip", "Apply tip", "Cancel tip", "Help tip"}.contains(what)) {
+        QAbstractButton* b = button(dialog, what.section(' ', 0, 0));
+        QVERIFY(b);
+        shown = b->toolTip();
+    }
+    if (what == "selector title") shown = selector->label()->text();
+    if (what == "selector tip") shown = selector->toolTip();
+    QCOMPARE(shown, text);
+}

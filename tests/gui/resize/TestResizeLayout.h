@@ -12,4 +12,6 @@ class TestResizeLayout : public QObject {
     void nothing_crushed();
     void selector_row_stays_put_data();
     void selector_row_stays_put();
+    void hidden_texts_data();
+    void hidden_texts();
 };

@@ -144,7 +144,7 @@ bool BinaryKeywordReader::read_values(Array& array, bool keep) {
         if (array.is_text())
             array.texts.reserve(array.count);
         else
-            array.numbers.reserve(array.count);
+            array.numbers.resize(array.count);
     }
     // The kind of values is decided once, not per value.
     enum class Kind { Text, Double, Real, Logi, Int };
@@ -154,6 +154,7 @@ bool BinaryKeywordReader::read_values(Array& array, bool keep) {
                       : array.type == "LOGI" ? Kind::Logi
                                              : Kind::Int;
     uint64_t left = array.count;
+    double* number = array.numbers.data();  // the next value of a number array
     while (left > 0) {
         const uint64_t record_at = position_;
         uint32_t lead = 0;
@@ -190,7 +191,7 @@ bool BinaryKeywordReader::read_values(Array& array, bool keep) {
                     if (big_endian_) bits = swap64(bits);
                     double v;
                     std::memcpy(&v, &bits, 8);
-                    array.numbers.push_back(v);
+                    *number++ = v;
                 }
                 break;
             default:
@@ -200,9 +201,9 @@ bool BinaryKeywordReader::read_values(Array& array, bool keep) {
                     if (big_endian_) bits = swap32(bits);
                     float f;
                     std::memcpy(&f, &bits, 4);
-                    array.numbers.push_back(kind == Kind::Real   ? double(f)
-                                            : kind == Kind::Logi ? (bits != 0 ? 1.0 : 0.0)
-                                                                 : double(int32_t(bits)));
+                    *number++ = kind == Kind::Real   ? double(f)
+                                : kind == Kind::Logi ? (bits != 0 ? 1.0 : 0.0)
+                                                     : double(int32_t(bits));
                 }
         }
     }

@@ -19,9 +19,9 @@ import time
 import numpy as np
 
 
-def read_keywords(path, wanted):
-    """The wanted keywords' values (float32 arrays as the grid holds them, NaN where unset) and
-    the grid's dimensions."""
+def read_keywords(path, wanted, float64_keys=frozenset()):
+    """The wanted keywords' values (float32 arrays as the grid holds them, float64 for the keys
+    in float64_keys, such as the corner depths; NaN where unset) and the grid's dimensions."""
     with open(path) as f:
         lines = [line.split("--", 1)[0] for line in f]
     tokens = " ".join(lines).split()
@@ -34,6 +34,7 @@ def read_keywords(path, wanted):
             dims = tuple(int(t) for t in tokens[i:i + 3])
         end = tokens.index("/", i) if key not in ("GRID", "ECHO", "NOECHO") else i - 1
         if key in wanted:
+            dtype = np.float64 if key in float64_keys else np.float32
             data = tokens[i:end]
             if any("*" in t for t in data):
                 out = []
@@ -43,9 +44,9 @@ def read_keywords(path, wanted):
                         out.extend([float(v) if v else np.nan] * int(n))
                     else:
                         out.append(float(t))
-                found[key] = np.array(out, dtype=np.float32)
+                found[key] = np.array(out, dtype=dtype)
             else:
-                found[key] = np.array(data, dtype=np.float32)
+                found[key] = np.array(data, dtype=dtype)
         i = end + 1
     return dims, found
 

@@ -29,7 +29,7 @@ PROPS = ("PORO", "PERMX", "PERMY", "PERMZ")
 
 
 def read_box(path):
-    dims, kw = read_keywords(path, set(PROPS) | {"COORD", "ZCORN"})
+    dims, kw = read_keywords(path, set(PROPS) | {"COORD", "ZCORN"}, {"COORD", "ZCORN"})
     ni, nj, nk = dims
     coord = kw["COORD"].reshape(nj + 1, ni + 1, 6)
     dx = np.diff(coord[0, :, 0])  # along I

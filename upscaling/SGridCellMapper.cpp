@@ -36,6 +36,39 @@ std::vector<int> axis_map(const std::vector<Orvane::GridCoarseningData::Modifica
     return coarse;
 }
 
+// The cell centres of one row of cells along I, each the same bits as cell_center(): a corner on
+// the pillar shared with the cell before, at the same depth, is taken from it, not recomputed.
+class RowCentres {
+  public:
+    RowCentres(const Orvane::SGridGeometry& g, int j, int k) : g_(g), j_(j), k_(k) {}
+
+    Orvane::Point3 centre(int i) {
+        Orvane::Point3 corner[8];
+        for (int c = 0; c < 8; ++c) {
+            const int di = c & 1, q = c >> 1;  // q: dj + 2 dk
+            const double z = g_.corner_depth(i, j_, k_, c);
+            corner[c] = di == 0 && last_ == i - 1 && right_depth_[q] == z
+                            ? right_[q]
+                            : g_.pillar_point(i + di, j_ + (q & 1), z);
+        }
+        for (int q = 0; q < 4; ++q) {
+            right_[q] = corner[2 * q + 1];
+            right_depth_[q] = g_.corner_depth(i, j_, k_, 2 * q + 1);
+        }
+        last_ = i;
+        Orvane::Point3 sum;
+        for (const Orvane::Point3& p : corner) sum = sum + p;
+        return sum * 0.125;
+    }
+
+  private:
+    const Orvane::SGridGeometry& g_;
+    int j_, k_;
+    int last_ = -2;
+    Orvane::Point3 right_[4];  // the corners of the last cell on its I + 1 pillars
+    double right_depth_[4] = {0, 0, 0, 0};
+};
+
 }  // namespace
 
 bool SGridCellMapper::is_mapper(const std::string& name) {
@@ -59,10 +92,11 @@ void SGridCellMapper::geometric(const Request& r, std::vector<long>& coarse_of) 
             const int j = int(row % size_t(g.nj())), k = int(row / size_t(g.nj()));
             long hint = row_hint;
             bool row_found = false;
+            RowCentres centres(g, j, k);
             for (int i = 0; i < g.ni(); ++i) {
                 const size_t f = g.cell_index(i, j, k);
                 if (!r.fine_mask[f]) continue;
-                const long c = locator.find_near(hint, g.cell_center(i, j, k));
+                const long c = locator.find_near(hint, centres.centre(i));
                 coarse_of[f] = c;
                 if (c < 0) continue;
                 if (!row_found) row_hint = c;

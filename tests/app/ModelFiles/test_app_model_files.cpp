@@ -221,6 +221,10 @@ void TestAppModelFiles::units_show_their_colours() {
     const QColor base = image.pixelColor(view->cell_rect(0, 0, 1).center());
     QCOMPARE(top, QColor(0, 255, 0));
     QVERIFY(base != top && base != QColor(200, 200, 200));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseMove(view, view->cell_rect(0, 0, 1).center());
+    QVERIFY2(view->status_text().endsWith("unit Base"), qPrintable(view->status_text()));
 }
 
 void TestAppModelFiles::file_argument_opens_the_model() {

@@ -234,6 +234,7 @@ void TestAppModelFiles::file_argument_opens_the_model() {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", dir_.filePath("config"));  // its recent files stay here
         p.setProcessEnvironment(env);
         p.start(ORVANE_EXECUTABLE, {file, "--screenshot", dir_.filePath("shot.png")});
         QVERIFY(p.waitForFinished(60000));

@@ -1,7 +1,8 @@
 // FlowUnitStatsManager::execute on 60 x 220 x 85 cells of log-normal permeability, one region,
 // five flow units of 17 layers: Power (arithmetic, volume weighted and not), Median and
-// DykstraParsonCoeff, alone and followed by every getter, against one plain pass summing the
-// property array, and the arithmetic means against the reference script
+// DykstraParsonCoeff, alone and followed by every getter, against the fastest plain pass over the
+// same bytes (the values, the region and, when weighted, the cell volumes, summed with eight
+// accumulators), and the arithmetic means against the reference script
 // bench/reference/layer_means.py on the same grid written as a GRDECL file.
 #include <algorithm>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "DarezerLib.h"
 #include "FlowUnitStatsManager.h"
@@ -37,6 +39,24 @@ const char* verdict(bool ok) {
     return ok ? "meets the target" : "MISSES the target";
 }
 
+// The region's weighted sum in one pass, eight accumulators so that no addition waits on the one
+// before: what plain code reading the same bytes costs at least.
+double reference_pass(const std::vector<float>& values, const std::vector<unsigned char>& region,
+                      const std::vector<double>* weights) {
+    double acc[8] = {};
+    const size_t n = values.size();
+    size_t c = 0;
+    if (weights)
+        for (; c + 8 <= n; c += 8)
+            for (size_t a = 0; a < 8; ++a)
+                acc[a] += region[c + a] ? double(values[c + a]) * (*weights)[c + a] : 0.0;
+    else
+        for (; c + 8 <= n; c += 8)
+            for (size_t a = 0; a < 8; ++a) acc[a] += region[c + a] ? double(values[c + a]) : 0.0;
+    for (; c < n; ++c) acc[0] += region[c] ? double(values[c]) * (weights ? (*weights)[c] : 1) : 0;
+    return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
+}
+
 }  // namespace
 
 int main() {
@@ -58,15 +78,24 @@ int main() {
     std::string units_text;
     for (int l = 0; l < nk; ++l) {
         units.push_back(1 + l * units_count / nk);
-        units_text += (l ? "," : "") + std::to_string(units.back());
+        if (l) units_text += ',';
+        units_text += std::to_string(units.back());
     }
 
+    std::vector<double> volumes(grid->cell_count());
+    const Orvane::SGridGeometry& g = grid->geometry();
+    for (int kk = 0; kk < nk; ++kk)
+        for (int j = 0; j < nj; ++j)
+            for (int i = 0; i < ni; ++i) volumes[g.cell_index(i, j, kk)] = g.cell_volume(i, j, kk);
     double sum = 0;
-    const double pass = best_seconds(5, [&] {
-        sum = 0;
-        for (float v : k->values()) sum += v;
-    });
-    std::printf("one pass over %zu values: %.4f s (sum %.3g)\n", k->values().size(), pass, sum);
+    const double pass =
+        best_seconds(5, [&] { sum = reference_pass(k->values(), region->cells(), nullptr); });
+    const double weighted_pass =
+        best_seconds(5, [&] { sum += reference_pass(k->values(), region->cells(), &volumes); });
+    std::printf(
+        "reference: one pass over %zu values and the region %.4f s, with the volumes %.4f s "
+        "(eight accumulators, best of 5; %.3g)\n",
+        k->values().size(), pass, weighted_pass, sum);
 
     struct Case {
         const char* method;
@@ -79,24 +108,25 @@ int main() {
                           Case{"Median", false, 10}, Case{"DykstraParsonCoeff", false, 10}}) {
         bool ok = true;
         const double t = best_seconds(5, [&] {
-            ok = manager.execute(grid, units, property, "main", c.method, c.weighted, 1.0f, -1) &&
-                 ok;
+            ok =
+                manager.execute(grid, units, property, "main", c.method, c.weighted, 1.0, -1) && ok;
         });
         // What the flow-unit table does on every update: execute, then every column; the
         // heterogeneity is worked out on its first request.
         const double t_all = best_seconds(5, [&] {
-            ok = manager.execute(grid, units, property, "main", c.method, c.weighted, 1.0f, -1) &&
-                 ok;
+            ok =
+                manager.execute(grid, units, property, "main", c.method, c.weighted, 1.0, -1) && ok;
             float lo = 0, hi = 0;
             sum = double(manager.getUnitAvrgList().size() + manager.getFlowAvrgList().size() +
                          manager.getStatsLayers().size() + manager.getDeltas().size());
             for (int column = 0; column < 4; ++column) manager.getMinMax(lo, hi, column);
         });
+        const double ref = c.weighted ? weighted_pass : pass;
         std::printf(
-            "execute %s%s: %.4f s, %.1f x one pass (target %g x: %s); with every "
+            "execute %s%s: %.4f s, %.1f x the reference pass (target %g x: %s); with every "
             "getter %.4f s, %.1f x (%s)%s\n",
-            c.method, c.weighted ? " volume weighted" : "", t, t / pass, c.target,
-            verdict(t / pass <= c.target), t_all, t_all / pass, verdict(t_all / pass <= c.target),
+            c.method, c.weighted ? " volume weighted" : "", t, t / ref, c.target,
+            verdict(t / ref <= c.target), t_all, t_all / ref, verdict(t_all / ref <= c.target),
             ok ? "" : " FAILED");
     }
 
@@ -109,7 +139,7 @@ int main() {
         return 1;
     }
     const double execute = best_seconds(
-        5, [&] { manager.execute(grid, units, property, "main", "Power", false, 1.0f, -1); });
+        5, [&] { manager.execute(grid, units, property, "main", "Power", false, 1.0, -1); });
     const std::string command = "/usr/bin/python3 " DURVEX_REFERENCE_DIR "/layer_means.py " +
                                 path.string() + " PERMX FIPNUM " + units_text;
     FILE* script = popen(command.c_str(), "r");

@@ -1,12 +1,14 @@
 // Merging along K and along I and subdividing along K a 60 x 220 x 85 grid with four
-// properties, each against copying the same property arrays once (targets: merge at most 3x
-// the copy, subdivide at most 3x the copy of its output size).
+// properties, each against copying the arrays of the larger grid it reads or writes (the source
+// for merges, the output for subdividing): its property arrays alone, and all its arrays
+// (properties, corner depths and pillars). Targets: at most 3x either copy.
 #include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -29,25 +31,42 @@ double best_time(const std::function<void()>& run) {
     return best;
 }
 
-// Copying `cells` values of each of the four property arrays once into new arrays, as the
-// operations make new arrays too.
-double copy_time(const Orvane::SGrid& grid, size_t cells) {
-    std::vector<std::vector<float>> sources;
-    for (int p = 0; p < grid.property_count(); ++p) {
-        std::vector<float> v = grid.property(p)->values();
-        v.resize(cells, 1.0f);
-        sources.push_back(std::move(v));
-    }
+// Copying arrays into new arrays once, as the operations make new arrays too.
+template <class Array>
+double copy_time(const std::vector<const Array*>& arrays) {
     return best_time([&] {
-        std::vector<std::vector<float>> copies;
-        for (const auto& s : sources) copies.push_back(s);
+        std::vector<Array> copies;
+        copies.reserve(arrays.size());
+        for (const Array* a : arrays) copies.push_back(*a);
     });
 }
 
-void report(const char* what, double seconds, double copy, double target) {
-    std::printf("%-28s %8.2f ms   copy %7.2f ms   ratio %5.2f   (target <= %.0f) %s\n", what,
-                seconds * 1e3, copy * 1e3, seconds / copy, target,
-                seconds / copy <= target ? "ok" : "over");
+struct Copies {
+    double properties = 0;  // the property arrays
+    double all = 0;         // and the corner depths and pillars
+};
+
+Copies grid_copies(const Orvane::SGrid& grid) {
+    std::vector<const std::vector<float>*> properties;
+    for (int p = 0; p < grid.property_count(); ++p)
+        properties.push_back(&grid.property(p)->values());
+    const std::vector<const std::vector<double>*> geometry{&grid.geometry().zcorn(),
+                                                           &grid.geometry().coord()};
+    Copies c;
+    c.properties = copy_time(properties);
+    c.all = c.properties + copy_time(geometry);
+    return c;
+}
+
+void report(const char* what, double seconds, const Orvane::SGrid& copied, const char* whose,
+            double target) {
+    const Copies copy = grid_copies(copied);
+    std::printf(
+        "%-28s %7.2f ms | copy of the %s's properties %6.2f ms: %5.2f x (target <= %.0f: %s) | "
+        "copy of all its arrays, corner depths included, %6.2f ms: %5.2f x (%s)\n",
+        what, seconds * 1e3, whose, copy.properties * 1e3, seconds / copy.properties, target,
+        seconds / copy.properties <= target ? "ok" : "over", copy.all * 1e3, seconds / copy.all,
+        seconds / copy.all <= target ? "ok" : "over");
 }
 
 }  // namespace
@@ -71,7 +90,6 @@ int main() {
     }
     std::printf("grid %d x %d x %d = %zu cells, %d properties\n", ni, nj, nk, grid->cell_count(),
                 grid->property_count());
-    const double copy = copy_time(*grid, grid->cell_count());
 
     auto merge_request = [&](int axis, int cells, int step) {
         Orvane::SGridMerger::Request r;
@@ -83,19 +101,38 @@ int main() {
         r.properties = grid->names("properties");
         return r;
     };
+    std::unique_ptr<Orvane::SGrid> out;
     const auto merge_k = merge_request(2, nk, 5);
     const auto merge_i = merge_request(0, ni, 3);
-    report("merge K (groups of 5)",
-           best_time([&] { Orvane::SGridMerger::merge(*grid, "m", merge_k); }), copy, 3);
-    report("merge I (groups of 3)",
-           best_time([&] { Orvane::SGridMerger::merge(*grid, "m", merge_i); }), copy, 3);
+    const double t_merge_k =
+        best_time([&] { out = Orvane::SGridMerger::merge(*grid, "m", merge_k); });
+    report("merge K (groups of 5)", t_merge_k, *grid, "source", 3);
+    const double t_merge_i =
+        best_time([&] { out = Orvane::SGridMerger::merge(*grid, "m", merge_i); });
+    report("merge I (groups of 3)", t_merge_i, *grid, "source", 3);
+    // What merging along I cannot do without: its corners are spread over every cache line of
+    // the source's corner depths, which it reads once.
+    double sink = 0;
+    const std::vector<double>& zcorn = grid->geometry().zcorn();
+    const double read_corners = best_time([&] {
+        double acc[8] = {};
+        for (size_t c = 0; c + 8 <= zcorn.size(); c += 8)
+            for (int a = 0; a < 8; ++a) acc[a] += zcorn[c + size_t(a)];
+        for (double a : acc) sink += a;
+    });
+    std::printf("  reading the source's corner depths once (8 accumulators): %.2f ms (%g)\n",
+                read_corners * 1e3, sink);
 
     Orvane::SGridSubdivider::Request split;
     split.axis = 2;
     for (int k = 0; k < nk; ++k) split.splits.push_back({k, 1, Orvane::LayerInfo::Proportional, 1});
     split.properties = grid->names("properties");
-    const double copy_out = copy_time(*grid, 2 * grid->cell_count());
-    report("subdivide K (each layer x2)",
-           best_time([&] { Orvane::SGridSubdivider::subdivide(*grid, "s", split); }), copy_out, 3);
+    const double t_split =
+        best_time([&] { out = Orvane::SGridSubdivider::subdivide(*grid, "s", split); });
+    report("subdivide K (each layer x2)", t_split, *out, "output", 3);
+    // Part of it the host's geometry spends before the subdivision writes a depth: its arrays
+    // come zero-filled.
+    const double t_geometry = best_time([&] { Orvane::SGridGeometry g(ni, nj, 2 * nk); });
+    std::printf("  of which the new geometry's zero-filled arrays: %.2f ms\n", t_geometry * 1e3);
     return 0;
 }

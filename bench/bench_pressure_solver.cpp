@@ -1,7 +1,8 @@
 // Flow-based effective permeability of single blocks of log-normal permeability (sigma 1.5 in
-// ln k, independent along I, J, K), from 20^3 cells to the 60 x 220 x 85 = 1.12 M cells of a
-// whole model, with the sealed-sides solve (DiagTensor) by conjugate gradient and
-// by the exact solve (up to 20^3). Target: the whole model in under 30 s, also on 2 cores.
+// ln k, independent along I, J, K), from the 6 x 10 x 5 cells of a coarse cell to the
+// 60 x 220 x 85 = 1.12 M cells of a whole model, with the sealed-sides solve (DiagTensor) by
+// conjugate gradient and by the exact solve (up to 20^3). Target: the whole model in under 30 s,
+// also on 2 cores.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     struct Case {
         int nx, ny, nz, runs;
     };
-    std::vector<Case> cases{{20, 20, 20, 5}, {40, 40, 40, 3}, {60, 60, 60, 1}};
+    std::vector<Case> cases{{6, 10, 5, 200}, {20, 20, 20, 5}, {40, 40, 40, 3}, {60, 60, 60, 1}};
     if (!quick) cases.push_back({60, 220, 85, 1});
     for (const Case& c : cases) {
         const Block b = make_block(c.nx, c.ny, c.nz);
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
             }
             std::printf(
-                "%d x %d x %d %s: %.3f s, %.1f us per cell, k = (%.10g, %.10g, %.10g), "
+                "%d x %d x %d %s: %.4f s, %.2f us per cell, k = (%.10g, %.10g, %.10g), "
                 "iterations %d %d %d%s%s\n",
                 c.nx, c.ny, c.nz, m == Method::Direct ? "exact" : "conjugate gradient", best,
                 1e6 * best / cells, r.k[0], r.k[1], r.k[2], r.iterations[0], r.iterations[1],

@@ -116,9 +116,8 @@ bool write_deck(const Orvane::SGrid& grid, const std::filesystem::path& path) {
 
 int reference_check() {
     std::vector<double> fine_depths{2000};
-    for (int k = 0; k < 20; ++k)  // Thicknesses without a common measure: no cumulative volume
-                                  // lands on a percentile's share
-        // exactly, where rounding alone would decide between two values.
+    // Layers of uneven thickness, so that the volume weighting shows.
+    for (int k = 0; k < 20; ++k)
         fine_depths.push_back(fine_depths.back() + 0.5 + 0.0731 * (k % 7) + 0.0137 * k);
     std::vector<double> coarse_depths;
     for (size_t k = 0; k < fine_depths.size(); k += 2) coarse_depths.push_back(fine_depths[k]);

@@ -1,6 +1,7 @@
 #include "CellMappingCache.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Durvex {
 
@@ -30,15 +31,26 @@ std::shared_ptr<const CellMappingCache::Entry> CellMappingCache::find(const Key&
 }
 
 void CellMappingCache::store(const Key& key, std::shared_ptr<const Entry> entry) {
+    const size_t bytes = key.fine_mask.size() + key.coarse_mask.size() +
+                         entry->runs().runs.size() * sizeof(MappedRuns::Run);
+    if (bytes > kBudget) return;
     Kept kept{key,
               {key.fine_mask.begin(), key.fine_mask.end()},
               {key.coarse_mask.begin(), key.coarse_mask.end()},
-              std::move(entry)};
+              std::move(entry),
+              bytes};
     kept.key.fine_mask = kept.fine_mask;
     kept.key.coarse_mask = kept.coarse_mask;
     const std::lock_guard<std::mutex> lock(mutex_);
     entries_.push_front(std::move(kept));
-    while (entries_.size() > kCapacity) entries_.pop_back();
+    size_t total = 0;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        total += it->bytes;
+        if (std::distance(entries_.begin(), it) >= long(kCapacity) || total > kBudget) {
+            entries_.erase(it, entries_.end());
+            break;
+        }
+    }
 }
 
 }  // namespace Durvex

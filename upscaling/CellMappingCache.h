@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CellMapping.h"
-#include "MappedRuns.h"
+#include "MappedCells.h"
 
 namespace Durvex {
 
@@ -26,26 +25,27 @@ class CellMappingCache {
         bool fault_management = false;
         std::span<const unsigned char> fine_mask, coarse_mask;  // kept as copies
     };
-    struct Entry {
-        CellMapping lists;
-        MappedRuns runs;
-    };
+    using Entry = MappedCells;
 
     static CellMappingCache& instance();
 
     // The entry kept under `key`, null when there is none.
     std::shared_ptr<const Entry> find(const Key& key);
-    // Keeps `entry` under `key`, dropping the least recently used one beyond capacity.
+    // Keeps `entry` under `key`, dropping the least recently used ones beyond the capacity or
+    // the memory budget; an entry larger than the budget is not kept.
     void store(const Key& key, std::shared_ptr<const Entry> entry);
 
   private:
     // Two: a fine grid upscaled onto a coarse one and back-and-forth between two requests.
     static constexpr size_t kCapacity = 2;
+    // What a kept association may hold on to, its masks included.
+    static constexpr size_t kBudget = size_t(512) << 20;
 
     struct Kept {
         Key key;  // its masks point into the vectors below
         std::vector<unsigned char> fine_mask, coarse_mask;
         std::shared_ptr<const Entry> entry;
+        size_t bytes = 0;
     };
     static bool same(const Key& a, const Key& b);
 

@@ -12,6 +12,7 @@
 #include "CoarseCellLattice.h"
 #include "FineValuePreprocessor.h"
 #include "Logger.h"
+#include "PercentageJobTracer.h"
 #include "PermeabilityAverages.h"
 #include "SGrid.h"
 #include "SGridCellMapper.h"
@@ -120,6 +121,7 @@ void PropertyUpscaler::average_lists(const UpscaleRequest& r, const CellMapping&
         }
         for (size_t a = 0; a < fine_values.size(); ++a) problem = problem || std::isnan(value[a]);
         out.problem[c] = problem && r.coarse_mask[c];
+        Orvane::PercentageJobTracer::advance_current(1);
     });
 }
 
@@ -163,7 +165,7 @@ bool PropertyUpscaler::compute_with_lists(const UpscaleRequest& r, CoarseValues&
                                           std::string& error) {
     SGridCellMapper::Request m{r.fine,      r.coarse,      r.mapper,
                                r.fine_mask, r.coarse_mask, r.fault_management};
-    std::shared_ptr<const SGridCellMapper::MappedCells> mapped;
+    std::shared_ptr<const MappedCells> mapped;
     if (!SGridCellMapper::mapped(m, mapped, error)) return false;
     const FineValuePreprocessor::Rules rules = r.value_rules();
     // A property given for several axes is prepared once and shared.
@@ -185,13 +187,15 @@ bool PropertyUpscaler::compute_with_lists(const UpscaleRequest& r, CoarseValues&
                 for (size_t c = range.begin(); c < range.end(); ++c) fallback[c] |= f[c];
             });
     }
-    average_lists(r, mapped->lists, values, fallback, out);
+    average_lists(r, mapped->lists(), values, fallback, out);
     return true;
 }
 
 bool PropertyUpscaler::run(const UpscaleRequest& r) {
     CoarseValues out;
     std::string error;
+    Orvane::PercentageJobTracer job("Upscaling " + r.property_class + " onto " + r.coarse->name(),
+                                    int64_t(r.coarse->cell_count()), "coarse cells");
     if (!compute(r, out, error)) {
         Orvane::Logger::error("upscale_%1: %2\n", r.property_class, error);
         return false;

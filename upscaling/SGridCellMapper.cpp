@@ -11,6 +11,7 @@
 #include "FactoryLib.h"
 #include "FaultBlockFinder.h"
 #include "GridObjCellMapper.h"
+#include "PercentageJobTracer.h"
 #include "SGrid.h"
 #include "SGridUpgriddingActivityData.h"
 #include "Strings.h"
@@ -35,6 +36,39 @@ std::vector<int> axis_map(const std::vector<Orvane::GridCoarseningData::Modifica
     return coarse;
 }
 
+// The cell centres of one row of cells along I, each the same bits as cell_center(): a corner on
+// the pillar shared with the cell before, at the same depth, is taken from it, not recomputed.
+class RowCentres {
+  public:
+    RowCentres(const Orvane::SGridGeometry& g, int j, int k) : g_(g), j_(j), k_(k) {}
+
+    Orvane::Point3 centre(int i) {
+        Orvane::Point3 corner[8];
+        for (int c = 0; c < 8; ++c) {
+            const int di = c & 1, q = c >> 1;  // q: dj + 2 dk
+            const double z = g_.corner_depth(i, j_, k_, c);
+            corner[c] = di == 0 && last_ == i - 1 && right_depth_[q] == z
+                            ? right_[q]
+                            : g_.pillar_point(i + di, j_ + (q & 1), z);
+        }
+        for (int q = 0; q < 4; ++q) {
+            right_[q] = corner[2 * q + 1];
+            right_depth_[q] = g_.corner_depth(i, j_, k_, 2 * q + 1);
+        }
+        last_ = i;
+        Orvane::Point3 sum;
+        for (const Orvane::Point3& p : corner) sum = sum + p;
+        return sum * 0.125;
+    }
+
+  private:
+    const Orvane::SGridGeometry& g_;
+    int j_, k_;
+    int last_ = -2;
+    Orvane::Point3 right_[4];  // the corners of the last cell on its I + 1 pillars
+    double right_depth_[4] = {0, 0, 0, 0};
+};
+
 }  // namespace
 
 bool SGridCellMapper::is_mapper(const std::string& name) {
@@ -50,6 +84,7 @@ void SGridCellMapper::geometric(const Request& r, std::vector<long>& coarse_of) 
     const CellLocator locator(r.coarse->geometry(), true);
     const auto& g = r.fine->geometry();
     tbb::parallel_for(Range(0, size_t(g.nj()) * size_t(g.nk())), [&](const Range& range) {
+        Orvane::PercentageJobTracer::check_current();
         // Neighbouring fine centres mostly fall in the same coarse cell or the next one: each
         // look-up starts from the cell found last, each row from the start of the row before.
         long row_hint = -1;
@@ -57,10 +92,11 @@ void SGridCellMapper::geometric(const Request& r, std::vector<long>& coarse_of) 
             const int j = int(row % size_t(g.nj())), k = int(row / size_t(g.nj()));
             long hint = row_hint;
             bool row_found = false;
+            RowCentres centres(g, j, k);
             for (int i = 0; i < g.ni(); ++i) {
                 const size_t f = g.cell_index(i, j, k);
                 if (!r.fine_mask[f]) continue;
-                const long c = locator.find_near(hint, g.cell_center(i, j, k));
+                const long c = locator.find_near(hint, centres.centre(i));
                 coarse_of[f] = c;
                 if (c < 0) continue;
                 if (!row_found) row_hint = c;
@@ -191,40 +227,6 @@ void SGridCellMapper::keep_fault_blocks(const Request& r, std::vector<long>& coa
     }
 }
 
-void SGridCellMapper::to_lists(const std::vector<long>& coarse_of, size_t coarse_count,
-                               CellMapping& mapping) {
-    // A counting sort on several threads: each chunk of fine cells counts its cells per coarse
-    // cell, and fills the places after those of the chunks before it, so every list comes out
-    // ascending whatever the number of threads.
-    const size_t chunks = std::min<size_t>(size_t(tbb::this_task_arena::max_concurrency()),
-                                           coarse_of.size() / 4096 + 1);
-    const size_t n = coarse_count, fine_count = coarse_of.size();
-    auto chunk_begin = [&](size_t chunk) { return fine_count * chunk / chunks; };
-    std::vector<size_t> count(chunks * n, 0);  // [chunk * n + coarse]
-    tbb::parallel_for(size_t(0), chunks, [&](size_t chunk) {
-        size_t* mine = count.data() + chunk * n;
-        for (size_t f = chunk_begin(chunk); f < chunk_begin(chunk + 1); ++f)
-            if (coarse_of[f] >= 0) ++mine[size_t(coarse_of[f])];
-    });
-    mapping.start.assign(n + 1, 0);
-    size_t total = 0;
-    for (size_t c = 0; c < n; ++c) {
-        mapping.start[c] = total;
-        for (size_t chunk = 0; chunk < chunks; ++chunk) {
-            const size_t here = count[chunk * n + c];
-            count[chunk * n + c] = total;  // from now on: where the chunk's next cell goes
-            total += here;
-        }
-    }
-    mapping.start[n] = total;
-    mapping.fine.resize(total);
-    tbb::parallel_for(size_t(0), chunks, [&](size_t chunk) {
-        size_t* next = count.data() + chunk * n;
-        for (size_t f = chunk_begin(chunk); f < chunk_begin(chunk + 1); ++f)
-            if (coarse_of[f] >= 0) mapping.fine[next[size_t(coarse_of[f])]++] = long(f);
-    });
-}
-
 void SGridCellMapper::to_runs(const Orvane::SGridGeometry& g, const std::vector<long>& coarse_of,
                               size_t coarse_count, MappedRuns& runs) {
     // The runs of each row of fine cells, rows on several threads, then joined in row order.
@@ -285,9 +287,10 @@ bool SGridCellMapper::mapped(const Request& r, std::shared_ptr<const MappedCells
     if (kept && (out = CellMappingCache::instance().find(key))) return true;
     std::vector<long> fine_to_coarse;
     if (!coarse_of(r, fine_to_coarse, error)) return false;
-    auto cells = std::make_shared<MappedCells>();
-    to_lists(fine_to_coarse, r.coarse->cell_count(), cells->lists);
-    to_runs(r.fine->geometry(), fine_to_coarse, r.coarse->cell_count(), cells->runs);
+    MappedRuns runs;
+    to_runs(r.fine->geometry(), fine_to_coarse, r.coarse->cell_count(), runs);
+    auto cells = std::make_shared<MappedCells>(std::move(runs), r.coarse->cell_count(),
+                                               r.fine->geometry().ni(), r.fine->geometry().nj());
     if (kept) CellMappingCache::instance().store(key, cells);
     out = std::move(cells);
     return true;

@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "CellMapping.h"
-#include "CellMappingCache.h"
-#include "MappedRuns.h"
+#include "MappedCells.h"
 
 namespace Orvane {
 class SGrid;
@@ -41,7 +39,6 @@ class SGridCellMapper {
     // True when `name` (or its last path component) is a mapper of the library.
     static bool is_mapper(const std::string& name);
 
-    using MappedCells = CellMappingCache::Entry;
     // The fine cells of each coarse cell, as lists and as runs. Those of the geometric mapper are
     // kept (CellMappingCache) and shared by the requests on the same grids and masks. False, with
     // `error` telling why (no upgridding record, no stratigraphic model, ...).
@@ -63,9 +60,7 @@ class SGridCellMapper {
                               std::string& error);
     static void geometric(const Request& r, std::vector<long>& coarse_of);
     static void keep_fault_blocks(const Request& r, std::vector<long>& coarse_of);
-    // The fine cells of each coarse cell, ascending, from each fine cell's coarse cell (-1: none).
-    static void to_lists(const std::vector<long>& coarse_of, size_t coarse_count,
-                         CellMapping& mapping);
+    // The runs of fine cells (MappedRuns) from each fine cell's coarse cell (-1: none).
     static void to_runs(const Orvane::SGridGeometry& fine, const std::vector<long>& coarse_of,
                         size_t coarse_count, MappedRuns& runs);
 };

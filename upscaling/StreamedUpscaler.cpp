@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "FineValuePreprocessor.h"
+#include "PercentageJobTracer.h"
 #include "SGrid.h"
 #include "SGridCellMapper.h"
 #include "StreamingAverage.h"
@@ -43,12 +45,26 @@ bool StreamedUpscaler::compute(const UpscaleRequest& r, CoarseValues& out, std::
     std::vector<StreamingAverage> averages(n * s, StreamingAverage(*r.averaging()));
     std::vector<unsigned char> fell_back(n, 0);
     const bool weighted = r.weighted();
-    auto feed = [&](int i, int j, int k, size_t c) {
-        const double w = weighted ? r.fine_weight(i, j, k) : 1.0;
+    // Fine cells i_begin .. i_end - 1 of row (j, k) into coarse cell c, property by property,
+    // skipping the cells out of the fine mask when `masked`.
+    auto feed_run = [&](int i_begin, int i_end, int j, int k, size_t c, bool masked) {
+        const size_t base = fg.cell_index(0, j, k);
+        thread_local std::vector<double> weights;  // of the run's cells
+        if (weighted) {
+            weights.resize(size_t(i_end - i_begin));
+            for (int i = i_begin; i < i_end; ++i)
+                weights[size_t(i - i_begin)] = r.fine_weight(i, j, k);
+        }
         bool fallback = false;
-        for (size_t p = 0; p < s; ++p)
-            averages[c * s + p].offer(
-                FineValuePreprocessor::value(fg, *distinct[p], rules, i, j, k, fallback), w);
+        for (size_t p = 0; p < s; ++p) {
+            StreamingAverage& average = averages[c * s + p];
+            const Orvane::GridProperty& property = *distinct[p];
+            for (int i = i_begin; i < i_end; ++i) {
+                if (masked && !r.fine_mask[base + size_t(i)]) continue;
+                average.offer(FineValuePreprocessor::value(fg, property, rules, i, j, k, fallback),
+                              weighted ? weights[size_t(i - i_begin)] : 1.0);
+            }
+        }
         if (fallback) fell_back[c] = 1;
     };
 
@@ -73,31 +89,34 @@ bool StreamedUpscaler::compute(const UpscaleRequest& r, CoarseValues& out, std::
     if (SGridCellMapper::is_parametric(r.mapper) && !r.fault_management) {
         std::array<std::vector<int>, 3> axes;
         if (!SGridCellMapper::parametric_axes(m, axes, error)) return false;
-        const std::vector<int> first_j = first_fine(axes[1]), first_k = first_fine(axes[2]);
+        const std::vector<int> first_i = first_fine(axes[0]), first_j = first_fine(axes[1]),
+                               first_k = first_fine(axes[2]);
         // One job per row of coarse cells: the fine layers and rows that feed it, ascending.
         tbb::parallel_for(size_t(0), size_t(cg.nj()) * size_t(cg.nk()), [&](size_t row) {
             const int cj = int(row % size_t(cg.nj())), ck = int(row / size_t(cg.nj()));
             for (int k = first_k[size_t(ck)]; k < first_k[size_t(ck) + 1]; ++k)
                 for (int j = first_j[size_t(cj)]; j < first_j[size_t(cj) + 1]; ++j)
-                    for (int i = 0; i < fg.ni(); ++i) {
-                        if (!r.fine_mask[fg.cell_index(i, j, k)]) continue;
-                        const size_t c = cg.cell_index(axes[0][size_t(i)], cj, ck);
-                        if (r.coarse_mask[c]) feed(i, j, k, c);
+                    for (int ci = 0; ci < cg.ni(); ++ci) {
+                        const size_t c = cg.cell_index(ci, cj, ck);
+                        if (r.coarse_mask[c])
+                            feed_run(first_i[size_t(ci)], first_i[size_t(ci) + 1], j, k, c, true);
                     }
             for (int ci = 0; ci < cg.ni(); ++ci) finish(cg.cell_index(ci, cj, ck));
+            Orvane::PercentageJobTracer::advance_current(cg.ni());
         });
     } else {
-        std::shared_ptr<const SGridCellMapper::MappedCells> mapped;
+        std::shared_ptr<const MappedCells> mapped;
         if (!SGridCellMapper::mapped(m, mapped, error)) return false;
         // Each job reads the runs of fine cells of its coarse cells, each fine cell once.
-        const MappedRuns& runs = mapped->runs;
+        const MappedRuns& runs = mapped->runs();
         tbb::parallel_for(size_t(0), runs.job_count(), [&](size_t job) {
             for (size_t at = runs.job_runs[job]; at < runs.job_runs[job + 1]; ++at) {
                 const MappedRuns::Run& run = runs.runs[at];
-                for (int i = run.i_begin; i < run.i_end; ++i)
-                    feed(i, run.j, run.k, size_t(run.coarse));
+                feed_run(run.i_begin, run.i_end, run.j, run.k, size_t(run.coarse), false);
             }
             for (size_t c = runs.job_coarse[job]; c < runs.job_coarse[job + 1]; ++c) finish(c);
+            Orvane::PercentageJobTracer::advance_current(
+                int64_t(runs.job_coarse[job + 1] - runs.job_coarse[job]));
         });
     }
 

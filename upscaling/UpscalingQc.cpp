@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "CellVolumeCache.h"
+#include "PercentageJobTracer.h"
 #include "SGrid.h"
 #include "SGridCellMapper.h"
 #include "WholeGridFlow.h"
@@ -82,11 +83,16 @@ void code_shares(Comparison& cmp, const std::vector<double>& fine, const std::ve
 
 }  // namespace
 
+int UpscalingQc::stage_count(const UpscalingQcRequest& r) {
+    return r.is_permeability() ? 4 : 2;
+}
+
 bool UpscalingQc::compute(const UpscalingQcRequest& r, UpscalingQcReport& report,
                           std::string& error) {
     const SGridCellMapper::Request m{r.fine, r.coarse, r.mapper, r.fine_mask, r.coarse_mask, false};
     std::vector<long> coarse_of;
     if (!SGridCellMapper::coarse_of(m, coarse_of, error)) return false;
+    Orvane::PercentageJobTracer::advance_current(1);
 
     report = {};
     report.fine_grid = r.fine->name();
@@ -129,6 +135,7 @@ bool UpscalingQc::compute(const UpscalingQcRequest& r, UpscalingQcReport& report
         }
         report.comparisons.push_back(std::move(cmp));
     }
+    Orvane::PercentageJobTracer::advance_current(1);
 
     if (r.is_permeability()) {
         auto axes = [](const std::vector<const Orvane::GridProperty*>& p) {
@@ -137,8 +144,10 @@ bool UpscalingQc::compute(const UpscalingQcRequest& r, UpscalingQcReport& report
         };
         const WholeGridFlow::Result fine =
             WholeGridFlow::effective_permeability(*r.fine, r.fine_mask, axes(r.fine_properties));
+        Orvane::PercentageJobTracer::advance_current(1);
         const WholeGridFlow::Result coarse = WholeGridFlow::effective_permeability(
             *r.coarse, r.coarse_mask, axes(r.coarse_properties));
+        Orvane::PercentageJobTracer::advance_current(1);
         UpscalingQcReport::Flow flow;
         flow.fine = fine.solve.k;
         flow.coarse = coarse.solve.k;

@@ -19,6 +19,9 @@ class UpscalingQc {
   public:
     static constexpr int histogram_bins = 24;
 
+    // The stages compute() reports to the running command's progress report: the mapping, the
+    // distributions and profiles, and for permeability the fine and the coarse flow.
+    static int stage_count(const UpscalingQcRequest& request);
     // False, with `error` telling why, when the mapping fails.
     static bool compute(const UpscalingQcRequest& request, UpscalingQcReport& report,
                         std::string& error);

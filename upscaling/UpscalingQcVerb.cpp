@@ -4,6 +4,7 @@
 
 #include "CommandLib.h"
 #include "Logger.h"
+#include "PercentageJobTracer.h"
 #include "SGrid.h"
 #include "UpscalingQc.h"
 #include "UpscalingQcActivityData.h"
@@ -18,6 +19,9 @@ bool run(const Orvane::Command& command) {
     if (!UpscalingQcRequest::read(command, request)) return false;
     UpscalingQcReport report;
     std::string error;
+    Orvane::PercentageJobTracer job(
+        "Checking the upscaling of " + request.fine->name() + " onto " + request.coarse->name(),
+        UpscalingQc::stage_count(request), "stages");
     if (!UpscalingQc::compute(request, report, error)) {
         Orvane::Logger::error("%1: %2\n", UpscalingQcRequest::verb(), error);
         return false;

@@ -1,7 +1,10 @@
 #include "WeightedDistribution.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
+
+#include "Averages.h"
 
 namespace Durvex {
 
@@ -39,16 +42,12 @@ WeightedDistribution::Summary WeightedDistribution::summarise(std::span<const do
     s.std_dev = std::sqrt(squares / s.weight);
     s.min = entries.front().first;
     s.max = entries.back().first;
-    double* const percentiles[3] = {&s.p10, &s.p50, &s.p90};
-    const double shares[3] = {0.1, 0.5, 0.9};
-    double cumulative = 0;
-    std::size_t next = 0;
-    for (const Entry& e : entries) {
-        cumulative += e.second;
-        while (next < 3 && cumulative >= shares[next] * s.weight) *percentiles[next++] = e.first;
-    }
-    // Rounding can leave the total a hair short of 0.9 of itself: the largest value then.
-    for (; next < 3; ++next) *percentiles[next] = s.max;
+    // The percentiles as the Median method defines its weighted quantile.
+    std::vector<double> v(entries.size()), w(entries.size());
+    for (std::size_t e = 0; e < entries.size(); ++e) std::tie(v[e], w[e]) = entries[e];
+    s.p10 = Averages::quantile(v, w, 0.1);
+    s.p50 = Averages::quantile(v, w, 0.5);
+    s.p90 = Averages::quantile(v, w, 0.9);
     return s;
 }
 

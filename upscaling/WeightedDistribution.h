@@ -9,8 +9,8 @@ namespace Durvex {
 
 // The distribution of a set of cell values, each weighted by its cell's volume. Entries with a
 // non-finite value or a weight that is not finite and > 0 take no part.
-// Percentiles come from the weighted distribution function: Pp is the smallest value whose
-// cumulative weight, values taken in ascending order, reaches p % of the total weight.
+// Percentiles are the weighted quantiles of the Median method (Averages::quantile: midpoint
+// plotting positions, linear between them).
 class WeightedDistribution {
   public:
     static constexpr double nan = std::numeric_limits<double>::quiet_NaN();

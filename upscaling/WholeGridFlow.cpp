@@ -72,6 +72,8 @@ WholeGridFlow::Result WholeGridFlow::effective_permeability(
     block.dz = size[2];
     PressureSolver::Options options;
     options.boundary = PressureSolver::Boundary::Sealed;
+    // A figure read in percent: this residual leaves it exact to far better, in fewer iterations.
+    options.tolerance = 1e-8;
     result.solve = PressureSolver::effectivePermeability(block, options);
     return result;
 }

@@ -6,12 +6,13 @@ Usage: upscaling_qc.py FINE COARSE STEP_I STEP_J STEP_K
 Both grids are boxes (vertical pillars, flat layers); the coarse cell of fine cell (i, j, k) is
 (i // STEP_I, j // STEP_J, k // STEP_K). Every cell is active and holds a value. For PORO, PERMX,
 PERMY and PERMZ, volume-weighted over each grid: mean, population standard deviation, P10, P50,
-P90 (the smallest value whose cumulative volume, values ascending, reaches p % of the total), min,
-max; per coarse layer the volume-weighted mean of the coarse cells and of the fine cells they
-hold. Then the effective permeability of each whole grid along I, J and K: two-point fluxes
-(harmonic half-cell transmissibilities), pressure 1 on the first face and 0 on the opposite one,
-the other faces sealed, solved by a Jacobi-preconditioned conjugate gradient on the 3D arrays;
-k = Q L / (A dp), Q the mean of inflow and outflow.
+P90, min, max; per coarse layer the volume-weighted mean of the coarse cells and of the fine cells
+they hold. Pp: value i of the ascending values sits at the cumulative share (C_i + w_i / 2) / W
+(C_i the volume before it), linear between these points and constant beyond the ends. Then the
+effective permeability of each whole grid along I, J and K: two-point fluxes (harmonic half-cell
+transmissibilities), pressure 1 on the first face and 0 on the opposite one, the other faces
+sealed, solved by a Jacobi-preconditioned conjugate gradient on the 3D arrays; k = Q L / (A dp),
+Q the mean of inflow and outflow.
 
 Prints "NAME GRID STAT VALUE" lines (GRID fine or coarse; STAT mean, std, p10, p50, p90, min, max,
 layerN) and "flow GRID AXIS VALUE".
@@ -28,7 +29,7 @@ PROPS = ("PORO", "PERMX", "PERMY", "PERMZ")
 
 
 def read_box(path):
-    dims, kw = read_keywords(path, set(PROPS) | {"COORD", "ZCORN"})
+    dims, kw = read_keywords(path, set(PROPS) | {"COORD", "ZCORN"}, {"COORD", "ZCORN"})
     ni, nj, nk = dims
     coord = kw["COORD"].reshape(nj + 1, ni + 1, 6)
     dx = np.diff(coord[0, :, 0])  # along I
@@ -48,8 +49,9 @@ def summary(values, weights):
     total = w.sum()
     mean = (w * v).sum() / total
     std = np.sqrt((w * (v - mean) ** 2).sum() / total)
-    cum = np.cumsum(w)
-    pct = [v[min(np.searchsorted(cum, p * total, side="left"), len(v) - 1)] for p in (0.1, 0.5, 0.9)]
+    # Midpoint plotting positions, linear between them and constant beyond.
+    positions = (np.cumsum(w) - 0.5 * w) / total
+    pct = [np.interp(p, positions, v) for p in (0.1, 0.5, 0.9)]
     return {"mean": mean, "std": std, "p10": pct[0], "p50": pct[1], "p90": pct[2], "min": v[0], "max": v[-1]}
 
 

@@ -5,13 +5,14 @@
 #include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <sstream>
 
 #include "DarezerLib.h"
@@ -159,10 +160,16 @@ void OQFlowUnitDialog::build_extension(QVBoxLayout* layout) {
     frame_layout->addLayout(regions_row);
     connect(copy_regions_check_, &QCheckBox::toggled, this, &OQFlowUnitDialog::set_region);
 
-    auto* box = new QGroupBox(tr("Copy regions from:"), frame);
-    box->setFlat(true);
+    // A titled group without a frame: a title above the buttons (a flat group box still draws
+    // a line in some styles).
+    auto* box = new QWidget(frame);
+    box->setObjectName("region_modes");
     region_mode_box_ = box;
-    auto* grid = new QGridLayout(box);
+    auto* box_layout = new QVBoxLayout(box);
+    box_layout->setContentsMargins(0, 0, 0, 0);
+    box_layout->addWidget(new QLabel(tr("Copy regions from:"), box));
+    auto* grid = new QGridLayout;
+    box_layout->addLayout(grid);
     region_mode_group_ = new QButtonGroup(box);
     region_mode_group_->setExclusive(true);
     const QString texts[4] = {tr("All original cells"), tr("Percentage of fine cells"),
@@ -296,6 +303,12 @@ void OQFlowUnitDialog::show_extension(bool on) {
         saved_minimum_ = window_->minimumSize();
         saved_maximum_ = window_->maximumSize();
         extension_->show();
+        // The window grows by the area, as the section dialogs do, and the table keeps its
+        // rows.
+        const int spacing = window_->layout() ? window_->layout()->spacing() : 0;
+        const QSize area = extension_->sizeHint();
+        window_->resize(std::max(window_->width(), area.width()),
+                        window_->height() + area.height() + spacing);
         return;
     }
     extension_->hide();

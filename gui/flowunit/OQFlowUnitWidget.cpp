@@ -676,6 +676,12 @@ void OQFlowUnitWidget::resizeOQFlowUnitPanel(int column) {
                                ? 0
                                : std::max(vheader->minimumWidth(), vheader->sizeHint().width());
         const int width = header + table_->columnWidth(0) + 2;
+        // The buttons keep their whole width: column 0 widens below them instead.
+        const int missing = button_column_->minimumSizeHint().width() - width;
+        if (missing > 0) {
+            table_->setColumnWidth(0, table_->columnWidth(0) + missing);
+            return;  // the header's resize signal fits the column again
+        }
         button_column_->setFixedWidth(width);
         return;
     }
@@ -719,12 +725,22 @@ void OQFlowUnitWidget::update_guess() {
 void OQFlowUnitWidget::updateStatistics() {
     if (!table_) return;
     if (!has_strati_units_ && grid_selector_) sgridSelectionChanged(grid_selector_->currentText());
+    int wanted = 0;
+    for (auto* panel : property_panels_) wanted += panelWanted(panel);
+    for (auto* panel : ratio_panels_)
+        wanted += panelWanted(panel) && !panel->getOverPropertyName().isEmpty();
+    // On a large grid each panel takes a while: a stop keeps the panels not yet computed as
+    // they were, still to be updated.
+    Orvane::PercentageJobTracer progress(tr("Computing flow unit statistics").toStdString(), wanted,
+                                         tr("panels").toStdString());
+    bool stopped = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     int column = 1;
     for (auto* panel : property_panels_) {
-        if (panelWanted(panel)) {
+        if (!stopped && panelWanted(panel)) {
             computePanel(panel, -1, column);
             panel->mustBeUpdated(false);
+            stopped = !progress.advance();
         }
         column += 4;
     }
@@ -732,19 +748,25 @@ void OQFlowUnitWidget::updateStatistics() {
     for (auto* panel : ratio_panels_) {
         ++r;
         const std::string over = panel->getOverPropertyName().toStdString();
-        if (panelWanted(panel) && !over.empty()) {
+        if (!stopped && panelWanted(panel) && !over.empty()) {
             const int over_index = grid_->property_index(over);
             if (over_index == grid_->property_index(panel->getPropertyName().toStdString()))
                 Orvane::Logger::fatal(
                     tr("In ratio panel %1, the two properties are identical\n").toStdString(), r);
             else
                 computePanel(panel, over_index, column);
+            stopped = !progress.advance();
         }
         column += 4;
     }
     QApplication::restoreOverrideCursor();
     updateNumFlowUnit();
-    statsMustBeUpdated(false);
+    if (stopped)
+        Orvane::Logger::warning(
+            tr("Flow unit statistics cancelled: the panels not computed keep their values.\n")
+                .toStdString());
+    else
+        statsMustBeUpdated(false);
 }
 
 bool OQFlowUnitWidget::panelWanted(OQFlowUnitPanel* panel) const {

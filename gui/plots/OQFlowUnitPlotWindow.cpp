@@ -1,6 +1,8 @@
 #include "OQFlowUnitPlotWindow.h"
 
 #include <QAbstractItemModel>
+#include <QEvent>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -41,7 +43,17 @@ OQFlowUnitPlotWindow::OQFlowUnitPlotWindow(OQFlowUnitWidget* widget, QWidget* pa
               &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
             connect(model, signal, this, &OQFlowUnitPlotWindow::scheduleRefresh);
     }
+    // The analysis enables its Update button when a panel's settings or the grouping change:
+    // the plots then say that their numbers are out of date.
+    if (widget && widget->updateButton()) widget->updateButton()->installEventFilter(this);
     refresh();
+}
+
+bool OQFlowUnitPlotWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && source_.widget() &&
+        watched == source_.widget()->updateButton())
+        scheduleRefresh();
+    return QWidget::eventFilter(watched, event);
 }
 
 void OQFlowUnitPlotWindow::scheduleRefresh() {

@@ -29,6 +29,9 @@ class OQFlowUnitPlotWindow : public QWidget {
   public slots:
     void refresh();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private slots:
     // Many table changes arrive at once (a statistics update writes every cell): one redraw
     // after them.

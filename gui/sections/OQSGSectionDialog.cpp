@@ -131,6 +131,15 @@ QWidget* OQSGSectionDialog::build_selector(QWidget* parent) {
     connect(grid_selector_, &Orvane::OQGObjSelector::selectionChanged, this,
             &OQSGSectionDialog::on_sgrid_name_changed);
     grid_selector_->setToolTip(tr("Select the stratigraphic grid you want to work on."));
+    // One width whatever the list holds and however wide the window is: the pick button stays
+    // beside the list.
+    QComboBox* list = grid_selector_->combo();
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(24);
+    if (auto* row = qobject_cast<QBoxLayout*>(grid_selector_->layout())) {
+        row->setStretchFactor(list, 0);
+        row->addStretch(1);
+    }
     update_sgrid();
     if (paint_) unPaintSections();
     return grid_selector_;
@@ -138,6 +147,7 @@ QWidget* OQSGSectionDialog::build_selector(QWidget* parent) {
 
 void OQSGSectionDialog::build_name_row(QWidget* parent, QLayout* layout) {
     auto* row = new QHBoxLayout();
+    row->setSpacing(6);
     auto* label = new QLabel(tr("Name"), parent);
     new_name_edit_ = new QLineEdit(parent);
     new_name_edit_->setObjectName("new_name");

@@ -144,9 +144,17 @@ bool BinaryKeywordReader::read_values(Array& array, bool keep) {
         if (array.is_text())
             array.texts.reserve(array.count);
         else
-            array.numbers.reserve(array.count);
+            array.numbers.resize(array.count);
     }
+    // The kind of values is decided once, not per value.
+    enum class Kind { Text, Double, Real, Logi, Int };
+    const Kind kind = array.is_text()        ? Kind::Text
+                      : array.type == "DOUB" ? Kind::Double
+                      : array.type == "REAL" ? Kind::Real
+                      : array.type == "LOGI" ? Kind::Logi
+                                             : Kind::Int;
     uint64_t left = array.count;
+    double* number = array.numbers.data();  // the next value of a number array
     while (left > 0) {
         const uint64_t record_at = position_;
         uint32_t lead = 0;
@@ -171,33 +179,32 @@ bool BinaryKeywordReader::read_values(Array& array, bool keep) {
         left -= n;
         if (!keep) continue;
         const char* p = buffer_.data();
-        if (array.is_text()) {
-            for (uint32_t i = 0; i < n; ++i)
-                array.texts.push_back(trimmed(p + i * value_bytes, value_bytes));
-        } else if (array.type == "DOUB") {
-            for (uint32_t i = 0; i < n; ++i) {
-                uint64_t bits;
-                std::memcpy(&bits, p + 8 * i, 8);
-                if (big_endian_) bits = swap64(bits);
-                double v;
-                std::memcpy(&v, &bits, 8);
-                array.numbers.push_back(v);
-            }
-        } else {
-            for (uint32_t i = 0; i < n; ++i) {
-                uint32_t bits;
-                std::memcpy(&bits, p + 4 * i, 4);
-                bits = to_host(bits);
-                if (array.type == "REAL") {
-                    float v;
-                    std::memcpy(&v, &bits, 4);
-                    array.numbers.push_back(double(v));
-                } else if (array.type == "LOGI") {
-                    array.numbers.push_back(bits != 0 ? 1.0 : 0.0);
-                } else {
-                    array.numbers.push_back(double(int32_t(bits)));
+        switch (kind) {
+            case Kind::Text:
+                for (uint32_t i = 0; i < n; ++i)
+                    array.texts.push_back(trimmed(p + i * value_bytes, value_bytes));
+                break;
+            case Kind::Double:
+                for (uint32_t i = 0; i < n; ++i) {
+                    uint64_t bits;
+                    std::memcpy(&bits, p + 8 * i, 8);
+                    if (big_endian_) bits = swap64(bits);
+                    double v;
+                    std::memcpy(&v, &bits, 8);
+                    *number++ = v;
                 }
-            }
+                break;
+            default:
+                for (uint32_t i = 0; i < n; ++i) {
+                    uint32_t bits;
+                    std::memcpy(&bits, p + 4 * i, 4);
+                    if (big_endian_) bits = swap32(bits);
+                    float f;
+                    std::memcpy(&f, &bits, 4);
+                    *number++ = kind == Kind::Real   ? double(f)
+                                : kind == Kind::Logi ? (bits != 0 ? 1.0 : 0.0)
+                                                     : double(int32_t(bits));
+                }
         }
     }
     return true;

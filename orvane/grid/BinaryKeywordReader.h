@@ -34,6 +34,8 @@ class BinaryKeywordReader {
 
     const std::string& error() const { return error_; }
     bool big_endian() const { return big_endian_; }
+    uint64_t position() const { return position_; }  // bytes read so far
+    uint64_t size() const { return size_; }
 
   private:
     bool read_bytes(char* out, uint64_t size, const Array* array, const char* what);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "GrdeclKeywords.h"
+#include "PercentageJobTracer.h"
 
 namespace Orvane {
 
@@ -29,8 +30,15 @@ bool EgridReader::fail(const std::string& message) {
     return false;
 }
 
+void EgridReader::report_progress() const {
+    if (PercentageJobTracer* job = PercentageJobTracer::current())
+        job->set_progress(int64_t(done_before_ + file_.position()));
+    PercentageJobTracer::check_current();
+}
+
 bool EgridReader::read(const std::string& egrid, const std::string& init, GrdeclDeck& out) {
     error_.clear();
+    done_before_ = 0;
     GrdeclDeck deck;
     try {
         if (!read_grid(egrid, deck)) return false;
@@ -91,6 +99,7 @@ bool EgridReader::read_grid(const std::string& path, GrdeclDeck& deck) {
             if (n != "FILEHEAD") skipped.insert(n);
         }
         if (!file_.read_values(a, keep)) return fail(file_.error());
+        report_progress();
         if (!keep) continue;
         if (n == "GRIDHEAD") {
             const std::vector<double>& h = a.numbers;
@@ -133,6 +142,7 @@ bool EgridReader::read_grid(const std::string& path, GrdeclDeck& deck) {
     if (deck.coord.empty()) return fail(path + ": no COORD");
     if (deck.zcorn.empty()) return fail(path + ": no ZCORN");
     if (!skipped.empty()) deck.warnings.push_back(path + ": skipped " + joined(skipped));
+    done_before_ += file_.size();
     return true;
 }
 
@@ -155,6 +165,7 @@ bool EgridReader::read_init(const std::string& path, GrdeclDeck& deck) {
                                     a.type + " values, at byte " + std::to_string(a.offset) +
                                     ") is not a cell array of this grid and was skipped");
         if (!file_.read_values(a, keep)) return fail(file_.error());
+        report_progress();
         if (!keep) {
             if (type == GrdeclKeywordType::Unknown) skipped.insert(a.name);
             continue;

@@ -26,9 +26,13 @@ class EgridReader {
     bool read_grid(const std::string& path, GrdeclDeck& deck);
     bool read_init(const std::string& path, GrdeclDeck& deck);
     bool fail(const std::string& message);
+    // Tells the running command's progress report how far the files are read, and stops there
+    // when the user asked (once per array).
+    void report_progress() const;
 
     uint64_t max_cells_ = 500'000'000;
     BinaryKeywordReader file_;
+    uint64_t done_before_ = 0;  // bytes of the files read before the current one
     std::string error_;
 };
 

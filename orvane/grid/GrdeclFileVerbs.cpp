@@ -5,6 +5,7 @@
 #include "AtomicFile.h"
 #include "DarezerLib.h"
 #include "EgridReader.h"
+#include "EgridWriter.h"
 #include "GrdeclExportKeywords.h"
 #include "GrdeclReader.h"
 #include "GrdeclWriter.h"
@@ -68,6 +69,38 @@ bool import_options(const GridVerbArgs& args, std::string& name, std::string& pa
            o.get_bool("units", units, true);
 }
 
+// The deck an export writes: with "keywords", the named properties and regions under their
+// keywords and always the activity; else every property named as a cell keyword, the others
+// listed in `skipped`.
+bool export_deck(const GridVerbArgs& args, const SGrid& grid, GrdeclDeck& deck,
+                 std::vector<std::string>& skipped) {
+    if (!args.options().has("keywords")) {
+        deck = SGridDeckConverter::to_deck(grid, skipped);
+        return true;
+    }
+    std::vector<GrdeclExportKeywords::Choice> choices;
+    std::string problem;
+    deck = SGridDeckConverter::geometry_deck(grid);
+    // A chosen set of keywords is for a simulator: the activity is always written.
+    if (deck.actnum.empty()) deck.actnum.assign(deck.cell_count(), 1);
+    if (!GrdeclExportKeywords::parse(args.options().text("keywords"), choices, problem) ||
+        !GrdeclExportKeywords::fill(grid, choices, deck, problem))
+        return args.fail("option \"keywords\": " + problem);
+    return true;
+}
+
+void report_export(const std::string& verb, const SGrid& grid, const std::string& where,
+                   const GrdeclDeck& deck, const std::vector<std::string>& skipped) {
+    for (const std::string& name : skipped)
+        Logger::warning(
+            "%1: the property %2 is not a cell keyword of the file and was not written\n", verb,
+            name);
+    std::string keywords = deck.actnum.empty() ? "" : " ACTNUM";
+    for (const auto& k : deck.real_keywords) keywords += " " + k.first;
+    for (const auto& k : deck.int_keywords) keywords += " " + k.first;
+    Logger::info("%1: wrote %2 to %3 with COORD ZCORN%4\n", verb, grid.name(), where, keywords);
+}
+
 }  // namespace
 
 bool GrdeclFileVerbs::import_grdecl(const Command& command) {
@@ -104,6 +137,11 @@ bool GrdeclFileVerbs::import_egrid(const Command& command) {
             }
         }
     }
+    std::error_code size_error;
+    uint64_t bytes = fs::file_size(path, size_error);
+    if (!init.empty()) bytes += fs::file_size(init, size_error);
+    PercentageJobTracer job("Reading " + fs::path(path).filename().string(),
+                            size_error ? 0 : int64_t(bytes), "bytes");
     EgridReader reader;
     GrdeclDeck deck;
     if (!reader.read(path, init, deck)) return args.fail(reader.error());
@@ -127,19 +165,7 @@ bool GrdeclFileVerbs::export_grdecl(const Command& command) {
 
     std::vector<std::string> skipped;
     GrdeclDeck deck;
-    if (args.options().has("keywords")) {
-        // Only the named properties and regions, each under the keyword given to it.
-        std::vector<GrdeclExportKeywords::Choice> choices;
-        std::string problem;
-        deck = SGridDeckConverter::geometry_deck(*grid);
-        // A chosen set of keywords is for a simulator: the activity is always written.
-        if (deck.actnum.empty()) deck.actnum.assign(deck.cell_count(), 1);
-        if (!GrdeclExportKeywords::parse(args.options().text("keywords"), choices, problem) ||
-            !GrdeclExportKeywords::fill(*grid, choices, deck, problem))
-            return args.fail("option \"keywords\": " + problem);
-    } else {
-        deck = SGridDeckConverter::to_deck(*grid, skipped);
-    }
+    if (!export_deck(args, *grid, deck, skipped)) return false;
     PercentageJobTracer job("Writing " + fs::path(path).filename().string(),
                             int64_t(deck.value_count()), "values");
     GrdeclWriter writer;
@@ -152,15 +178,35 @@ bool GrdeclFileVerbs::export_grdecl(const Command& command) {
         return args.fail(zonation_file.error());
     if (!grid_file.commit()) return args.fail(grid_file.error());
     if (with_zonation && !zonation_file.commit()) return args.fail(zonation_file.error());
-    for (const std::string& name : skipped)
-        Logger::warning(
-            "%1: the property %2 is not a cell keyword of the file and was not written\n",
-            command.verb, name);
-    std::string keywords = deck.actnum.empty() ? "" : " ACTNUM";
-    for (const auto& k : deck.real_keywords) keywords += " " + k.first;
-    for (const auto& k : deck.int_keywords) keywords += " " + k.first;
-    Logger::info("%1: wrote %2 to %3 with COORD ZCORN%4\n", command.verb, grid->name(), path,
-                 keywords);
+    report_export(command.verb, *grid, path, deck, skipped);
+    return true;
+}
+
+bool GrdeclFileVerbs::export_egrid(const Command& command) {
+    GridVerbArgs args(command.verb, {"file", "init", "keywords", "precision"});
+    if (!args.parse(command)) return false;
+    SGrid* grid = args.target_grid(command);
+    std::string path;
+    if (!grid || !args.options().require_text("file", path)) return false;
+    const std::string precision = args.options().text("precision", "double");
+    if (precision != "single" && precision != "double")
+        return args.fail("option \"precision\" must be single or double");
+    std::vector<std::string> skipped;
+    GrdeclDeck deck;
+    if (!export_deck(args, *grid, deck, skipped)) return false;
+    // The cell keywords go to the INIT file beside the grid file unless told otherwise.
+    std::string init = args.options().text("init");
+    if (!args.options().has("init") && (!deck.real_keywords.empty() || !deck.int_keywords.empty()))
+        init = fs::path(path).replace_extension(".INIT").string();
+    std::error_code ec;
+    if (!init.empty() && fs::weakly_canonical(path, ec) == fs::weakly_canonical(init, ec))
+        return args.fail("the grid and its INIT arrays would both be written to " + path);
+    PercentageJobTracer job("Writing " + fs::path(path).filename().string(),
+                            int64_t(deck.value_count()), "values");
+    EgridWriter writer;
+    if (!writer.write_files(path, init, deck, precision == "double"))
+        return args.fail(writer.error());
+    report_export(command.verb, *grid, init.empty() ? path : path + " and " + init, deck, skipped);
     return true;
 }
 

@@ -15,11 +15,16 @@ namespace Orvane {
 // writes the grid as GRDECL text, and its stratigraphic units as a zonation file; with
 // "keywords" only the named properties and regions, under those keywords (see
 // GrdeclExportKeywords), else every property whose name is a cell keyword.
+//   "orvane on SGrid NAME export_egrid file "PATH" [init "PATH"] [keywords ...]
+//    [precision single|double]"
+// writes the grid as the simulator's binary grid file and the same keywords as its INIT file
+// (by default beside it, with the extension .INIT); double precision unless told.
 class GrdeclFileVerbs {
   public:
     static bool import_grdecl(const Command& command);
     static bool import_egrid(const Command& command);
     static bool export_grdecl(const Command& command);
+    static bool export_egrid(const Command& command);
 };
 
 }  // namespace Orvane

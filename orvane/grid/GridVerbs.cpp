@@ -47,6 +47,7 @@ void register_grid_verbs() {
     lib->register_verb("import_grdecl", GrdeclFileVerbs::import_grdecl);
     lib->register_verb("export_grdecl", GrdeclFileVerbs::export_grdecl);
     lib->register_verb("import_egrid", GrdeclFileVerbs::import_egrid);
+    lib->register_verb("export_egrid", GrdeclFileVerbs::export_egrid);
     lib->register_verb("SGrid", sgrid_object_command);
 }
 

@@ -18,9 +18,10 @@ void SGridLayeringFiller::fill(SGrid& grid) {
     std::vector<LayerInfo> units;
     if (grid.zonation().empty())
         units.emplace_back(grid.name() + "_unit", grid.cells(2));
-    else
+    else  // each zone as it was read, with its colour
         for (const LayerInfo& zone : grid.zonation())
-            units.emplace_back(zone.rock_feature_name(), zone.nb_k_cells());
+            units.emplace_back(zone.rock_feature_name(), zone.nb_k_cells())
+                .set_colour(zone.colour());
     const SGridGeometry& g = grid.geometry();
     int k = 0;
     for (LayerInfo& unit : units) {

@@ -1,5 +1,8 @@
 #include "SGridSubdivider.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -56,33 +59,36 @@ void subdivide_k(const SGridGeometry& g, const AxisCellMap& map,
                         std::sqrt(dx * dx + dy * dy + dz * dz) / std::abs(dz);
             }
     out.coord() = g.coord();
-    for (int k = 0; k < g.nk(); ++k) {
-        const double* top = &g.zcorn()[2 * size_t(k) * plane];
-        const double* bottom = top + plane;
-        const SGridSubdivider::Split& split = split_of[size_t(k)];
-        const bool uniform = split.layering == LayerInfo::Proportional || r.percent_thickness;
-        for (int s = 0; s <= split.extra; ++s) {
-            double* new_top = &out.zcorn()[2 * size_t(map.begin(k) + s) * plane];
-            double* new_bottom = new_top + plane;
-            if (uniform) {
-                // The bounds do not depend on the cell's length: one fraction for the plane.
-                const double f0 = bound_fraction(split, s, 1.0, r.percent_thickness);
-                const double f1 = bound_fraction(split, s + 1, 1.0, r.percent_thickness);
-                for (size_t p = 0; p < plane; ++p) {
-                    new_top[p] = lerp(top[p], bottom[p], f0);
-                    new_bottom[p] = lerp(top[p], bottom[p], f1);
+    // Each new layer writes its own two planes: new layers on several threads.
+    double* const zcorn = out.zcorn().data();
+    tbb::parallel_for(
+        tbb::blocked_range<int>(0, map.fine_count()), [&](const tbb::blocked_range<int>& layers) {
+            for (int fine = layers.begin(); fine < layers.end(); ++fine) {
+                const int k = map.coarse_of(fine), s = fine - map.begin(k);
+                const double* top = &g.zcorn()[2 * size_t(k) * plane];
+                const double* bottom = top + plane;
+                const SGridSubdivider::Split& split = split_of[size_t(k)];
+                double* new_top = zcorn + 2 * size_t(fine) * plane;
+                double* new_bottom = new_top + plane;
+                if (split.layering == LayerInfo::Proportional || r.percent_thickness) {
+                    // The bounds do not depend on the cell's length: one fraction for the plane.
+                    const double f0 = bound_fraction(split, s, 1.0, r.percent_thickness);
+                    const double f1 = bound_fraction(split, s + 1, 1.0, r.percent_thickness);
+                    for (size_t p = 0; p < plane; ++p) {
+                        new_top[p] = lerp(top[p], bottom[p], f0);
+                        new_bottom[p] = lerp(top[p], bottom[p], f1);
+                    }
+                    continue;
                 }
-                continue;
+                for (size_t p = 0; p < plane; ++p) {
+                    const double length = std::abs(bottom[p] - top[p]) * along[p];
+                    new_top[p] = lerp(top[p], bottom[p],
+                                      bound_fraction(split, s, length, r.percent_thickness));
+                    new_bottom[p] = lerp(top[p], bottom[p],
+                                         bound_fraction(split, s + 1, length, r.percent_thickness));
+                }
             }
-            for (size_t p = 0; p < plane; ++p) {
-                const double length = std::abs(bottom[p] - top[p]) * along[p];
-                new_top[p] =
-                    lerp(top[p], bottom[p], bound_fraction(split, s, length, r.percent_thickness));
-                new_bottom[p] = lerp(top[p], bottom[p],
-                                     bound_fraction(split, s + 1, length, r.percent_thickness));
-            }
-        }
-    }
+        });
 }
 
 void subdivide_horizontal(const SGridGeometry& g, const AxisCellMap& map,

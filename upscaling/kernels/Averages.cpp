@@ -44,17 +44,23 @@ std::vector<double> selectedValues(std::span<const double> values) {
 
 // The weighted quantile with every weight 1, from the one or two order statistics it interpolates
 // (found by selection, not a full sort): the same positions i + 0.5, the same arithmetic.
-// Reorders `v`.
-double unweightedQuantile(std::vector<double>& v, double probability) {
+// Reorders `v`. Only v[0, end) is searched: all of it, or, after a higher quantile, the values up
+// to and with that quantile's order statistic, which selection left above them. `index` receives
+// the order statistic used (v.size() beyond the last).
+double unweightedQuantile(std::vector<double>& v, double probability, std::size_t end,
+                          std::size_t& index) {
     const std::size_t n = v.size();
+    index = n;
     if (n == 0) return kNaN;
     const double target = probability * static_cast<double>(n);
     auto pos = [](std::size_t i) { return static_cast<double>(i) + 1.0 / 2.0; };
     std::size_t i = target <= 0.5 ? 0 : static_cast<std::size_t>(std::ceil(target - 0.5));
     while (i > 0 && target <= pos(i - 1)) --i;
     while (i < n && target > pos(i)) ++i;
+    index = i;
     if (i >= n) return *std::max_element(v.begin(), v.end());
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i), v.end());
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i),
+                     v.begin() + static_cast<std::ptrdiff_t>(std::max(end, i + 1)));
     const double value = v[i];
     if (i == 0) return value;
     const double prevValue =
@@ -133,7 +139,8 @@ double Averages::quantile(std::span<const double> values, std::span<const double
     if (!weights.empty() && weights.size() != values.size()) return kNaN;
     if (weights.empty()) {
         std::vector<double> v = selectedValues(values);
-        return unweightedQuantile(v, probability);
+        std::size_t index = 0;
+        return unweightedQuantile(v, probability, v.size(), index);
     }
     std::vector<WeightedQuantile::Cell> cells = selectedCells(values, weights);
     return WeightedQuantile::of(cells, probability);
@@ -144,9 +151,10 @@ double Averages::dykstraParsons(std::span<const double> values, std::span<const 
     if (weights.empty()) {
         std::vector<double> v = selectedValues(values);
         if (v.size() < 2) return 0.0;
-        const double k50 = unweightedQuantile(v, 0.5);
+        std::size_t median = 0, low = 0;
+        const double k50 = unweightedQuantile(v, 0.5, v.size(), median);
         if (!(k50 > 0.0)) return 0.0;
-        const double k841 = unweightedQuantile(v, 1.0 - 0.841);
+        const double k841 = unweightedQuantile(v, 1.0 - 0.841, median + 1, low);
         return (k50 - k841) / k50;
     }
     std::vector<WeightedQuantile::Cell> cells = selectedCells(values, weights);

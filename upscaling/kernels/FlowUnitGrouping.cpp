@@ -1,5 +1,8 @@
 #include "FlowUnitGrouping.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -12,6 +15,8 @@ namespace Durvex {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
+
+using Range = tbb::blocked_range<std::size_t>;
 
 struct Atom {
     std::size_t firstLayer = 0;
@@ -119,25 +124,31 @@ SegmentPartition partitionSegment(const std::vector<double>& xs, const std::vect
         std::fill(cur.begin(), cur.end(), kInf);
         std::vector<std::size_t>& arg = p.arg[k];
         if (rule == RowRule::Bounded) {
-            for (std::size_t j = k; j <= m; ++j) {
-                double best = kInf;
-                std::size_t bestI = j - 1;
-                // The last group's cost only grows as it extends upwards and the rest costs
-                // >= 0, so the scan stops once that cost alone exceeds the best total or the
-                // bound.
-                for (std::size_t i = j - 1; i + 1 >= k; --i) {
-                    const double c = cost(i, j);
-                    if (c >= best || c > bound) break;
-                    const double total = prev[i] + c;
-                    if (total < best) {
-                        best = total;
-                        bestI = i;
+            // Each state of the row depends on the row before only: states on several threads.
+            tbb::parallel_for(Range(k, m + 1, 64), [&](const Range& states) {
+                for (std::size_t j = states.begin(); j < states.end(); ++j) {
+                    double best = kInf;
+                    std::size_t bestI = j - 1;
+                    // The last group's cost only grows as it extends upwards and the rest costs
+                    // >= 0, so the scan stops once that cost alone exceeds the best total or the
+                    // bound. The tests compare the cost times the group's weight, which needs
+                    // no division; the cost itself is worked out only for a better total.
+                    for (std::size_t i = j - 1; i + 1 >= k; --i) {
+                        const double w = cost.weight(i, j), scaled = cost.scaled(i, j);
+                        if (scaled >= best * w || scaled > bound * w) break;
+                        if (scaled < (best - prev[i]) * w) {
+                            const double total = prev[i] + cost(i, j);
+                            if (total < best) {
+                                best = total;
+                                bestI = i;
+                            }
+                        }
+                        if (i == 0) break;
                     }
-                    if (i == 0) break;
+                    cur[j] = best;
+                    arg[j] = bestI;
                 }
-                cur[j] = best;
-                arg[j] = bestI;
-            }
+            });
         } else {
             // Rows j in [lo, hi] whose last group starts in [from, to].
             std::function<void(std::size_t, std::size_t, std::size_t, std::size_t)> solve =

@@ -13,7 +13,7 @@ namespace Durvex {
 
 namespace {
 
-// The selected cells of one layer or unit in cell order; one per thread, reused.
+// The selected cells of one unit in cell order; one per thread, reused.
 struct CellBuffer {
     std::vector<double> values, weights;
 };
@@ -49,6 +49,11 @@ class CellSource {
     }
 
     bool weighted() const { return !cells_.weights.empty(); }
+    // Where the layer's cells start in cell lists laid out like the input: room for each
+    // layer's cells, in layer order.
+    std::size_t layerBegin(std::size_t layer) const {
+        return order_.empty() ? layer * layerSize_ : start_[layer];
+    }
 
     // visit(value, weight) for each selected cell of the layer, in cell order; the weight is 1
     // when unweighted.
@@ -110,18 +115,19 @@ CellSetStats summarise(const AveragingMethod& method, const StreamingAverage& st
 }
 
 // The statistics of one layer from its running average and its cells; fills the part's spread.
-CellSetStats describeLayer(const AveragingMethod& method, LayerPart& part, const CellBuffer& b) {
+CellSetStats describeLayer(const AveragingMethod& method, LayerPart& part,
+                           std::span<const double> values, std::span<const double> weights) {
     if (part.stream.count() == 0) return {};
     const double mean = weightedMean(part.stream);
     double sumSq = 0.0;
-    for (std::size_t i = 0; i < b.values.size(); ++i) {
-        const double wi = b.weights.empty() ? 1.0 : b.weights[i];
-        sumSq += wi * (b.values[i] - mean) * (b.values[i] - mean);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double wi = weights.empty() ? 1.0 : weights[i];
+        sumSq += wi * (values[i] - mean) * (values[i] - mean);
     }
     part.sumSquares = sumSq;
     CellSetStats s = summarise(method, part.stream, sumSq);
     if (!StreamingAverage::streams(method)) {
-        const Averages::Result r = Averages::compute(method, b.values, b.weights);
+        const Averages::Result r = Averages::compute(method, values, weights);
         s.valid = r.ok();
         s.mean = r.value;
     }
@@ -154,6 +160,31 @@ void LayerStatistics::clear() {
     layerUnits_.clear();
     deltas_.clear();
     heterogeneity_.clear();
+    heterogeneityReady_ = false;
+}
+
+std::span<const double> LayerStatistics::keptValues(std::size_t layer) const {
+    return {keptValues_.data() + keptBegin_[layer], layers_[layer].count};
+}
+
+std::span<const double> LayerStatistics::keptWeights(std::size_t layer) const {
+    if (keptWeights_.empty()) return {};
+    return {keptWeights_.data() + keptBegin_[layer], layers_[layer].count};
+}
+
+const std::vector<double>& LayerStatistics::heterogeneity() const {
+    if (heterogeneityReady_) return heterogeneity_;
+    heterogeneity_.assign(layers_.size(), CellSetStats::kNaN);
+    const bool dykstraParsons = method_.kind() == AveragingMethod::Kind::DykstraParsonCoeff;
+    tbb::parallel_for(std::size_t(0), layers_.size(), [&](std::size_t l) {
+        if (layers_[l].count == 0) return;
+        // The method's own value when it is that coefficient.
+        heterogeneity_[l] = dykstraParsons && layers_[l].valid
+                                ? layers_[l].mean
+                                : Averages::dykstraParsons(keptValues(l), keptWeights(l));
+    });
+    heterogeneityReady_ = true;
+    return heterogeneity_;
 }
 
 template <typename T>
@@ -171,30 +202,32 @@ bool LayerStatistics::execute(const LayerCells<T>& cells, std::span<const int> l
     const CellSource<T> source(cells, layerCount);
     layerUnits_.assign(layerUnits.begin(), layerUnits.end());
 
-    // Each layer in one pass over its cells, on several threads; the cells it keeps in a buffer
-    // of the thread serve the spread, the methods that do not stream and the heterogeneity.
+    // Each layer in one pass over its cells, on several threads. The cells it selects are kept,
+    // in place of the layer's cells, for its spread, the methods that do not stream, its unit and
+    // the heterogeneity.
     std::vector<LayerPart> parts(layerCount, LayerPart{StreamingAverage(method)});
-    tbb::enumerable_thread_specific<CellBuffer> buffers;
-    layers_.resize(layerCount);
-    heterogeneity_.assign(layerCount, CellSetStats::kNaN);
     const bool weighted = source.weighted();
-    const bool dykstraParsons = method.kind() == AveragingMethod::Kind::DykstraParsonCoeff;
+    keptValues_.resize(n);
+    keptWeights_.resize(weighted ? n : 0);
+    keptBegin_.resize(layerCount);
+    layers_.resize(layerCount);
     tbb::parallel_for(std::size_t(0), layerCount, [&](std::size_t l) {
-        CellBuffer& b = buffers.local();
-        b.values.clear();
-        b.weights.clear();
+        keptBegin_[l] = source.layerBegin(l);
+        double* values = keptValues_.data() + keptBegin_[l];
+        double* weights = weighted ? keptWeights_.data() + keptBegin_[l] : nullptr;
+        std::size_t kept = 0;
         StreamingAverage& stream = parts[l].stream;
         source.forEachSelected(l, [&](double v, double w) {
-            b.values.push_back(v);
-            if (weighted) b.weights.push_back(w);
+            values[kept] = v;
+            if (weighted) weights[kept] = w;
+            ++kept;
             stream.add(v, w);
         });
-        layers_[l] = describeLayer(method, parts[l], b);
-        if (b.values.empty()) return;
-        heterogeneity_[l] = dykstraParsons && layers_[l].valid
-                                ? layers_[l].mean
-                                : Averages::dykstraParsons(b.values, b.weights);
+        layers_[l] = describeLayer(
+            method, parts[l], {values, kept},
+            weighted ? std::span<const double>(weights, kept) : std::span<const double>());
     });
+    method_ = method;
 
     int unitCount = 0;
     for (int u : layerUnits_) unitCount = std::max(unitCount, u);
@@ -203,6 +236,7 @@ bool LayerStatistics::execute(const LayerCells<T>& cells, std::span<const int> l
         if (layerUnits_[l] >= 1)
             unitLayers[static_cast<std::size_t>(layerUnits_[l] - 1)].push_back(l);
     units_.resize(unitLayers.size());
+    tbb::enumerable_thread_specific<CellBuffer> buffers;
     tbb::parallel_for(std::size_t(0), units_.size(), [&](std::size_t u) {
         const std::vector<std::size_t>& of = unitLayers[u];
         if (of.size() == 1) {
@@ -211,15 +245,15 @@ bool LayerStatistics::execute(const LayerCells<T>& cells, std::span<const int> l
         }
         units_[u] = combineLayers(method, parts, of);
         if (StreamingAverage::streams(method) || units_[u].count == 0) return;
-        // Quantiles and modes need the unit's cells together: read again, layer by layer.
+        // Quantiles and modes need the unit's cells together.
         CellBuffer& b = buffers.local();
         b.values.clear();
         b.weights.clear();
-        for (std::size_t l : of)
-            source.forEachSelected(l, [&](double v, double w) {
-                b.values.push_back(v);
-                if (weighted) b.weights.push_back(w);
-            });
+        for (std::size_t l : of) {
+            const std::span<const double> v = keptValues(l), w = keptWeights(l);
+            b.values.insert(b.values.end(), v.begin(), v.end());
+            b.weights.insert(b.weights.end(), w.begin(), w.end());
+        }
         const Averages::Result r = Averages::compute(method, b.values, b.weights);
         units_[u].valid = r.ok();
         units_[u].mean = r.value;
@@ -253,7 +287,7 @@ bool LayerStatistics::minMax(int column, double& min, double& max) const {
                 v = deltas_[l];
                 break;
             case 3:
-                v = heterogeneity_[l];
+                v = heterogeneity()[l];
                 break;
         }
         if (std::isnan(v)) continue;

@@ -31,7 +31,8 @@ namespace Durvex {
 // - deltas()[l]: % Difference 100 * (layer mean - unit mean) / unit mean; 0 when the unit mean is
 //   0; NaN when the layer or its unit has no valid mean (shown empty, not as 0).
 // - heterogeneity()[l]: the Dykstra-Parsons coefficient of the layer's cells (Averages), weighted
-//   when weights are given; NaN for a layer without selected cells.
+//   when weights are given; NaN for a layer without selected cells. Its quantiles cost more than
+//   the rest together, so it is worked out on its first request, from the cells kept by execute.
 // - minMax(column): range over the layers of column 0 Layer Mean, 1 Flow Unit Mean (of each
 //   layer's unit), 2 % Difference, 3 Heterogeneity, ignoring NaN entries.
 template <typename T>
@@ -58,19 +59,29 @@ class LayerStatistics {
     const std::vector<CellSetStats>& layerStats() const { return layers_; }
     const std::vector<CellSetStats>& unitStats() const { return units_; }
     const std::vector<double>& deltas() const { return deltas_; }
-    const std::vector<double>& heterogeneity() const { return heterogeneity_; }
+    // Worked out on the first call after execute; not to be called from two threads at once.
+    const std::vector<double>& heterogeneity() const;
 
     // False (min = max = 0) for a column outside 0..3 or one without any value.
     bool minMax(int column, double& min, double& max) const;
 
+    // Drops the results; the kept cells' buffers keep their memory for the next execute.
     void clear();
 
   private:
+    std::span<const double> keptValues(std::size_t layer) const;
+    std::span<const double> keptWeights(std::size_t layer) const;  // empty: unweighted
+
+    AveragingMethod method_;
     std::vector<CellSetStats> layers_;
     std::vector<CellSetStats> units_;
     std::vector<int> layerUnits_;
     std::vector<double> deltas_;
-    std::vector<double> heterogeneity_;
+    // The selected cells of each layer, from keptBegin_[l], as many as the layer's count.
+    std::vector<double> keptValues_, keptWeights_;
+    std::vector<std::size_t> keptBegin_;
+    mutable std::vector<double> heterogeneity_;
+    mutable bool heterogeneityReady_ = false;
 };
 
 }  // namespace Durvex

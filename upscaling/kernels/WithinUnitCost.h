@@ -33,6 +33,13 @@ class WithinUnitCost {
         return std::max(0.0, (S2_[j] - S2_[i]) - s1 * s1 / (W_[j] - W_[i]));
     }
 
+    // The cost times the values' weight, and that weight: comparisons without a division.
+    double scaled(std::size_t i, std::size_t j) const {
+        const double s1 = S1_[j] - S1_[i];
+        return (S2_[j] - S2_[i]) * (W_[j] - W_[i]) - s1 * s1;
+    }
+    double weight(std::size_t i, std::size_t j) const { return W_[j] - W_[i]; }
+
   private:
     std::vector<double> W_, S1_, S2_;
 };

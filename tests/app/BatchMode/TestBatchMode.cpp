@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "GrdeclReader.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -30,21 +31,10 @@ Run run_orvane(const QStringList& args, const QByteArray& input = {}, bool displ
             QString::fromUtf8(p.readAllStandardError())};
 }
 
-void write(const QString& path, const QByteArray& text) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
-// One column of two cells, 10 m each.
-const QByteArray small_deck =
-    "SPECGRID\n1 1 2 1 F /\nCOORD\n0 0 0 0 0 20 1 0 0 1 0 20 0 1 0 0 1 20 1 1 0 1 1 20 /\n"
-    "ZCORN\n4*0 8*10 4*20 /\nPORO\n0.1 0.3 /\n";
-
 }  // namespace
 
 void TestBatchMode::script_runs_without_a_display() {
-    write(dir_.filePath("m.grdecl"), small_deck);
+    Durvex::Test::write_file(dir_.filePath("m.grdecl"), Durvex::Test::two_cell_deck());
     const QByteArray script =
         "# merge the two layers\n"
         "orvane import_grdecl name m file \"${DIR}/m.grdecl\"\n"
@@ -61,7 +51,7 @@ void TestBatchMode::script_runs_without_a_display() {
 }
 
 void TestBatchMode::progress_goes_to_standard_error() {
-    write(dir_.filePath("m.grdecl"), small_deck);
+    Durvex::Test::write_file(dir_.filePath("m.grdecl"), Durvex::Test::two_cell_deck());
     const QByteArray script =
         "orvane import_grdecl name m file \"${DIR}/m.grdecl\"\n"
         "orvane sgrid_subdivide_multiple_sections name f sgrid m direction \"vertical\" "
@@ -104,7 +94,7 @@ void TestBatchMode::failed_command_stops_the_script() {
     QFETCH(QByteArray, script);
     QFETCH(int, status);
     QFETCH(QString, printed);
-    write(dir_.filePath("m.grdecl"), small_deck);
+    Durvex::Test::write_file(dir_.filePath("m.grdecl"), Durvex::Test::two_cell_deck());
     QFile::remove(dir_.filePath("after.grdecl"));
     const Run run =
         run_orvane(QStringList{"--batch", "-", "--set", "DIR=" + dir_.path()} + args, script);
@@ -171,7 +161,7 @@ void TestBatchMode::real_decks_upscale_through_the_example_script() {
     QVERIFY(readme.open(QIODevice::ReadOnly) && file.open(QIODevice::ReadOnly));
     QVERIFY(readme.readAll().contains(file.readAll()));
 
-    write(dir_.filePath("model.zones"), zones);
+    Durvex::Test::write_file(dir_.filePath("model.zones"), zones);
     const QString out = dir_.filePath("coarse.grdecl");
     const Run run = run_orvane({"--batch", script, "--set", "DECK=" + data + "/" + deck, "--set",
                                 "ZONES=" + dir_.filePath("model.zones"), "--set",

@@ -23,21 +23,11 @@
 #include "SGrid.h"
 #include "SGridBuilder.h"
 #include "ScriptedAnswerer.h"
+#include "TestFiles.h"
 
 using namespace OrvaneApp;
 
 namespace {
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-// One column of two cells.
-const QByteArray deck =
-    "SPECGRID\n1 1 2 1 F /\nCOORD\n0 0 0 0 0 20 1 0 0 1 0 20 0 1 0 0 1 20 1 1 0 1 1 20 /\n"
-    "ZCORN\n4*0 8*10 4*20 /\nPORO\n0.1 0.3 /\n";
 
 QByteArray egrid() {
     Durvex::Test::FortranRecordWriter w(true, false);
@@ -96,7 +86,8 @@ void TestAppModelFiles::opens_grdecl_and_egrid_files() {
     QFETCH(QString, file);
     QFETCH(QString, grid);
     const QString path = dir_.filePath(file);
-    write(path, file.contains("grdecl") ? deck : egrid());
+    Durvex::Test::write_file(path,
+                             file.contains("grdecl") ? Durvex::Test::two_cell_deck() : egrid());
     MainWindow window;
     QVERIFY2(window.open_file(path), Durvex::Test::message_dump().c_str());
     QCOMPARE(window.objects()->selected_grid(), grid);
@@ -113,7 +104,7 @@ void TestAppModelFiles::recent_files_keep_the_last_ones() {
     QStringList paths;
     for (int n = 0; n < RecentFiles::max_files + 2; ++n) {
         paths << dir_.filePath(QString("m%1.grdecl").arg(n));
-        write(paths.back(), deck);
+        Durvex::Test::write_file(paths.back(), Durvex::Test::two_cell_deck());
         QVERIFY(window.open_file(paths.back()));
     }
     QVERIFY(!window.open_file(dir_.filePath("missing.grdecl")));  // a failed open is not kept
@@ -134,7 +125,7 @@ void TestAppModelFiles::recent_files_keep_the_last_ones() {
 
 void TestAppModelFiles::dropped_file_is_imported() {
     const QString path = dir_.filePath("dropped.grdecl");
-    write(path, deck);
+    Durvex::Test::write_file(path, Durvex::Test::two_cell_deck());
     MainWindow window;
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
@@ -208,8 +199,8 @@ void TestAppModelFiles::export_dialog_refuses_keywords_a_command_cannot_carry() 
 }
 
 void TestAppModelFiles::units_show_their_colours() {
-    write(dir_.filePath("u.grdecl"), deck);
-    write(dir_.filePath("u.zones"), "'Top' 1 #00ff00\n'Base' 1\n");
+    Durvex::Test::write_file(dir_.filePath("u.grdecl"), Durvex::Test::two_cell_deck());
+    Durvex::Test::write_file(dir_.filePath("u.zones"), "'Top' 1 #00ff00\n'Base' 1\n");
     QVERIFY(Orvane::CommandExecuterAction::execute(
         "orvane import_grdecl name u file \"" + dir_.filePath("u.grdecl").toStdString() +
         "\" zonation \"" + dir_.filePath("u.zones").toStdString() + "\""));
@@ -234,7 +225,7 @@ void TestAppModelFiles::units_show_their_colours() {
 
 void TestAppModelFiles::file_argument_opens_the_model() {
     const QString path = dir_.filePath("arg.grdecl");
-    write(path, deck);
+    Durvex::Test::write_file(path, Durvex::Test::two_cell_deck());
     for (const auto& [file, status] : {std::pair{path, 0}, {dir_.filePath("none.grdecl"), 0}}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -85,6 +86,44 @@ void TestFlowUnitDialog::windowAndDefaults() {
     QVERIFY(!g_open.dialog->fineVolumeField()->isEnabled());
     QCOMPARE(g_open.dialog->regionsList()->currentText(), QString("all_regions"));
     QVERIFY(g_open.dialog->extension()->isHidden());
+}
+
+void TestFlowUnitDialog::hiddenTexts_data() {
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("title") << ""
+                           << "Flow Unit Analysis";
+    QTest::newRow("OK tip") << "ok_button"
+                            << "Launch upgridding process (close window)";
+    QTest::newRow("Apply tip") << "apply_button"
+                               << "Launch upgridding process (leave window open)";
+    QTest::newRow("Cancel tip") << "cancel_button"
+                                << "Cancel (close window)";
+    QTest::newRow("Help tip") << "help_button"
+                              << "Launch help";
+    QTest::newRow("Advanced tip") << "advanced_button"
+                                  << "Click here to display the advanced parameters";
+    QTest::newRow("selector title") << "selector title"
+                                    << "Stratigraphic grid";
+    QTest::newRow("selector tip") << "selStraticomboBox"
+                                  << "Specifies the grid that contains the properties to analyze.";
+}
+
+// The texts a user only sees on the title bar or in a tool tip.
+void TestFlowUnitDialog::hiddenTexts() {
+    QFETCH(QString, object);
+    QFETCH(QString, text);
+    make_units_grid("g", {2, 2});
+    g_open = open_dialog({{"sgrid", "g"}, {"for_sgrid", "g2"}});
+    QWidget* window = g_open.shell->widget();
+    QString shown;
+    if (object.isEmpty())
+        shown = window->windowTitle();
+    else if (object == "selector title")
+        shown = g_open.widget->getSGridSelector()->label()->text();
+    else if (QWidget* w = window->findChild<QWidget*>(object))
+        shown = w->toolTip();
+    QCOMPARE(shown, text);
 }
 
 void TestFlowUnitDialog::initWithoutWidget() {

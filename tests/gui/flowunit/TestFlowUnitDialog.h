@@ -8,6 +8,8 @@ class TestFlowUnitDialog : public QObject {
     void init();
     void cleanup();
     void windowAndDefaults();
+    void hiddenTexts_data();
+    void hiddenTexts();
     void initWithoutWidget();
     void coarseningCommand_data();
     void coarseningCommand();

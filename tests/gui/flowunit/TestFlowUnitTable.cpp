@@ -18,6 +18,7 @@
 #include "OQGObjContextSelector.h"
 #include "OQTable.h"
 #include "SGrid.h"
+#include "ScriptedProgress.h"
 #include "UpscalerTypes.h"
 #include "flow_unit_cell_text.h"
 
@@ -194,6 +195,30 @@ void TestFlowUnitTable::powerAsTyped() {
     const double shown = panel->get_manager()->getUnitAvrgList()[2].mean;
     QVERIFY(shown == exact.getUnitAvrgList()[2].mean);
     QVERIFY(shown != rounded.getUnitAvrgList()[2].mean);
+}
+
+// A stop after the first of two panels leaves the second, and the table, still to be updated.
+void TestFlowUnitTable::cancelledUpdateKeepsTheRestToDo() {
+    make_units_grid("g", {2, 2});
+    g_widget = make_widget("g");
+    g_widget->propertySpinBox()->setValue(2);
+    choose(g_widget->getPropertyPanel(1)->propertySelector(), "perm");
+    g_widget->panelsUpdate();
+    {
+        ScriptedProgress progress(1);
+        g_widget->updateStatistics();
+        QCOMPARE(progress.reports().size(), size_t(1));
+        QCOMPARE(progress.reports()[0].steps, 2);
+    }
+    QVERIFY(!g_widget->getPropertyPanel(0)->mustBeUpdated());
+    QVERIFY(g_widget->getPropertyPanel(1)->mustBeUpdated());
+    QVERIFY(g_widget->statsMustBeUpdated());
+    QCOMPARE(messages_at(Orvane::MessageLevel::Warning).size(), size_t(1));
+
+    g_widget->updateStatistics();
+    QVERIFY(!g_widget->getPropertyPanel(1)->mustBeUpdated());
+    QVERIFY(!g_widget->statsMustBeUpdated());
+    QVERIFY(!g_widget->table()->cellText(0, 5).isEmpty());
 }
 
 void TestFlowUnitTable::ratioStatistics() {

@@ -12,6 +12,7 @@ class TestFlowUnitTable : public QObject {
     void statisticsAgainstTheLibrary();
     void powerAsTyped();
     void ratioStatistics();
+    void cancelledUpdateKeepsTheRestToDo();
     void cellTexts_data();
     void cellTexts();
     void parityColours();

@@ -2,12 +2,16 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegion>
 #include <QSpinBox>
 #include <QTest>
 
 #include "FlowUnitFixture.h"
 #include "HostFixture.h"
+#include "LayoutProbe.h"
 #include "OQFlowUnitDialog.h"
 #include "OQFlowUnitPropertyPanel.h"
 #include "OQFlowUnitRatioPanel.h"
@@ -86,4 +90,53 @@ void TestFlowUnitWindowImage::colouredTableAfterUpdate() {
     g_open.dialog->advancedButton()->toggle();
     QCoreApplication::processEvents();
     save(window, "flowunit_window_advanced.png");
+}
+
+// At the size it opens with and with "Advanced" open, nothing of the window is crushed or
+// overlaps; opening "Advanced" grows the window rather than the table's rows, and the region
+// modes stand under their title without a frame.
+void TestFlowUnitWindowImage::advancedGrowsTheWindow() {
+    make_units_grid("model", {3, 2, 4});
+    g_open = open_dialog({{"sgrid", "model"}, {"for_sgrid", "model_fu"}});
+    QWidget* window = g_open.shell->widget();
+    g_open.shell->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    QStringList faults = layout_faults(window);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    QVERIFY(save_window_image(window, "flowunit"));
+    const int table_height = g_open.widget->table()->height();
+    const int window_height = window->height();
+
+    g_open.dialog->advancedButton()->toggle();
+    QCoreApplication::processEvents();
+    faults = layout_faults(window);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    QVERIFY(save_window_image(window, "flowunit_advanced"));
+    QVERIFY2(g_open.widget->table()->height() >= table_height,
+             qPrintable(QString("table %1 high, was %2")
+                            .arg(g_open.widget->table()->height())
+                            .arg(table_height)));
+    QVERIFY(window->height() > window_height);
+
+    // Every pixel of the region modes that no child covers is the window's background.
+    QRadioButton* first = nullptr;
+    for (QRadioButton* radio : window->findChildren<QRadioButton*>())
+        if (radio->text() == "All original cells") first = radio;
+    QVERIFY(first);
+    QWidget* modes = first->parentWidget();
+    const QImage image = modes->grab().toImage();
+    const QRgb background = modes->palette().color(QPalette::Window).rgb();
+    QRegion covered;
+    for (QWidget* child : modes->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible()) covered += child->geometry();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (!covered.contains(QPoint(x, y)) && image.pixel(x, y) != background)
+                QFAIL(qPrintable(QString("frame pixel at %1, %2").arg(x).arg(y)));
+
+    // Folding it again restores the size it had.
+    g_open.dialog->advancedButton()->toggle();
+    QCoreApplication::processEvents();
+    QCOMPARE(window->height(), window_height);
 }

@@ -9,4 +9,5 @@ class TestFlowUnitWindowImage : public QObject {
     void init();
     void cleanup();
     void colouredTableAfterUpdate();
+    void advancedGrowsTheWindow();
 };

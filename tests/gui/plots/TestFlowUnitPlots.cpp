@@ -3,6 +3,7 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,7 @@
 #include "OQFlowUnitDialog.h"
 #include "OQFlowUnitPlotWindow.h"
 #include "OQFlowUnitPropertyPanel.h"
+#include "OQFlowUnitRatioPanel.h"
 #include "OQFlowUnitWidget.h"
 #include "OQGObjContextSelector.h"
 #include "OQLayerProfilePage.h"
@@ -187,6 +189,29 @@ void TestFlowUnitPlots::followsTheFlowUnits() {
     QCOMPARE(window->windowTitle(), QString("Flow Unit Plots: h"));
     QCOMPARE(points_of(window->lorenzPage()->view()->chart(), "lorenz_curve").size(), 7);
     QCOMPARE(points_of(window->countPage()->view()->chart(), "objective_points").front().x(), 3.0);
+}
+
+// A ratio panel beside the property panel: two profiles side by side, two panels to group by.
+void TestFlowUnitPlots::onePlotPerPanel() {
+    make_units_grid("g", {3, 2});
+    OQFlowUnitPlotWindow* window = open_plots("g", "poro");
+    QVERIFY(window);
+    g_open.widget->ratioSpinBox()->setValue(1);
+    OQFlowUnitRatioPanel* ratio = g_open.widget->getRatioPanel(0);
+    ratio->overPropertySelector()->setCurrentIndex(
+        ratio->overPropertySelector()->find_item("perm"));
+    emit ratio->overPropertySelector()->textActivated("perm");
+    g_open.widget->updateStatistics();
+    QCoreApplication::processEvents();
+    const auto& views = window->profilePage()->views();
+    QCOMPARE(views.size(), size_t(2));
+    QCOMPARE(views[1]->chart()->title(), QString("poro / perm (Power)"));
+    // Layer 1 (k = 0): poro 0.1 + 0.001 i over perm 10 + j, volume weighted (equal volumes).
+    const double first = (0.1 / 10 + 0.101 / 10 + 0.1 / 11 + 0.101 / 11) / 4;
+    QVERIFY(near(points_of(views[1]->chart(), "layer_points").front().x(), first));
+    QCOMPARE(window->countPage()->panelCombo()->count(), 2);
+    QCOMPARE(window->countPage()->panelCombo()->itemText(1), QString("poro / perm (Power)"));
+    QCOMPARE(window->profilePage()->table().header.size(), 3 + 2 * 2);
 }
 
 void TestFlowUnitPlots::emptyLayerBreaksTheProfile() {

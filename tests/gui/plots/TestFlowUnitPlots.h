@@ -9,6 +9,7 @@ class TestFlowUnitPlots : public QObject {
     void cleanup();
     void seriesOfASmallGrid();
     void followsTheFlowUnits();
+    void onePlotPerPanel();
     void emptyLayerBreaksTheProfile();
     void doubleClickMakesThatManyUnits();
     void exportFiles_data();

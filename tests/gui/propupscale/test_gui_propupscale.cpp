@@ -1319,16 +1319,93 @@ class TestPropertyUpscaleWizard : public QObject {
         QVERIFY(!w->weight_property_cb_->label()->isEnabled());
     }
 
+    // Every page at the size the wizard opens with: nothing crushed or overlapping.
+    void pages_at_opening_size() {
+        Probe* w = open_wizard();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        apply_choices(w, Choices{});
+        for (int page = 1; page <= 7; ++page) {
+            QCoreApplication::processEvents();
+            const QStringList faults = Durvex::Test::layout_faults(w);
+            QVERIFY2(faults.isEmpty(),
+                     qPrintable(QString("page %1: %2").arg(page).arg(faults.join('\n'))));
+            QVERIFY(Durvex::Test::save_window_image(w, QString("propupscale_page%1").arg(page)));
+            w->next();
+        }
+    }
+
+    void hidden_texts_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("title") << "title"
+                               << "SGrid Upscale Property";
+        QTest::newRow("Apply text") << "Apply text"
+                                    << "Apply";
+        QTest::newRow("Apply tip") << "Apply tip"
+                                   << "Apply (leave window open)";
+        QTest::newRow("Cancel tip") << "Cancel tip"
+                                    << "Cancel (close window)";
+        QTest::newRow("Help tip") << "Help tip"
+                                  << "Launch help";
+        QTest::newRow("OK tip on the summary") << "OK tip"
+                                               << "Apply (close window)";
+        QTest::newRow("fine selector title") << "fine title"
+                                             << "Fine SGrid";
+        QTest::newRow("fine selector tip")
+            << "fine tip"
+            << "Select the fine stratigraphic grid you want to upscale.";
+        QTest::newRow("coarse selector title") << "coarse title"
+                                               << "Coarse SGrid";
+        QTest::newRow("coarse selector tip")
+            << "coarse tip"
+            << "Select the coarse stratigraphic grid you want to upscale to.";
+    }
+
+    // The texts a user only sees on the title bar or in a tool tip.
+    void hidden_texts() {
+        QFETCH(QString, what);
+        QFETCH(QString, text);
+        Probe* w = open_wizard();
+        QString shown;
+        if (what == "title") shown = w->windowTitle();
+        if (what == "Apply text") shown = w->button(QWizard::FinishButton)->text();
+        if (what == "Apply tip") shown = w->button(QWizard::FinishButton)->toolTip();
+        if (what == "Cancel tip") shown = w->button(QWizard::CancelButton)->toolTip();
+        if (what == "Help tip") shown = w->button(QWizard::HelpButton)->toolTip();
+        if (what == "OK tip") {
+            go_to_summary(w);
+            shown = w->button(QWizard::HelpButton)->toolTip();
+        }
+        if (what == "fine title") shown = w->fine_gridSelector_->label()->text();
+        if (what == "fine tip") shown = w->fine_gridSelector_->toolTip();
+        if (what == "coarse title") shown = w->coarse_gridSelector_->label()->text();
+        if (what == "coarse tip") shown = w->coarse_gridSelector_->toolTip();
+        QCOMPARE(shown, text);
+    }
+
+    // At the size the wizard opens with, every widget of the page shown lies inside the window.
     void grab_pages() {
         Probe* w = open_wizard();
-        w->resize(640, 520);
         const QString dir = qEnvironmentVariable("DURVEX_GRAB_DIR");
         auto grab = [&](const QString& name) {
             // Pages shown for the first time lay themselves out in posted events.
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            for (QWidget* child : w->findChildren<QWidget*>()) {
+                if (child->isWindow() || !child->isVisibleTo(w)) continue;
+                const QRect r(child->mapTo(w, QPoint(0, 0)), child->size());
+                QVERIFY2(
+                    w->rect().contains(r),
+                    qPrintable(QString("%1: %2 \"%3\" at %4,%5 %6x%7 in %8x%9")
+                                   .arg(name, child->metaObject()->className(), child->objectName())
+                                   .arg(r.x())
+                                   .arg(r.y())
+                                   .arg(r.width())
+                                   .arg(r.height())
+                                   .arg(w->width())
+                                   .arg(w->height())));
+            }
             const QPixmap shot = w->grab();
-            QVERIFY(!shot.isNull());
             if (!dir.isEmpty())
                 QVERIFY(shot.save(QDir(dir).filePath("propupscale_" + name + ".png")));
         };

@@ -249,6 +249,78 @@ void TestModelFiles::egrid_faults_name_record_and_offset() {
     QVERIFY(!DarezerLib::instance()->exists("bad"));
 }
 
+void TestModelFiles::egrid_export_reads_back_data() {
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("init");  // where the INIT arrays are read from
+    QTest::newRow("double, INIT beside") << ""
+                                         << "";
+    QTest::newRow("single, INIT named") << " precision single init \"%1/props.INIT\""
+                                        << "props.INIT";
+    QTest::newRow("chosen keywords") << " keywords PORO=PORO+PERMX=PERMY+SATNUM=FIPNUM"
+                                     << "";
+}
+
+void TestModelFiles::egrid_export_reads_back() {
+    QFETCH(QString, options);
+    QFETCH(QString, init);
+    SGrid* g = model("g");
+    g->find_property("PORO")->values()[3] = 0.1f;  // a value single precision rounds
+    const std::string opts = QString(options).replace("%1", dir_.path()).toStdString();
+    QVERIFY2(fx::run("orvane on SGrid g export_egrid file \"" + path("OUT.EGRID") + "\"" + opts),
+             fx::last_error().c_str());
+    std::string import = "orvane import_egrid name back file \"" + path("OUT.EGRID") + "\"";
+    if (!init.isEmpty()) import += " init \"" + path(init.toUtf8().constData()) + "\"";
+    QVERIFY2(fx::run(import), fx::last_error().c_str());
+    const SGrid* back = DarezerLib::instance()->find_sgrid("back");
+    QCOMPARE(back->geometry().coord(), g->geometry().coord());
+    QCOMPARE(back->geometry().zcorn(), g->geometry().zcorn());
+    QCOMPARE(back->actnum(), g->actnum());
+    QCOMPARE(back->map_info(), g->map_info());
+    const bool chosen = options.contains("keywords");
+    const std::vector<std::pair<std::string, std::string>> pairs =
+        chosen ? std::vector<std::pair<std::string, std::string>>{{"PORO", "PORO"},
+                                                                  {"PERMX", "PERMY"},
+                                                                  {"SATNUM", "FIPNUM"}}
+               : std::vector<std::pair<std::string, std::string>>{
+                     {"PORO", "PORO"}, {"PERMX", "PERMX"}, {"SATNUM", "SATNUM"}};
+    QCOMPARE(back->property_count(), 3);
+    for (const auto& [from, to] : pairs) {
+        const GridProperty* a = g->find_property(from);
+        const GridProperty* b = back->find_property(to);
+        QVERIFY2(b, to.c_str());
+        for (size_t c = 0; c < g->cell_count(); ++c)
+            if (g->is_active(c)) QCOMPARE(b->values()[c], a->values()[c]);
+    }
+}
+
+void TestModelFiles::egrid_export_refusals_data() {
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no value in an active cell") << ""
+                                                << "PORO has no value in cell 2";
+    QTest::newRow("unknown precision") << " precision half"
+                                       << "must be single or double";
+    QTest::newRow("INIT over the grid file") << " init \"%1/OUT.EGRID\""
+                                             << "would both be written";
+    QTest::newRow("bad keywords") << " keywords PORO=WHAT"
+                                  << "WHAT is not a cell keyword";
+}
+
+void TestModelFiles::egrid_export_refusals() {
+    QFETCH(QString, options);
+    QFETCH(QString, message);
+    SGrid* g = model("g");
+    GridProperty* poro = g->find_property("PORO");
+    if (options.isEmpty()) poro->values()[1] = poro->no_data_value();
+    write(path("OUT.EGRID"), "kept");
+    QFile::remove(dir_.filePath("OUT.INIT"));
+    QVERIFY(!fx::run("orvane on SGrid g export_egrid file \"" + path("OUT.EGRID") + "\"" +
+                     QString(options).replace("%1", dir_.path()).toStdString()));
+    QVERIFY2(QString::fromStdString(fx::last_error()).contains(message), fx::last_error().c_str());
+    QCOMPARE(contents(path("OUT.EGRID")), QByteArray("kept"));
+    QVERIFY(!QFile::exists(dir_.filePath("OUT.INIT")));
+}
+
 void TestModelFiles::export_under_chosen_keywords_data() {
     QTest::addColumn<QString>("keywords");
     QTest::addColumn<QStringList>("written");  // keywords in the file, after ACTNUM
@@ -410,4 +482,10 @@ void TestModelFiles::unit_colours_follow_the_grid() {
                     "\" zonation \"" + path("m.zones") + "\""));
     QCOMPARE(contents(path("m.zones")),
              QByteArray("'Top ''A''' 1 - 2 #ff0000\n'Base' 3 - 5 #ffd700\n"));
+    // Units made later from the zonation keep the colours too.
+    QVERIFY(fx::run("orvane import_grdecl name z file \"" + path("g.grdecl") + "\" zonation \"" +
+                    path("g.zones") + "\" units 0"));
+    QVERIFY(fx::run("orvane on SGrid z sgrid_fill_layering_info"));
+    QCOMPARE(DarezerLib::instance()->find_sgrid("z")->sgrid_activity_model()->layers()[1].colour(),
+             std::string("#ffd700"));
 }

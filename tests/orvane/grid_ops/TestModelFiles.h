@@ -17,6 +17,10 @@ class TestModelFiles : public QObject {
     void egrid_reads_every_layout();
     void egrid_faults_name_record_and_offset_data();
     void egrid_faults_name_record_and_offset();
+    void egrid_export_reads_back_data();
+    void egrid_export_reads_back();
+    void egrid_export_refusals_data();
+    void egrid_export_refusals();
     void export_under_chosen_keywords_data();
     void export_under_chosen_keywords();
     void export_keyword_refusals_data();

@@ -6,6 +6,7 @@
 
 #include "FlowUnitGrouping.h"
 #include "FlowUnitObjectiveCurve.h"
+#include "GroupingOracle.h"
 #include "KernelTests.h"
 #include "LayerProfile.h"
 #include "LorenzCurve.h"
@@ -32,19 +33,7 @@ std::vector<CellSetStats> statsOf(const Doubles& means, const Ints& counts) {
     return layers;
 }
 
-// The objective of one grouping, counting only layers with a value.
-double objectiveOf(const Doubles& x, const Ints& w, const Ints& units) {
-    double cost = 0.0;
-    for (int u = 1; u <= units.back(); ++u) {
-        double sw = 0, swx = 0;
-        for (std::size_t l = 0; l < x.size(); ++l)
-            if (units[l] == u && !std::isnan(x[l])) sw += w[l], swx += w[l] * x[l];
-        for (std::size_t l = 0; l < x.size(); ++l)
-            if (units[l] == u && !std::isnan(x[l]))
-                cost += w[l] * (x[l] - swx / sw) * (x[l] - swx / sw);
-    }
-    return cost;
-}
+using GroupingOracle::withinCost;
 
 // Per number of units, the best objective over every cut of the layers into contiguous units
 // that start at each stratigraphic boundary, where every unit holds a layer with a value or is
@@ -52,16 +41,9 @@ double objectiveOf(const Doubles& x, const Ints& w, const Ints& units) {
 std::vector<double> bruteForce(const Doubles& x, const Ints& w, const Ints& strat) {
     const std::size_t m = x.size();
     std::vector<double> best(m + 1, std::numeric_limits<double>::infinity());
-    for (unsigned mask = 0; mask < (1u << (m - 1)); ++mask) {
-        Ints units(m, 1);
-        bool ok = true;
-        for (std::size_t l = 1; l < m; ++l) {
-            const bool cut = mask & (1u << (l - 1));
-            if (!cut && strat[l] != strat[l - 1]) ok = false;
-            units[l] = units[l - 1] + (cut ? 1 : 0);
-        }
+    GroupingOracle::forEachGrouping(strat, [&](const Ints& units) {
         // A unit without a value is only allowed as a whole stratigraphic unit without any.
-        for (int u = 1; ok && u <= units.back(); ++u) {
+        for (int u = 1; u <= units.back(); ++u) {
             bool valued = false, wholeEmptyStrat = true;
             for (std::size_t l = 0; l < m; ++l) {
                 if (units[l] != u) continue;
@@ -70,12 +52,11 @@ std::vector<double> bruteForce(const Doubles& x, const Ints& w, const Ints& stra
                     if (strat[k] == strat[l] && (units[k] != u || !std::isnan(x[k])))
                         wholeEmptyStrat = false;
             }
-            ok = valued || wholeEmptyStrat;
+            if (!valued && !wholeEmptyStrat) return;
         }
-        if (ok)
-            best[std::size_t(units.back())] =
-                std::min(best[std::size_t(units.back())], objectiveOf(x, w, units));
-    }
+        const std::size_t n = std::size_t(units.back());
+        best[n] = std::min(best[n], withinCost(x, w, units));
+    });
     return best;
 }
 
@@ -261,7 +242,7 @@ void FlowPlotsTest::objectiveCurveOfRandomModels() {
             QVERIFY(FlowUnitGrouping::compute_units_from_threshold(
                 double(n), GuessMethod::NumberOfFlowUnits, layers, {}, strat, units));
             QCOMPARE(std::size_t(units.back()), n);
-            QVERIFY2(std::fabs(objectiveOf(x, w, units) - v) < 1e-9, qPrintable(what));
+            QVERIFY2(std::fabs(withinCost(x, w, units) - v) < 1e-9, qPrintable(what));
         }
     }
 }

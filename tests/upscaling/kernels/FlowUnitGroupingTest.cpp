@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FlowUnitGrouping.h"
+#include "GroupingOracle.h"
 #include "KernelTests.h"
 
 using namespace Durvex;
@@ -30,34 +31,15 @@ std::vector<CellSetStats> layersOf(const Means& means, const Ints& counts = {}) 
     return layers;
 }
 
-// Within-unit weighted sum of squares of a grouping.
-double withinCost(const Means& x, const Ints& w, const Ints& units) {
-    double cost = 0.0;
-    for (int u = 1; u <= units.back(); ++u) {
-        double sw = 0, swx = 0;
-        for (std::size_t l = 0; l < x.size(); ++l)
-            if (units[l] == u) sw += w[l], swx += w[l] * x[l];
-        for (std::size_t l = 0; l < x.size(); ++l)
-            if (units[l] == u) cost += w[l] * (x[l] - swx / sw) * (x[l] - swx / sw);
-    }
-    return cost;
-}
+using GroupingOracle::withinCost;
 
 // Smallest cost over all groupings into n contiguous units that start at every stratigraphic
 // boundary.
 double bruteForceCost(const Means& x, const Ints& w, const Ints& strat, int n) {
-    const std::size_t m = x.size();
     double best = std::numeric_limits<double>::infinity();
-    for (unsigned mask = 0; mask < (1u << (m - 1)); ++mask) {
-        Ints units(m, 1);
-        bool ok = true;
-        for (std::size_t l = 1; l < m; ++l) {
-            const bool cut = mask & (1u << (l - 1));
-            if (!cut && strat[l] != strat[l - 1]) ok = false;
-            units[l] = units[l - 1] + (cut ? 1 : 0);
-        }
-        if (ok && units.back() == n) best = std::min(best, withinCost(x, w, units));
-    }
+    GroupingOracle::forEachGrouping(strat, [&](const Ints& units) {
+        if (units.back() == n) best = std::min(best, withinCost(x, w, units));
+    });
     return best;
 }
 }  // namespace

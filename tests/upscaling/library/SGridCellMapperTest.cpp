@@ -34,7 +34,7 @@ void offset(Orvane::SGridGeometry& g) {
 // The mapping of `r` (kept or not) holds exactly the associations computed afresh, in its lists
 // and in its runs.
 void verify_mapping(const SGridCellMapper::Request& r) {
-    std::shared_ptr<const SGridCellMapper::MappedCells> cells;
+    std::shared_ptr<const MappedCells> cells;
     std::vector<long> fresh;
     std::string error;
     QVERIFY(SGridCellMapper::mapped(r, cells, error));
@@ -42,11 +42,11 @@ void verify_mapping(const SGridCellMapper::Request& r) {
     const size_t mapped =
         size_t(std::count_if(fresh.begin(), fresh.end(), [](long c) { return c >= 0; }));
     QVERIFY(mapped > 0);
-    QCOMPARE(cells->lists.coarse_count(), r.coarse->cell_count());
-    QCOMPARE(cells->lists.fine.size(), mapped);
-    for (size_t c = 0; c < cells->lists.coarse_count(); ++c)
-        for (long f : cells->lists.cells_of(c)) QCOMPARE(fresh[size_t(f)], long(c));
-    const MappedRuns& runs = cells->runs;
+    QCOMPARE(cells->lists().coarse_count(), r.coarse->cell_count());
+    QCOMPARE(cells->lists().fine.size(), mapped);
+    for (size_t c = 0; c < cells->lists().coarse_count(); ++c)
+        for (long f : cells->lists().cells_of(c)) QCOMPARE(fresh[size_t(f)], long(c));
+    const MappedRuns& runs = cells->runs();
     size_t in_runs = 0;
     for (size_t job = 0; job < runs.job_count(); ++job)
         for (size_t at = runs.job_runs[job]; at < runs.job_runs[job + 1]; ++at) {

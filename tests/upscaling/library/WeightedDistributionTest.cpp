@@ -30,16 +30,17 @@ class WeightedDistributionTest : public QObject {
         QTest::addColumn<Doubles>("weights");
         QTest::addColumn<Doubles>("expected");
         QTest::newRow("equal weights") << Doubles{4, 2, 1, 3} << Doubles{1, 1, 1, 1}
-                                       << Doubles{2.5, std::sqrt(1.25), 1, 2, 4, 1, 4, 4, 4};
-        // Weight 3 of 6 on the value 1: P50 is reached exactly at it.
+                                       << Doubles{2.5, std::sqrt(1.25), 1, 2.5, 4, 1, 4, 4, 4};
+        // Weight 3 of 6 on the value 1: midpoint positions 0.25, 7 / 12, 0.75 and 11 / 12.
         QTest::newRow("heavy smallest") << Doubles{2, 1, 4, 3} << Doubles{1, 3, 1, 1}
-                                        << Doubles{2, std::sqrt(8.0 / 6), 1, 1, 4, 1, 4, 4, 6};
-        // Layers of 1.5, 2, 2.5 and 4 m valued 1, 3, 5, 7: cumulative 15, 35, 60, 100 %.
-        QTest::newRow("layer thicknesses") << Doubles{7, 5, 3, 1} << Doubles{4, 2.5, 2, 1.5}
-                                           << Doubles{4.8, std::sqrt(4.76), 1, 5, 7, 1, 7, 4, 10};
+                                        << Doubles{2, std::sqrt(8.0 / 6), 1, 1.75, 3.9, 1, 4, 4, 6};
+        // Layers of 1.5, 2, 2.5 and 4 m valued 1, 3, 5, 7: midpoints at 7.5, 25, 47.5 and 80 %.
+        QTest::newRow("layer thicknesses")
+            << Doubles{7, 5, 3, 1} << Doubles{4, 2.5, 2, 1.5}
+            << Doubles{4.8, std::sqrt(4.76), 1 + 2 / 7.0, 5 + 2 / 13.0, 7, 1, 7, 4, 10};
         QTest::newRow("no value, no weight and NaN weight take no part")
             << Doubles{kNan, 5, 100, 200, 9} << Doubles{1, 1, 0, kNan, 3}
-            << Doubles{8, std::sqrt(3.0), 5, 9, 9, 5, 9, 2, 4};
+            << Doubles{8, std::sqrt(3.0), 5, 8, 9, 5, 9, 2, 4};
         QTest::newRow("empty") << Doubles{kNan} << Doubles{1}
                                << Doubles{kNan, kNan, kNan, kNan, kNan, kNan, kNan, 0, 0};
     }

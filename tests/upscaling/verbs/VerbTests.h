@@ -3,3 +3,4 @@
 // Entry points of the verb test classes, run one after the other by main().
 int runUpscaleVerbsTest(int argc, char** argv);
 int runUpscalingQcVerbTest(int argc, char** argv);
+int runUpscaleProgressTest(int argc, char** argv);

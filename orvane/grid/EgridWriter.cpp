@@ -1,0 +1,158 @@
+#include "EgridWriter.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "AtomicFile.h"
+
+namespace Orvane {
+
+namespace {
+
+// Fortran unformatted records, big-endian: a 16-byte header, then the values in records of
+// at most 1000 numbers or 105 texts, each framed by its byte count.
+class Records {
+  public:
+    explicit Records(std::string& out) : out_(out) {}
+
+    void header(const std::string& name, size_t count, const char* type) {
+        i32(16);
+        std::string padded = name;
+        padded.resize(8, ' ');
+        out_ += padded;
+        i32(uint32_t(count));
+        out_.append(type, 4);
+        i32(16);
+    }
+    void ints(const std::string& name, const std::vector<int>& v) {
+        header(name, v.size(), "INTE");
+        blocks(v.size(), 1000, 4, [&](size_t i) { i32(uint32_t(v[i])); });
+    }
+    void reals(const std::string& name, const std::vector<double>& v, bool doubles) {
+        header(name, v.size(), doubles ? "DOUB" : "REAL");
+        blocks(v.size(), 1000, doubles ? 8 : 4, [&](size_t i) {
+            if (doubles) {
+                uint64_t bits;
+                std::memcpy(&bits, &v[i], 8);
+                bits = __builtin_bswap64(bits);
+                out_.append(reinterpret_cast<const char*>(&bits), 8);
+            } else {
+                const float f = float(v[i]);
+                uint32_t bits;
+                std::memcpy(&bits, &f, 4);
+                i32(bits);
+            }
+        });
+    }
+    void texts(const std::string& name, const std::vector<std::string>& v) {
+        header(name, v.size(), "CHAR");
+        blocks(v.size(), 105, 8, [&](size_t i) {
+            std::string padded = v[i];
+            padded.resize(8, ' ');
+            out_ += padded;
+        });
+    }
+
+  private:
+    void i32(uint32_t v) {
+        v = __builtin_bswap32(v);
+        out_.append(reinterpret_cast<const char*>(&v), 4);
+    }
+    template <class Put>
+    void blocks(size_t count, size_t per_record, uint32_t bytes, Put put) {
+        for (size_t start = 0; start < count; start += per_record) {
+            const size_t n = std::min(per_record, count - start);
+            i32(uint32_t(n) * bytes);
+            for (size_t i = start; i < start + n; ++i) put(i);
+            i32(uint32_t(n) * bytes);
+        }
+    }
+    std::string& out_;
+};
+
+}  // namespace
+
+bool EgridWriter::write_bytes(const GrdeclDeck& d, bool doubles, std::string& egrid,
+                              std::string& init) {
+    error_.clear();
+    const size_t cells = d.cell_count();
+    if (d.coord.size() != size_t(d.ni + 1) * size_t(d.nj + 1) * 6 || d.zcorn.size() != 8 * cells ||
+        (!d.actnum.empty() && d.actnum.size() != cells)) {
+        error_ = "the grid's arrays do not match its dimensions";
+        return false;
+    }
+    const float largest = std::numeric_limits<float>::max();
+    auto fits = [&](const std::string& name, const std::vector<double>& v, auto active) {
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (!active(i)) continue;
+            if (!std::isfinite(v[i])) {
+                error_ =
+                    name + " has no value in cell " + std::to_string(i + 1) + ", which is active";
+                return false;
+            }
+            if (!doubles && std::fabs(v[i]) > largest) {
+                error_ = name + " holds a value outside single precision";
+                return false;
+            }
+        }
+        return true;
+    };
+    auto always = [](size_t) { return true; };
+    auto active = [&](size_t c) { return d.actnum.empty() || d.actnum[c] != 0; };
+    if (!fits("COORD", d.coord, always) || !fits("ZCORN", d.zcorn, always)) return false;
+    for (const auto& [name, v] : d.real_keywords)
+        if (!fits(name, v, active)) return false;
+    if (d.map.map_axes.size() != 0 && d.map.map_axes.size() != 6) {
+        error_ = "MAPAXES needs 6 values";
+        return false;
+    }
+
+    std::string grid;
+    Records g(grid);
+    g.ints("FILEHEAD", std::vector<int>(100, 0));
+    if (!d.map.map_units.empty()) g.texts("MAPUNITS", {d.map.map_units});
+    if (!d.map.map_axes.empty()) g.reals("MAPAXES", d.map.map_axes, false);
+    if (!d.map.grid_unit.empty()) g.texts("GRIDUNIT", d.map.grid_unit);
+    std::vector<int> head(100, 0);
+    head[0] = 1, head[1] = d.ni, head[2] = d.nj, head[3] = d.nk;
+    g.ints("GRIDHEAD", head);
+    g.reals("COORD", d.coord, doubles);
+    g.reals("ZCORN", d.zcorn, doubles);
+    g.ints("ACTNUM", d.actnum.empty() ? std::vector<int>(cells, 1) : d.actnum);
+    g.header("ENDGRID", 0, "INTE");
+
+    std::string props;
+    Records p(props);
+    for (const auto& [name, v] : d.real_keywords) {
+        std::vector<double> values;
+        for (size_t c = 0; c < cells; ++c)
+            if (active(c)) values.push_back(v[c]);
+        p.reals(name, values, doubles);
+    }
+    for (const auto& [name, v] : d.int_keywords) {
+        std::vector<int> values;
+        for (size_t c = 0; c < cells; ++c)
+            if (active(c)) values.push_back(v[c]);
+        p.ints(name, values);
+    }
+    egrid = std::move(grid);
+    init = std::move(props);
+    return true;
+}
+
+bool EgridWriter::write_files(const std::string& egrid, const std::string& init,
+                              const GrdeclDeck& deck, bool doubles) {
+    std::string grid_bytes, init_bytes;
+    if (!write_bytes(deck, doubles, grid_bytes, init_bytes)) return false;
+    // Both files or neither.
+    AtomicFile grid_file(egrid), init_file(init);
+    const bool with_init = !init.empty();
+    if (!grid_file.write(grid_bytes)) return error_ = grid_file.error(), false;
+    if (with_init && !init_file.write(init_bytes)) return error_ = init_file.error(), false;
+    if (!grid_file.commit()) return error_ = grid_file.error(), false;
+    if (with_init && !init_file.commit()) return error_ = init_file.error(), false;
+    return true;
+}
+
+}  // namespace Orvane

@@ -98,6 +98,7 @@ void OQUpscalingQcCharts::fill_histogram(QChart* chart, const UpscalingQcReport&
         chart->addAxis(y, Qt::AlignLeft);
         bars->attachAxis(x);
         bars->attachAxis(y);
+        y->applyNiceNumbers();
         return;
     }
     if (c.fine_histogram.empty()) {
@@ -120,7 +121,8 @@ void OQUpscalingQcCharts::fill_histogram(QChart* chart, const UpscalingQcReport&
     }
     x->setRange(UpscalingQcTables::bin_edge(c, 0),
                 UpscalingQcTables::bin_edge(c, int(c.fine_histogram.size())));
-    y->setRange(0, std::max(1.0, std::ceil(105 * top)));
+    y->setRange(0, std::max(1.0, 105 * top));
+    y->applyNiceNumbers();
 }
 
 void OQUpscalingQcCharts::fill_profile(QChart* chart, const UpscalingQcReport& r, int i) {
@@ -129,10 +131,12 @@ void OQUpscalingQcCharts::fill_profile(QChart* chart, const UpscalingQcReport& r
     chart->setTitle(r.indicator ? QObject::tr("Code fractions by coarse layer")
                                 : QObject::tr("Mean by coarse layer"));
     const size_t layers = c.profile.empty() ? 0 : c.profile.front().fine.size();
-    bool positive = true;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
     for (const UpscalingQcReport::ProfileSeries& s : c.profile)
         for (size_t l = 0; l < layers; ++l)
-            positive = positive && !(s.fine[l] <= 0) && !(s.coarse[l] <= 0);
+            for (double v : {s.fine[l], s.coarse[l]})
+                if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
+    const bool positive = lo > 0;
     QAbstractAxis* x =
         value_axis(r.property_class == "permeability" && positive,
                    r.indicator ? QObject::tr("volume fraction") : name(c.fine_property));
@@ -170,6 +174,11 @@ void OQUpscalingQcCharts::fill_profile(QChart* chart, const UpscalingQcReport& r
             line->attachAxis(y);
         }
     }
+    // Every series in view: fractions over [0, 1], values over their own range.
+    if (r.indicator) lo = 0, hi = 1;
+    if (lo <= hi) x->setRange(lo, hi > lo ? hi : lo + 1);
+    if (auto* linear = qobject_cast<QValueAxis*>(x); linear && !r.indicator)
+        linear->applyNiceNumbers();
 }
 
 }  // namespace Durvex

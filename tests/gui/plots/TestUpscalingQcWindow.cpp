@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -120,7 +121,18 @@ void TestUpscalingQcWindow::showsTheCheck() {
         QCOMPARE(qobject_cast<QBarSeries*>(histogram->series()[0])->barSets().size(), 2);
     else
         QVERIFY(qobject_cast<QAreaSeries*>(histogram->series()[1]));
-    QCOMPARE(child<QChartView>(d, "profile_view")->chart()->series().size(), profile_series);
+    QChart* profile = child<QChartView>(d, "profile_view")->chart();
+    QCOMPARE(profile->series().size(), profile_series);
+    // Every point in view: the value axis spans all the series.
+    for (QAbstractSeries* s : profile->series()) {
+        auto* line = qobject_cast<QLineSeries*>(s);
+        QVERIFY(line && line->count() > 0);
+        const QAbstractAxis* axis = line->attachedAxes().front();
+        const double lo = axis->property("min").toDouble(), hi = axis->property("max").toDouble();
+        for (const QPointF& p : line->points())
+            QVERIFY2(p.x() >= lo && p.x() <= hi,
+                     qPrintable(QString("%1 outside %2 to %3").arg(p.x()).arg(lo).arg(hi)));
+    }
     auto* statistics = child<QTableWidget>(d, "statistics_table");
     QCOMPARE(statistics->rowCount(), statistics_rows);
     QCOMPARE(child<QWidget>(d, "flow_table")->isVisibleTo(d->window()), flow);

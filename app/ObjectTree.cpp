@@ -11,7 +11,11 @@ namespace OrvaneApp {
 ObjectTree::ObjectTree(QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(2);
     setHeaderLabels({tr("Object"), tr("Details")});
+    // Both columns as wide as their texts, scrolled sideways when the pane is narrower: a
+    // grid's size and a record's kind are never cut off by a long name beside them.
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
     connect(this, &QTreeWidget::currentItemChanged, this, [this] {
         const QString grid = selected_grid();
         if (!grid.isEmpty()) emit gridSelected(grid);

@@ -1,6 +1,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -48,6 +49,7 @@ class TestAppMainWindow : public QObject {
     void console_runs_commands();
     void menu_lists_every_dialog();
     void screenshot_shows_objects_and_messages();
+    void object_list_shows_whole_details();
     void merge_dialog_from_the_menu_builds_a_grid();
     void upscaling_dialog_records_its_activity();
     void coarsen_then_upscale_properties_with_the_wizard();
@@ -144,6 +146,32 @@ void TestAppMainWindow::screenshot_shows_objects_and_messages() {
                                 .arg(window.height())));
     }
     QVERIFY(window.grab().save("main_window.png"));
+}
+
+// After a grid with a long name and an activity record is made, the pane at its opening width
+// still shows each grid's whole size ("SGrid 40 x 30 x 13 = 15600 cells"), scrolled sideways
+// rather than cut off.
+void TestAppMainWindow::object_list_shows_whole_details() {
+    MainWindow window;
+    build_sample_model();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* console = window.findChild<CommandConsole*>();
+    console->line()->setText(
+        "orvane sgrid_merge_multiple_sections name Reservoir_layers_merged_along_K sgrid "
+        "Reservoir direction \"vertical\" sections 12+13 model_info 1");
+    QTest::keyClick(console->line(), Qt::Key_Return);
+    QVERIFY2(Orvane::DarezerLib::instance()->find_sgrid("Reservoir_layers_merged_along_K"),
+             Durvex::Test::message_dump().c_str());
+    QCoreApplication::processEvents();
+    ObjectTree* tree = window.objects();
+    const int width = tree->header()->sectionSize(1);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QString details = tree->topLevelItem(i)->text(1);
+        QVERIFY2(tree->fontMetrics().horizontalAdvance(details) <= width,
+                 qPrintable(QString("\"%1\" in a column %2 wide").arg(details).arg(width)));
+    }
+    QVERIFY(Durvex::Test::save_window_image(&window, "main_window_long_names"));
 }
 
 namespace {

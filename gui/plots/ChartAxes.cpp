@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QValueAxis>
 
 #include "Durvex_gui_init.h"
@@ -21,6 +22,10 @@ void ChartAxes::add(QAbstractSeries* series) const {
     chart->addSeries(series);
     series->attachAxis(x);
     series->attachAxis(y);
+}
+
+void ChartAxes::hide_from_legend(QAbstractSeries* series) const {
+    for (QLegendMarker* marker : chart->legend()->markers(series)) marker->setVisible(false);
 }
 
 }  // namespace Durvex

@@ -16,6 +16,8 @@ struct ChartAxes {
 
     ChartAxes(const QString& x_title, const QString& y_title);
     void add(QAbstractSeries* series) const;
+    // Keeps a series that only repeats another one (its points, a band) out of the legend.
+    void hide_from_legend(QAbstractSeries* series) const;
 };
 
 }  // namespace Durvex

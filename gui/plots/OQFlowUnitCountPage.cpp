@@ -149,6 +149,7 @@ QChart* OQFlowUnitCountPage::buildChart() {
     }
     axes.add(line);
     axes.add(points);
+    axes.hide_from_legend(points);
 
     const std::vector<int> units = source_.flowUnits();
     const int current = units.empty() ? 0 : units.back();

@@ -7,7 +7,6 @@
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QToolTip>
@@ -32,10 +31,6 @@ std::vector<double> means_of(const Orvane::List<Orvane::GSData>& list) {
     means.reserve(list.size());
     for (const Orvane::GSData& d : list) means.push_back(d.has_value() ? d.mean : std::nan(""));
     return means;
-}
-
-void hide_from_legend(QChart* chart, QAbstractSeries* series) {
-    for (QLegendMarker* marker : chart->legend()->markers(series)) marker->setVisible(false);
 }
 
 }  // namespace
@@ -147,7 +142,7 @@ QChart* OQLayerProfilePage::buildChart(const OQFlowUnitPanel* panel) {
         band->setPen(Qt::NoPen);
         band->setBrush(QColor(220, 228, 240));
         axes.add(band);
-        hide_from_legend(chart, band);
+        axes.hide_from_legend(band);
     }
 
     const QPen layer_pen(QColor(30, 90, 200), 1.5);
@@ -159,7 +154,7 @@ QChart* OQLayerProfilePage::buildChart(const OQFlowUnitPanel* panel) {
         line->setPen(layer_pen);
         for (const auto& p : run) line->append(p.value, p.layer);
         axes.add(line);
-        if (!first) hide_from_legend(chart, line);
+        if (!first) axes.hide_from_legend(line);
         first = false;
     }
     auto* points = new QScatterSeries;
@@ -170,7 +165,7 @@ QChart* OQLayerProfilePage::buildChart(const OQFlowUnitPanel* panel) {
     for (const auto& run : profile.layerRuns)
         for (const auto& p : run) points->append(p.value, p.layer);
     axes.add(points);
-    hide_from_legend(chart, points);
+    axes.hide_from_legend(points);
     connect(points, &QScatterSeries::hovered, chart, [units](const QPointF& p, bool on) {
         if (!on) return QToolTip::hideText();
         const int layer = int(std::lround(p.y()));
@@ -188,7 +183,7 @@ QChart* OQLayerProfilePage::buildChart(const OQFlowUnitPanel* panel) {
         line->setPen(QPen(QColor(200, 40, 40), 2));
         for (const auto& p : step) line->append(p.value, p.depth);
         axes.add(line);
-        if (!first) hide_from_legend(chart, line);
+        if (!first) axes.hide_from_legend(line);
         first = false;
     }
     return chart;

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -108,6 +110,28 @@ void TestFlowUnitPlots::cleanup() {
 
 // The fixture's "poro" = 0.1 + 0.01 k + 0.001 i and "perm" = 10 + 5 k + j on cells of
 // thickness 1: per layer k, mean poro 0.1005 + 0.01 k and mean perm 10.5 + 5 k.
+// What a reader of each plot's legend sees: one entry per curve, none for the markers that
+// only repeat a curve's points or for the shading.
+void TestFlowUnitPlots::legendNamesEachCurveOnce() {
+    make_units_grid("g", {3, 2});
+    OQFlowUnitPlotWindow* window = open_plots("g", "poro");
+    QVERIFY(window);
+    const struct {
+        QChart* chart;
+        QStringList entries;
+    } plots[] = {
+        {window->profilePage()->views()[0]->chart(), {"Layer mean", "Flow unit mean"}},
+        {window->lorenzPage()->view()->chart(), {"Homogeneous", "Layers", "Flow-unit boundaries"}},
+        {window->countPage()->view()->chart(), {"Objective", "Current: 5"}},
+    };
+    for (const auto& plot : plots) {
+        QStringList shown;
+        for (QLegendMarker* marker : plot.chart->legend()->markers())
+            if (marker->isVisible()) shown << marker->label();
+        QCOMPARE(shown, plot.entries);
+    }
+}
+
 void TestFlowUnitPlots::seriesOfASmallGrid() {
     make_units_grid("g", {3, 2});
     OQFlowUnitPlotWindow* window = open_plots("g", "poro");

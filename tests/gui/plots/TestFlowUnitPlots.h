@@ -8,6 +8,7 @@ class TestFlowUnitPlots : public QObject {
     void init();
     void cleanup();
     void seriesOfASmallGrid();
+    void legendNamesEachCurveOnce();
     void followsTheFlowUnits();
     void onePlotPerPanel();
     void emptyLayerBreaksTheProfile();

@@ -847,7 +847,7 @@ void OQSGPropertyUpscaleDialog::update_summary(QTextEdit* view) {
     text += tr("<br>");
 
     text += tr(" <b>Mapper:</b> %1<br>").arg(shown(mapper_cb_->currentText()));
-    text += tr(" <b> Take faults into account:</b>") +
+    text += tr(" <b> Take faults into account:</b> ") +
             (is_on(fault_check_) ? tr("On <br>") : tr("Off <br>"));
     text += tr(" <b>Property type:</b> ") + shown(property_class_cb_->currentText()) + tr("<br>");
     text += tr(" <b>Method:</b> ") + shown(method_cb_->currentText()) + tr("<br>");

@@ -865,7 +865,7 @@ class TestPropertyUpscaleWizard : public QObject {
                                       "Coarse grid property: porosity",
                                       "",
                                       "Mapper: geometric",
-                                      "Take faults into account:On",
+                                      "Take faults into account: On",
                                       "Property type: porosity",
                                       "Method: Power"};
         QTest::newRow("porosity") << Choices{} << porosity + tail;
@@ -892,7 +892,7 @@ class TestPropertyUpscaleWizard : public QObject {
                            "Coarse grid property: porosity",
                            "",
                            "Mapper: geometric",
-                           "Take faults into account:Off",
+                           "Take faults into account: Off",
                            "Property type: porosity",
                            "Method: Power",
                            "Weight by cell volume: On",
@@ -918,7 +918,7 @@ class TestPropertyUpscaleWizard : public QObject {
                                "Coarse grid property: PermI;PermJ;PermK",
                                "",
                                "Mapper: geometric",
-                               "Take faults into account:On",
+                               "Take faults into account: On",
                                "Property type: permeability",
                                "Method: CardwellParson",
                                "Adaptive sampling: On",
@@ -935,7 +935,7 @@ class TestPropertyUpscaleWizard : public QObject {
                                                        "Coarse grid property: PermI;PermJ;PermK",
                                                        "",
                                                        "Mapper: geometric",
-                                                       "Take faults into account:On",
+                                                       "Take faults into account: On",
                                                        "Property type: permeability",
                                                        "Method: DiagTensor",
                                                        "Adaptive sampling: Off",
@@ -955,7 +955,7 @@ class TestPropertyUpscaleWizard : public QObject {
                                "Coarse grid property: PermI;PermJ;PermK",
                                "",
                                "Mapper: geometric",
-                               "Take faults into account:On",
+                               "Take faults into account: On",
                                "Property type: permeability",
                                "Method: MixedPressureSolver",
                                "Adaptive sampling: On",
@@ -975,7 +975,7 @@ class TestPropertyUpscaleWizard : public QObject {
                                                   "Coarse grid property: facies",
                                                   "",
                                                   "Mapper: geometric",
-                                                  "Take faults into account:On",
+                                                  "Take faults into account: On",
                                                   "Property type: indicator",
                                                   "Method: MostProbable"} +
                                           tail;
@@ -992,7 +992,7 @@ class TestPropertyUpscaleWizard : public QObject {
                                                      "Coarse grid property: porosity",
                                                      "",
                                                      "Mapper: geometric",
-                                                     "Take faults into account:On",
+                                                     "Take faults into account: On",
                                                      "Property type: porosity",
                                                      "Method: Power"} +
                                              tail;
@@ -1007,7 +1007,7 @@ class TestPropertyUpscaleWizard : public QObject {
                            "Coarse grid property: porosity",
                            "",
                            "Mapper: geometric",
-                           "Take faults into account:On",
+                           "Take faults into account: On",
                            "Property type: porosity",
                            "Method: Power",
                            "",

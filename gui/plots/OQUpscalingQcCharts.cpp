@@ -46,6 +46,7 @@ QAreaSeries* histogram_area(const UpscalingQcReport::Comparison& c,
     }
     upper->append(UpscalingQcTables::bin_edge(c, int(shares.size())), 0);
     auto* area = new QAreaSeries(upper);
+    upper->setParent(area);  // an area series does not own its bounding line
     area->setName(title);
     QColor fill = colour;
     fill.setAlpha(90);

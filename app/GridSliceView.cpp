@@ -343,7 +343,14 @@ void GridSliceView::mouseMoveEvent(QMouseEvent* event) {
     }
     QString text = tr("I %1  J %2  K %3").arg(cell[0] + 1).arg(cell[1] + 1).arg(cell[2] + 1);
     const size_t index = g->cell_index(cell[0], cell[1], cell[2]);
-    if (const GridProperty* p = g->find_property(property_box_->currentText().toStdString()))
+    if (const SGridActivityModel* model = g->sgrid_activity_model();
+        model && property_box_->currentData().toString() == units_entry) {
+        for (int u = 0; u < model->number_of_layers(); ++u)
+            if (cell[2] >= model->first_k(u) &&
+                cell[2] < model->first_k(u) + model->layer(u)->nb_k_cells())
+                text += tr("  unit %1")
+                            .arg(QString::fromStdString(model->layer(u)->rock_feature_name()));
+    } else if (const GridProperty* p = g->find_property(property_box_->currentText().toStdString()))
         text += p->has_value(index)
                     ? tr("  %1 %2").arg(QString::fromStdString(p->name())).arg(p->values()[index])
                     : tr("  %1 no value").arg(QString::fromStdString(p->name()));

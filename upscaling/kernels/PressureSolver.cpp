@@ -13,6 +13,9 @@ namespace {
 // Blocks of fewer cells solve their three axes one after the other: each solve is too short to
 // be worth a task.
 constexpr std::size_t kParallelAxesFrom = 4096;
+// The work arrays of blocks up to this size stay with their thread for the next block; larger
+// blocks (a whole model) release theirs when done.
+constexpr std::size_t kKeptUpTo = 65536;
 
 double halfTransmissibility(const PermeabilityBlock& b, int axis, std::size_t c) {
     return b.area(axis, c) * b.perm(axis, c) / (0.5 * b.size(axis, c));
@@ -64,6 +67,13 @@ struct AxisSolve {
 AxisSolve solveAxis(const PermeabilityBlock& b, const Lattice& lat, int flow,
                     const PressureSolver::Options& options) {
     thread_local AxisWork w;
+    struct Release {  // the arrays of a large block, on every way out
+        AxisWork& w;
+        bool large;
+        ~Release() {
+            if (large) w = AxisWork{};
+        }
+    } release{w, b.cellCount() > kKeptUpTo};
     AxisSolve out;
     const std::array<int, 3>& n = lat.n;
     const std::array<std::size_t, 3>& stride = lat.stride;
@@ -281,6 +291,7 @@ PressureSolver::Result PressureSolver::effectivePermeability(const PermeabilityB
         tbb::this_task_arena::isolate(
             [&] { tbb::parallel_for(std::size_t(0), std::size_t(3), solve); });
     }
+    if (block.cellCount() > kKeptUpTo) lattice = Lattice{};
     for (std::size_t axis = 0; axis < 3; ++axis) {
         result.k[axis] = axes[axis].k;
         result.iterations[axis] = axes[axis].iterations;

@@ -221,6 +221,10 @@ void TestAppModelFiles::units_show_their_colours() {
     const QColor base = image.pixelColor(view->cell_rect(0, 0, 1).center());
     QCOMPARE(top, QColor(0, 255, 0));
     QVERIFY(base != top && base != QColor(200, 200, 200));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseMove(view, view->cell_rect(0, 0, 1).center());
+    QVERIFY2(view->status_text().endsWith("unit Base"), qPrintable(view->status_text()));
 }
 
 void TestAppModelFiles::file_argument_opens_the_model() {
@@ -230,6 +234,7 @@ void TestAppModelFiles::file_argument_opens_the_model() {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", dir_.filePath("config"));  // its recent files stay here
         p.setProcessEnvironment(env);
         p.start(ORVANE_EXECUTABLE, {file, "--screenshot", dir_.filePath("shot.png")});
         QVERIFY(p.waitForFinished(60000));

@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <cctype>
 #include <cmath>
+#include <map>
 
 #include "CommandLib.h"
 #include "CommandParser.h"

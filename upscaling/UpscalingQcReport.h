@@ -37,8 +37,8 @@ struct UpscalingQcReport {
     struct Flow {
         std::array<double, 3> fine{}, coarse{};
         bool converged = true;  // every solve reached its tolerance
-        std::size_t fine_impermeable = 0, coarse_impermeable = 0;  // selected cells without a
-                                                                   // usable permeability
+        // Selected cells without a usable permeability, on each grid.
+        std::size_t fine_impermeable = 0, coarse_impermeable = 0;
     };
 
     std::string fine_grid, coarse_grid, mapper, property_class;

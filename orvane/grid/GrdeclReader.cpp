@@ -470,25 +470,25 @@ bool GrdeclReader::operation_record(const std::string& op, const std::vector<Ite
 bool GrdeclReader::check_box(const std::string& op, const std::string& target, const Box& b,
                              int64_t line) {
     const Array a = array(target, false);
+    const Values kind = values_of(target);
     const size_t ni = size_t(deck_->ni), nij = ni * size_t(deck_->nj);
     for (int k = b.k1; k <= b.k2; ++k)
         for (int j = b.j1; j <= b.j2; ++j)
             for (int i = b.i1; i <= b.i2; ++i) {
                 const size_t c = size_t(k) * nij + size_t(j) * ni + size_t(i);
-                std::string problem, value;
-                if (a.real && !std::isnan((*a.real)[c])) {
-                    problem = value_problem(target, (*a.real)[c]);
-                    std::ostringstream text;
-                    text << (*a.real)[c];
-                    value = text.str();
-                } else if (a.ints) {
-                    problem = value_problem(target, (*a.ints)[c]);
-                    value = std::to_string((*a.ints)[c]);
-                }
-                if (!problem.empty())
-                    return fail(line, op + ": " + target + " becomes " + value + " in cell " +
-                                          std::to_string(i + 1) + " " + std::to_string(j + 1) +
-                                          " " + std::to_string(k + 1) + ", which" + problem);
+                const bool real = a.real && !std::isnan((*a.real)[c]);
+                const char* problem = real     ? value_problem(kind, (*a.real)[c])
+                                      : a.ints ? value_problem(kind, (*a.ints)[c])
+                                               : nullptr;
+                if (!problem) continue;
+                std::ostringstream value;
+                if (real)
+                    value << (*a.real)[c];
+                else
+                    value << (*a.ints)[c];
+                return fail(line, op + ": " + target + " becomes " + value.str() + " in cell " +
+                                      std::to_string(i + 1) + " " + std::to_string(j + 1) + " " +
+                                      std::to_string(k + 1) + ", which" + problem);
             }
     return true;
 }
@@ -521,17 +521,20 @@ GrdeclReader::Array GrdeclReader::array(const std::string& name, bool create) {
     return a;
 }
 
-std::string GrdeclReader::value_problem(const std::string& name, double value) {
-    if (!std::isfinite(value)) return " is not a finite number";
-    // Cell values are kept as floats.
-    if (name != "COORD" && name != "ZCORN" && std::fabs(value) > std::numeric_limits<float>::max())
-        return " is outside the range of cell values";
-    return {};
+GrdeclReader::Values GrdeclReader::values_of(const std::string& name) {
+    if (name == "COORD" || name == "ZCORN") return Values::Geometry;
+    return name == "ACTNUM" ? Values::Activity : Values::Cells;
 }
 
-std::string GrdeclReader::value_problem(const std::string& name, int value) {
-    if (name == "ACTNUM" && value != 0 && value != 1) return " is neither 0 nor 1";
-    return {};
+const char* GrdeclReader::value_problem(Values kind, double value) {
+    if (!std::isfinite(value)) return " is not a finite number";
+    if (kind == Values::Cells && std::fabs(value) > std::numeric_limits<float>::max())
+        return " is outside the range of cell values";
+    return nullptr;
+}
+
+const char* GrdeclReader::value_problem(Values kind, int value) {
+    return kind == Values::Activity && value != 0 && value != 1 ? " is neither 0 nor 1" : nullptr;
 }
 
 template <class T>
@@ -577,6 +580,7 @@ template <class T, class Store>
 bool GrdeclReader::read_values(GrdeclLexer& lex, const std::string& name, int64_t line,
                                size_t total, Store store) {
     using Item = GrdeclLexer::Item;
+    const Values kind = values_of(name);
     size_t count = 0, next_report = progress_block;
     auto too_many = [&] {
         return fail(lex.line(), name + " has more than " + std::to_string(total) + " values");
@@ -591,8 +595,7 @@ bool GrdeclReader::read_values(GrdeclLexer& lex, const std::string& name, int64_
         switch (lex.next_value(value, repeat)) {
             case Item::Value: {
                 if (repeat > total - count) return too_many();
-                const std::string problem = value_problem(name, value);
-                if (!problem.empty())
+                if (const char* problem = value_problem(kind, value))
                     return fail(lex.line(), name + ": " + in_quotes(lex.last_text()) + problem);
                 store(count, repeat, &value);
                 count += repeat;

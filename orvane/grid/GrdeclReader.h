@@ -93,9 +93,13 @@ class GrdeclReader {
     template <class T, class Store>
     bool read_values(GrdeclLexer& lex, const std::string& name, int64_t line, size_t total,
                      Store store);
-    // Why a value cannot enter the keyword `name`; empty when it can.
-    static std::string value_problem(const std::string& name, double value);
-    static std::string value_problem(const std::string& name, int value);
+    // What the values of a keyword may be: finite geometry, finite cell values within float
+    // range (cells keep floats), or 0 and 1 for the activity.
+    enum class Values { Geometry, Cells, Activity };
+    static Values values_of(const std::string& name);
+    // Why a value cannot enter a keyword of that kind; null when it can.
+    static const char* value_problem(Values kind, double value);
+    static const char* value_problem(Values kind, int value);
     // The first cell of the box whose value of `target` cannot be right, after an operation.
     bool check_box(const std::string& op, const std::string& target, const Box& b, int64_t line);
     bool record(GrdeclLexer& lex, const std::string& keyword, int64_t line,

@@ -26,7 +26,7 @@ struct UpscalingQcReport {
         WeightedDistribution::Summary fine, coarse;
         std::vector<CodeShare> codes;  // indicator only, ascending by code
         // Volume fractions in equal bins over [histogram_lo, histogram_hi] of both sides (bins of
-        // log10 values when histogram_log).
+        // log10 values when histogram_log: permeability spanning a decade or more).
         double histogram_lo = 0, histogram_hi = 0;
         bool histogram_log = false;
         std::vector<double> fine_histogram, coarse_histogram;

@@ -162,6 +162,7 @@ QWidget* OQUpscalingQcDialog::build_choices() {
     run_button_->setAutoDefault(false);
     component_cb_ = new QComboBox(box);
     component_cb_->setObjectName("component_cb");
+    component_cb_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     component_cb_->setToolTip(tr("The permeability component shown in the charts"));
     summary_label_ = new QLabel(box);
     summary_label_->setObjectName("summary_label");

@@ -55,36 +55,42 @@ class CellSource {
         return order_.empty() ? layer * layerSize_ : start_[layer];
     }
 
-    // visit(value, weight) for each selected cell of the layer, in cell order; the weight is 1
-    // when unweighted.
-    template <class Visit>
-    void forEachSelected(std::size_t layer, Visit&& visit) const {
+    // Writes the selected cells of the layer, in cell order, to values (and weights when
+    // weighted), which have room for all its cells, and returns how many there are. Every cell
+    // is written where the next selected one goes, so the loop has no branch to mispredict.
+    std::size_t gather(std::size_t layer, double* values, double* weights) const {
+        std::size_t kept = 0;
         if (order_.empty()) {
             for (std::size_t c = layer * layerSize_; c < (layer + 1) * layerSize_; ++c)
-                offer(c, visit);
+                kept += offer(c, values + kept, weights ? weights + kept : nullptr);
         } else {
             for (std::size_t at = start_[layer]; at < start_[layer + 1]; ++at)
-                offer(order_[at], visit);
+                kept += offer(order_[at], values + kept, weights ? weights + kept : nullptr);
         }
+        return kept;
     }
 
   private:
-    template <class Visit>
-    void offer(std::size_t c, Visit& visit) const {
+    // Writes the cell's value (and weight) and tells whether it is selected.
+    bool offer(std::size_t c, double* value, double* weight) const {
         const LayerCells<T>& in = cells_;
-        if ((!in.mask.empty() && in.mask[c] == 0) || (!in.active.empty() && in.active[c] == 0))
-            return;
         const T raw = in.values[c];
-        if (raw == in.noData) return;
-        double value = static_cast<double>(raw);
-        const double weight = in.weights.empty() ? 1.0 : in.weights[c];
-        if (!in.weights.empty() && !(std::isfinite(weight) && weight > 0.0)) return;
+        double v = static_cast<double>(raw);
+        bool selected = raw != in.noData;
+        if (!in.mask.empty()) selected &= in.mask[c] != 0;
+        if (!in.active.empty()) selected &= in.active[c] != 0;
+        if (weight) {
+            const double w = in.weights[c];
+            selected &= std::isfinite(w) & (w > 0.0);
+            *weight = w;
+        }
         if (!in.denominators.empty()) {
             const T d = in.denominators[c];
-            if (d == in.denominatorNoData || std::isnan(d) || d == T(0)) return;
-            value /= static_cast<double>(d);
+            selected &= (d != in.denominatorNoData) & !std::isnan(d) & (d != T(0));
+            v /= static_cast<double>(d);
         }
-        if (!std::isnan(value)) visit(value, weight);
+        *value = v;
+        return selected & !std::isnan(v);
     }
 
     const LayerCells<T>& cells_;
@@ -215,14 +221,11 @@ bool LayerStatistics::execute(const LayerCells<T>& cells, std::span<const int> l
         keptBegin_[l] = source.layerBegin(l);
         double* values = keptValues_.data() + keptBegin_[l];
         double* weights = weighted ? keptWeights_.data() + keptBegin_[l] : nullptr;
-        std::size_t kept = 0;
-        StreamingAverage& stream = parts[l].stream;
-        source.forEachSelected(l, [&](double v, double w) {
-            values[kept] = v;
-            if (weighted) weights[kept] = w;
-            ++kept;
-            stream.add(v, w);
-        });
+        const std::size_t kept = source.gather(l, values, weights);
+        // A local running average: its sums stay in registers, not stored beside the cells.
+        StreamingAverage stream(method);
+        for (std::size_t i = 0; i < kept; ++i) stream.add(values[i], weighted ? weights[i] : 1.0);
+        parts[l].stream = stream;
         layers_[l] = describeLayer(
             method, parts[l], {values, kept},
             weighted ? std::span<const double>(weights, kept) : std::span<const double>());

@@ -214,8 +214,17 @@ int timing() {
         return 1;
     }
     std::printf("upscaled 1.12 M cells onto %zu in %.2f s\n", coarse->cell_count(), seconds_of(t0));
-    double best = 1e300;
+    // Without flow figures: distributions, histograms and profile of the porosity alone.
+    double best_porosity = 1e300;
     bool ok = true;
+    for (int r = 0; r < 3; ++r) {
+        t0 = std::chrono::steady_clock::now();
+        ok = run(qc_command("fine", "coarse", false)) && ok;
+        best_porosity = std::min(best_porosity, seconds_of(t0));
+    }
+    std::printf("upscaling_qc of the porosity (no flow figures): best of 3 %.2f s\n",
+                best_porosity);
+    double best = 1e300;
     for (int r = 0; r < 3; ++r) {
         t0 = std::chrono::steady_clock::now();
         ok = run(qc_command("fine", "coarse", true)) && ok;

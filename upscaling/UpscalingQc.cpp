@@ -59,7 +59,8 @@ void histograms(Comparison& cmp, const std::vector<double>& fine, const std::vec
     const double lo = std::fmin(cmp.fine.min, cmp.coarse.min);
     const double hi = std::fmax(cmp.fine.max, cmp.coarse.max);
     if (std::isnan(lo)) return;
-    cmp.histogram_log = log && lo > 0;
+    // Log bins where the values span a decade or more, as permeabilities do.
+    cmp.histogram_log = log && lo > 0 && hi >= 10 * lo;
     cmp.histogram_lo = lo;
     cmp.histogram_hi = hi;
     cmp.fine_histogram = WeightedDistribution::histogram(

@@ -26,7 +26,7 @@ struct UpscalingQcReport {
         WeightedDistribution::Summary fine, coarse;
         std::vector<CodeShare> codes;  // indicator only, ascending by code
         // Volume fractions in equal bins over [histogram_lo, histogram_hi] of both sides (bins of
-        // log10 values when histogram_log).
+        // log10 values when histogram_log: permeability spanning a decade or more).
         double histogram_lo = 0, histogram_hi = 0;
         bool histogram_log = false;
         std::vector<double> fine_histogram, coarse_histogram;
@@ -37,8 +37,8 @@ struct UpscalingQcReport {
     struct Flow {
         std::array<double, 3> fine{}, coarse{};
         bool converged = true;  // every solve reached its tolerance
-        std::size_t fine_impermeable = 0, coarse_impermeable = 0;  // selected cells without a
-                                                                   // usable permeability
+        // Selected cells without a usable permeability, on each grid.
+        std::size_t fine_impermeable = 0, coarse_impermeable = 0;
     };
 
     std::string fine_grid, coarse_grid, mapper, property_class;

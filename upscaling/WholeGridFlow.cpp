@@ -73,7 +73,7 @@ WholeGridFlow::Result WholeGridFlow::effective_permeability(
     PressureSolver::Options options;
     options.boundary = PressureSolver::Boundary::Sealed;
     // A figure read in percent: this residual leaves it exact to far better, in fewer iterations.
-    options.tolerance = 1e-8;
+    options.tolerance = 1e-6;
     result.solve = PressureSolver::effectivePermeability(block, options);
     return result;
 }

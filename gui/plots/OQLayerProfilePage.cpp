@@ -138,6 +138,9 @@ QChart* OQLayerProfilePage::buildChart(const OQFlowUnitPanel* panel) {
         lower->append(lo, profile.units[u].bottom);
         lower->append(hi, profile.units[u].bottom);
         auto* band = new QAreaSeries(upper, lower);
+        // An area series does not own its bounding lines.
+        upper->setParent(band);
+        lower->setParent(band);
         band->setObjectName("unit_band");
         band->setPen(Qt::NoPen);
         band->setBrush(QColor(220, 228, 240));

@@ -46,6 +46,7 @@ QAreaSeries* histogram_area(const UpscalingQcReport::Comparison& c,
     }
     upper->append(UpscalingQcTables::bin_edge(c, int(shares.size())), 0);
     auto* area = new QAreaSeries(upper);
+    upper->setParent(area);  // an area series does not own its bounding line
     area->setName(title);
     QColor fill = colour;
     fill.setAlpha(90);
@@ -136,9 +137,9 @@ void OQUpscalingQcCharts::fill_profile(QChart* chart, const UpscalingQcReport& r
         for (size_t l = 0; l < layers; ++l)
             for (double v : {s.fine[l], s.coarse[l]})
                 if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
-    const bool positive = lo > 0;
+    const bool decades = lo > 0 && hi >= 10 * lo;
     QAbstractAxis* x =
-        value_axis(r.property_class == "permeability" && positive,
+        value_axis(r.property_class == "permeability" && decades,
                    r.indicator ? QObject::tr("volume fraction") : name(c.fine_property));
     auto* y = new QValueAxis;
     y->setTitleText(QObject::tr("coarse layer (K)"));

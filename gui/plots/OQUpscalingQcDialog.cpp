@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <cctype>
 #include <cmath>
+#include <map>
 
 #include "CommandLib.h"
 #include "CommandParser.h"
@@ -160,6 +162,7 @@ QWidget* OQUpscalingQcDialog::build_choices() {
     run_button_->setAutoDefault(false);
     component_cb_ = new QComboBox(box);
     component_cb_->setObjectName("component_cb");
+    component_cb_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     component_cb_->setToolTip(tr("The permeability component shown in the charts"));
     summary_label_ = new QLabel(box);
     summary_label_->setObjectName("summary_label");

@@ -1,6 +1,8 @@
 #include "PressureSolver.h"
 
+#include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
 #include <tbb/task_arena.h>
 
 #include <algorithm>
@@ -288,8 +290,16 @@ PressureSolver::Result PressureSolver::effectivePermeability(const PermeabilityB
     if (block.cellCount() < kParallelAxesFrom) {
         for (std::size_t axis = 0; axis < 3; ++axis) solve(axis);
     } else {
-        tbb::this_task_arena::isolate(
-            [&] { tbb::parallel_for(std::size_t(0), std::size_t(3), solve); });
+        // One task per axis, taken up by whichever thread is free: on two threads the first to
+        // finish its axis takes the third.
+        tbb::this_task_arena::isolate([&] {
+            tbb::parallel_for(
+                tbb::blocked_range<std::size_t>(0, 3, 1),
+                [&](const tbb::blocked_range<std::size_t>& axes) {
+                    for (std::size_t axis = axes.begin(); axis < axes.end(); ++axis) solve(axis);
+                },
+                tbb::simple_partitioner());
+        });
     }
     if (block.cellCount() > kKeptUpTo) lattice = Lattice{};
     for (std::size_t axis = 0; axis < 3; ++axis) {

@@ -17,11 +17,14 @@
 
 #include "DarezerLib.h"
 #include "Durvex_gui_init.h"
+#include "GridCoarseningData.h"
 #include "HostFixture.h"
 #include "ICommandStub.h"
 #include "OQChartExportBar.h"
+#include "OQGObjSelector.h"
 #include "OQUpscalingQcDialog.h"
 #include "SGrid.h"
+#include "SGridUpgriddingActivityData.h"
 #include "ScriptedAnswerer.h"
 #include "TestGrids.h"
 #include "XMQShell.h"
@@ -178,6 +181,18 @@ void TestUpscalingQcWindow::proposesTheGridsOfAnEarlierCheck() {
     QCOMPARE(again->report()->fine_grid, std::string("fine"));
     QCOMPARE(again->report()->comparisons.front().coarse_property, std::string("phi"));
     QCOMPARE(child<QComboBox>(again, "fine_property_i_cb")->currentText(), QString("phi"));
+
+    // A grid made from the fine one by upgridding: proposed as the coarse grid, nothing run yet.
+    Orvane::SGrid* made = Orvane::DarezerLib::instance()->add(std::make_unique<Orvane::SGrid>(
+        "made", Orvane::SGridGeometry::box(2, 2, 2, 20.0, 20.0, 2.0, 1000.0)));
+    auto* groups = new Orvane::GridCoarseningData;
+    for (int a = 0; a < 3; ++a) groups->add_modification(a, 1, 4, 2);
+    QVERIFY(Orvane::SGridUpgriddingActivityData::create_upgridding_activity(
+        Orvane::DarezerLib::instance()->find_sgrid("fine"), made, groups));
+    OQUpscalingQcDialog* from_fine = open({{"sgrid", "fine"}});
+    QVERIFY(!from_fine->report());
+    QCOMPARE(child<Orvane::OQGObjSelector>(from_fine, "coarse_sgrid_selector")->currentText(),
+             QString("made"));
 }
 
 // A check the host refuses shows nothing, not the figures kept from an earlier one.

@@ -194,7 +194,7 @@ class UpscalingQcVerbTest : public QObject {
         QCOMPARE(r->comparisons[0].fine.p10, 1.0);
         QCOMPARE(r->comparisons[0].fine.p90, 4.0);
         QCOMPARE(r->comparisons[0].fine_histogram.size(), size_t(UpscalingQc::histogram_bins));
-        QVERIFY(r->comparisons[0].histogram_log);
+        QVERIFY(!r->comparisons[0].histogram_log);  // 1 to 4: less than a decade, linear bins
     }
 
     // A coarse grid that is the fine grid itself: every difference is zero, whatever the
@@ -237,6 +237,37 @@ class UpscalingQcVerbTest : public QObject {
                 QVERIFY(r->flow->fine[a] > 0);
                 QCOMPARE(r->flow->fine[a], r->flow->coarse[a]);
             }
+    }
+
+    // Histogram bins: of log10 values for a permeability spanning a decade or more, linear
+    // otherwise; each side's bins hold all of its volume.
+    void histogramBins_data() {
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<Doubles>("layers");
+        QTest::addColumn<bool>("log");
+        QTest::newRow("permeability over decades")
+            << "permeability" << Doubles{1, 10, 100, 1000} << true;
+        QTest::newRow("permeability within a decade")
+            << "permeability" << Doubles{1, 3, 5, 7} << false;
+        QTest::newRow("porosity") << "porosity" << Doubles{0.01, 0.1, 0.2, 0.3} << false;
+    }
+    void histogramBins() {
+        QFETCH(QString, cls);
+        QFETCH(Doubles, layers);
+        QFETCH(bool, log);
+        Orvane::SGrid* fine = Test::make_grid("fine", 2, 2, 4);
+        set_by_layer(fine, "p", cls.toStdString(), layers);
+        QVERIFY2(run(qc_command("fine", "fine", "fine_property p coarse_property p")),
+                 Test::message_dump().c_str());
+        const UpscalingQcReport::Comparison& c = report_on(fine, "fine", "p")->comparisons[0];
+        QCOMPARE(c.histogram_log, log);
+        QCOMPARE(float(c.histogram_lo), float(layers.front()));
+        QCOMPARE(float(c.histogram_hi), float(layers.back()));
+        double total = 0;
+        for (double share : c.fine_histogram) total += share;
+        QVERIFY(std::fabs(total - 1) < 1e-12);
+        // A quarter of the volume in the first bin, a quarter in the last.
+        QVERIFY(close(c.fine_histogram.front(), 0.25) && close(c.fine_histogram.back(), 0.25));
     }
 
     // Fine layers valued 0.1 to 0.4 on a 4 x 4 x 4 box, a coarse 2 x 2 x 2 box valued 0.15 and

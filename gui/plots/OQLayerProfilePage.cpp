@@ -96,7 +96,9 @@ QChart* OQLayerProfilePage::buildChart(const OQFlowUnitPanel* panel) {
     const double scale = std::max(std::fabs(lo), std::fabs(hi));
     const double margin =
         hi - lo > 1e-6 * scale ? 0.05 * (hi - lo) : (scale > 0 ? 0.05 * scale : 1.0);
-    lo -= margin;
+    // The widening stops at zero for values that are never negative (a permeability, a
+    // porosity): an axis from -1.1 would read as negative values.
+    lo = lo >= 0 ? std::max(0.0, lo - margin) : lo - margin;
     hi += margin;
     const int layers = int(layer_means.size());
 

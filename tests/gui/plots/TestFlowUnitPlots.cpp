@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 #include <cmath>
 
 #include "DarezerLib.h"
@@ -130,6 +131,36 @@ void TestFlowUnitPlots::legendNamesEachCurveOnce() {
             if (marker->isVisible()) shown << marker->label();
         QCOMPARE(shown, plot.entries);
     }
+}
+
+// Layer means d, d + step, ... d + 4 step (2 x 2 cells a layer): the value axis is widened by
+// 5 % of the range on each side, but not below zero for values that are never negative.
+void TestFlowUnitPlots::profileAxisStopsAtZero_data() {
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::newRow("near zero") << 0.1 << 10.0 << 0.0 << 42.1;
+    QTest::newRow("far from zero") << 100.0 << 1.0 << 99.8 << 104.2;
+    QTest::newRow("from zero") << 0.0 << 1.0 << 0.0 << 4.2;
+    QTest::newRow("negative") << -5.0 << 2.0 << -5.4 << 3.4;
+}
+
+void TestFlowUnitPlots::profileAxisStopsAtZero() {
+    QFETCH(double, first);
+    QFETCH(double, step);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    Orvane::SGrid* grid = make_units_grid("g", {3, 2});
+    add_linear_property(grid, "v", "permeability", 0.0, 0.0, step, first);
+    OQFlowUnitPlotWindow* window = open_plots("g", "v");
+    QVERIFY(window);
+    QValueAxis* axis = nullptr;
+    for (QAbstractAxis* a : window->profilePage()->views()[0]->chart()->axes(Qt::Horizontal))
+        if (auto* value = qobject_cast<QValueAxis*>(a)) axis = value;
+    QVERIFY(axis);
+    QVERIFY2(std::fabs(axis->min() - low) < 1e-4, qPrintable(QString::number(axis->min())));
+    QVERIFY2(std::fabs(axis->max() - high) < 1e-4, qPrintable(QString::number(axis->max())));
 }
 
 void TestFlowUnitPlots::seriesOfASmallGrid() {

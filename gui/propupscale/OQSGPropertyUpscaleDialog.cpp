@@ -992,11 +992,17 @@ void OQSGPropertyUpscaleDialog::update_fine_property_frame() {
         return;
     fine_prop_frame_->setVisible(!tensor);
     fine_prop_ijk_frame_->setVisible(tensor);
-    if (tensor)
-        for (Orvane::OQGObjContextSelector* box :
-             {fine_prop_i_cb_, fine_prop_j_cb_, fine_prop_k_cb_})
-            update_fine_property_list(box);
-    else
+    if (tensor) {
+        Orvane::OQGObjContextSelector* boxes[] = {fine_prop_i_cb_, fine_prop_j_cb_,
+                                                  fine_prop_k_cb_};
+        for (int axis = 0; axis < 3; ++axis) {
+            const bool was_empty = boxes[axis]->currentText().isEmpty();
+            update_fine_property_list(boxes[axis]);
+            const QString proposed = axis_permeability(axis);
+            if (was_empty && !proposed.isEmpty())
+                boxes[axis]->setSelected(boxes[axis]->find_item(proposed), true);
+        }
+    } else
         update_fine_property_list(fine_prop_cb_);
     fit_to_page();
 }
@@ -1046,6 +1052,24 @@ void OQSGPropertyUpscaleDialog::update_fine_property_list(Orvane::OQGObjContextS
     } else if (noted >= 0) {
         box->setSelected(noted, true);
     }
+}
+
+QString OQSGPropertyUpscaleDialog::axis_permeability(int axis) const {
+    // The last permeability of the grid would go to all three axes, so that a vertical
+    // permeability would be upscaled along I and J without a word. A name ending in the axis's
+    // letter (PermX or PermI for I) is taken; J falls back on the choice for I, the horizontal
+    // permeability serving both horizontal axes.
+    if (!fine_sgrid_) return {};
+    const QString letters[3][2] = {{"X", "I"}, {"Y", "J"}, {"Z", "K"}};
+    const QString property_class = property_class_cb_->currentText();
+    for (int i = 0; i < fine_sgrid_->property_count(); ++i) {
+        const Orvane::GridProperty* property = fine_sgrid_->property(i);
+        const QString name = QString::fromStdString(property->name());
+        if (QString::fromStdString(property->class_name()) != property_class) continue;
+        for (const QString& letter : letters[axis])
+            if (name.endsWith(letter, Qt::CaseInsensitive)) return name;
+    }
+    return axis == 1 ? axis_permeability(0) : QString();
 }
 
 void OQSGPropertyUpscaleDialog::update_coarse_property_list(Orvane::OQGObjContextSelector* box) {

@@ -63,6 +63,8 @@ class OQSGPropertyUpscaleDialog : public QWizard {
     void update_fine_property_frame();
     void update_coarse_property_frame();
     void update_fine_property_list(Orvane::OQGObjContextSelector* box);
+    // The fine permeability proposed for one axis of a tensor method; empty for none.
+    QString axis_permeability(int axis) const;
     void update_coarse_property_list(Orvane::OQGObjContextSelector* box);
 
   protected slots:

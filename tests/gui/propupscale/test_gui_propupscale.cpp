@@ -458,7 +458,7 @@ class TestPropertyUpscaleWizard : public QObject {
         for (auto* box : {w->fine_prop_i_cb_, w->fine_prop_j_cb_, w->fine_prop_k_cb_})
             box->setEditText("");
         choose(w->method_cb_, "DiagTensor");
-        QCOMPARE(w->fine_prop_i_cb_->currentText(), QString("kz"));
+        QCOMPARE(w->fine_prop_i_cb_->currentText(), QString("kx"));
 
         // No property of the class: every property listed, none chosen.
         w->fine_gridSelector_->setCurrentText("poro_only");
@@ -467,6 +467,37 @@ class TestPropertyUpscaleWizard : public QObject {
         choose(w->method_cb_, "DiagTensor");
         QCOMPARE(items(w->fine_prop_i_cb_), QStringList({"p1", "p2"}));
         QCOMPARE(w->fine_prop_i_cb_->currentText(), QString());
+    }
+
+    // A tensor method proposes for each axis the permeability named after it, the one of I
+    // serving J too; names that tell no axis keep the last permeability of the grid.
+    void tensor_boxes_propose_each_axis_permeability_data() {
+        QTest::addColumn<QStringList>("permeabilities");
+        QTest::addColumn<QStringList>("proposed");
+        QTest::newRow("x, y, z") << QStringList{"kx", "ky", "kz"} << QStringList{"kx", "ky", "kz"};
+        QTest::newRow("horizontal and vertical")
+            << QStringList{"PermX", "PermZ"} << QStringList{"PermX", "PermX", "PermZ"};
+        QTest::newRow("i, j, k, vertical first")
+            << QStringList{"PERMK", "PERMI", "PERMJ"} << QStringList{"PERMI", "PERMJ", "PERMK"};
+        QTest::newRow("no axis in the names")
+            << QStringList{"k1", "k2"} << QStringList{"k2", "k2", "k2"};
+    }
+
+    void tensor_boxes_propose_each_axis_permeability() {
+        QFETCH(QStringList, permeabilities);
+        QFETCH(QStringList, proposed);
+        Orvane::SGrid* grid = Durvex::Test::make_grid("named", 2, 2, 2);
+        Durvex::Test::add_linear_property(grid, "phi", "porosity", 0, 0, 0, 0.2);
+        for (const QString& name : permeabilities)
+            Durvex::Test::add_linear_property(grid, name.toStdString(), "permeability", 0, 0, 0,
+                                              10);
+        Probe* w = open_wizard();
+        w->fine_gridSelector_->setCurrentText("named");
+        choose(w->property_class_cb_, "permeability");
+        choose(w->method_cb_, "DiagTensor");
+        QCOMPARE(QStringList({w->fine_prop_i_cb_->currentText(), w->fine_prop_j_cb_->currentText(),
+                              w->fine_prop_k_cb_->currentText()}),
+                 proposed);
     }
 
     void fine_lists_name_each_property_once_data() {

@@ -127,32 +127,54 @@ void PropertyUpscaler::average_lists(const UpscaleRequest& r, const CellMapping&
 
 void PropertyUpscaler::write(const UpscaleRequest& r, const CoarseValues& out) {
     Orvane::SGrid* grid = r.coarse;
+    const float ndv = Orvane::GridProperty::default_no_data_value;
+    // Every new array is made before the grid changes, and the properties and the region that
+    // do not exist yet are added before any is filled: running out of memory on the way leaves
+    // the grid as it was.
+    std::vector<std::string> names;
+    std::vector<std::vector<float>> arrays;
     for (size_t a = 0; a < r.coarse_names.size(); ++a) {
         const std::string& name = r.coarse_names[a];
         if (a > 0 && name == r.coarse_names[a - 1]) continue;
         // Cells outside the coarse region keep what an older property of that name held.
-        std::vector<float> kept;
-        if (const Orvane::GridProperty* old = grid->find_property(name)) {
-            kept = old->values();
-            for (size_t c = 0; c < kept.size(); ++c)
-                if (!old->has_value(c)) kept[c] = Orvane::GridProperty::default_no_data_value;
-        }
-        grid->remove_property(name);
-        Orvane::GridProperty* p = grid->add_property(name, r.property_class);
-        const float ndv = p->no_data_value();
+        const Orvane::GridProperty* old = grid->find_property(name);
+        std::vector<float> values(out.values.size());
         for (size_t c = 0; c < out.values.size(); ++c) {
             const double v = out.values[c][a];
-            p->values()[c] = !r.coarse_mask[c] ? (kept.empty() ? ndv : kept[c])
-                             : std::isnan(v)   ? ndv
-                                               : float(v);
+            values[c] = !r.coarse_mask[c] ? (old && old->has_value(c) ? old->values()[c] : ndv)
+                        : std::isnan(v)   ? ndv
+                                          : float(v);
         }
+        names.push_back(name);
+        arrays.push_back(std::move(values));
     }
-    if (r.create_region_if_problems) {
-        const std::string name = problem_region_name(r.coarse_names.front());
-        grid->remove_region(name);
-        Orvane::Region* region = grid->add_region(name);
-        for (size_t c = 0; c < out.problem.size(); ++c) region->set(c, out.problem[c]);
+    const std::string region_name =
+        r.create_region_if_problems ? problem_region_name(r.coarse_names.front()) : std::string();
+    std::vector<unsigned char> problems(out.problem.begin(), out.problem.end());
+
+    std::vector<std::string> added;
+    bool region_added = false;
+    try {
+        for (const std::string& name : names)
+            if (!grid->find_property(name)) {
+                grid->add_property(name, r.property_class);
+                added.push_back(name);
+            }
+        if (!region_name.empty() && !grid->find_region(region_name)) {
+            grid->add_region(region_name);
+            region_added = true;
+        }
+    } catch (...) {
+        for (const std::string& name : added) grid->remove_property(name);
+        if (region_added) grid->remove_region(region_name);
+        throw;
     }
+    for (size_t i = 0; i < names.size(); ++i) {
+        Orvane::GridProperty* p = grid->find_property(names[i]);
+        p->set_no_data_value(ndv);
+        p->values().swap(arrays[i]);
+    }
+    if (!region_name.empty()) grid->find_region(region_name)->cells().swap(problems);
     grid->changed();
 }
 

@@ -150,7 +150,7 @@ bool ZonationReader::read_line(std::string_view line, const std::vector<Zone>& z
         begin = zones.empty() ? 0 : (long long)zones.back().first_k + zones.back().count;
         count = first;
     }
-    if (begin + count > INT_MAX) {
+    if (count > INT_MAX - begin) {
         message = "unit '" + zone.name + "' ends past layer " + std::to_string(INT_MAX);
         return false;
     }

@@ -59,6 +59,8 @@ void TestZonationReader::errors_name_file_and_line_data() {
                                      << 2 << "'B' ends past layer 2147483647";
     QTest::newRow("range past int") << "'A' 1 - 3000000000\n"
                                     << 1 << "'A' ends past layer 2147483647";
+    QTest::newRow("count at the end of the 64-bit range") << "'Mid' 4\n'Mg' 9223372036854775807\n"
+                                                          << 2 << "'Mg' ends past layer 2147483647";
     QTest::newRow("huge count") << "'A' 99999999999999999999\n" << 1 << "expected a layer range";
     QTest::newRow("empty name") << "'' 3\n" << 1 << "needs a name";
 }

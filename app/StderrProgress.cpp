@@ -37,7 +37,7 @@ bool StderrProgress::progress_advanced(int step, const std::string& label) {
     const int tenth = r.steps > 0 ? step * 10 / r.steps : 0;
     if (tenth > r.printed_tenth) {
         r.printed_tenth = tenth;
-        std::fprintf(stderr, "%s (%d %%)\n", label.c_str(), tenth * 10);
+        std::fprintf(stderr, "%s (%d %%)\n", label.c_str(), step * 100 / r.steps);
     }
     return true;
 }

@@ -46,6 +46,10 @@ PercentageJobTracer::PercentageJobTracer(const std::string& title, std::int64_t 
 
 PercentageJobTracer::~PercentageJobTracer() {
     g_current = outer_;
+    // Steps done on other threads since the last report: the listener sees where the job ended.
+    if (g_listener && !stop_requested() && std::this_thread::get_id() == owner_ &&
+        listener_step(done_, steps_) != reported_step_)
+        g_listener->progress_advanced(listener_step(done_, steps_), label());
     if (g_listener) g_listener->progress_finished();
 }
 

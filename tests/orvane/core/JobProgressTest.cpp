@@ -97,17 +97,20 @@ void JobProgressTest::workers_advance_without_calling_the_listener() {
             return ScriptedProgress::progress_advanced(step, label);
         }
     } listener;
-    PercentageJobTracer job("Parallel", 4000);
-    std::vector<std::thread> workers;
-    for (int w = 0; w < 4; ++w)
-        workers.emplace_back([] {
-            for (int i = 0; i < 1000; ++i) PercentageJobTracer::advance_current(1);
-        });
-    for (auto& w : workers) w.join();
-    QCOMPARE(job.done(), std::int64_t(4000));
+    {
+        PercentageJobTracer job("Parallel", 4000);
+        std::vector<std::thread> workers;
+        for (int w = 0; w < 4; ++w)
+            workers.emplace_back([] {
+                for (int i = 0; i < 1000; ++i) PercentageJobTracer::advance_current(1);
+            });
+        for (auto& w : workers) w.join();
+        QCOMPARE(job.done(), std::int64_t(4000));
+        QVERIFY(listener.reports()[0].advances.empty());
+    }
     QVERIFY(!listener.foreign_call);
-    QVERIFY(job.set_progress(job.done()));
-    QCOMPARE(listener.reports()[0].advances.back(), 1000);
+    // The end of the report tells where the workers left it.
+    QCOMPARE(listener.reports()[0].advances, std::vector<int>{1000});
 }
 
 void JobProgressTest::stop_all_cancels_running_and_later_jobs() {

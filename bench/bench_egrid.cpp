@@ -2,7 +2,6 @@
 // PERMX in single precision, big-endian, against plain code that reads the same bytes into
 // memory and converts every value of every record to double (target: at most 3x).
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,12 +9,11 @@
 #include <random>
 #include <vector>
 
+#include "BestSeconds.h"
 #include "EgridReader.h"
 #include "EgridWriter.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 Orvane::GrdeclDeck make_deck(int n) {
     Orvane::GrdeclDeck d;
@@ -69,17 +67,6 @@ size_t plain_read(const std::string& path, std::vector<double>& out) {
     return written;
 }
 
-template <class F>
-double best_of(int runs, F&& f) {
-    double best = 1e9;
-    for (int r = 0; r < runs; ++r) {
-        const auto t0 = Clock::now();
-        f();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
-    }
-    return best;
-}
-
 }  // namespace
 
 int main() {
@@ -94,7 +81,7 @@ int main() {
     const double mb =
         double(std::filesystem::file_size(egrid) + std::filesystem::file_size(init)) / (1 << 20);
     size_t values = 0;
-    const double ours = best_of(5, [&] {
+    const double ours = best_seconds(5, [&] {
         Orvane::EgridReader reader;
         Orvane::GrdeclDeck deck;
         if (!reader.read(egrid, init, deck)) std::fprintf(stderr, "%s\n", reader.error().c_str());
@@ -102,7 +89,7 @@ int main() {
     });
     std::vector<double> out;
     std::vector<double> out2;
-    const double plain = best_of(5, [&] { plain_read(egrid, out), plain_read(init, out2); });
+    const double plain = best_seconds(5, [&] { plain_read(egrid, out), plain_read(init, out2); });
     std::printf(
         "EGRID + INIT of 1,000,000 cells (%.1f MiB, %zu grid values): %.3f s, plain "
         "read-and-convert %.3f s, ratio %.2f (target: at most 3)\n",

@@ -2,33 +2,16 @@
 // piecewise-constant means grouped into 50 units by criterion 0 (exact partition), and the
 // threshold criteria on the same layers.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <random>
 #include <vector>
 
+#include "BestSeconds.h"
 #include "FlowUnitGrouping.h"
 
 using namespace Durvex;
 
-namespace {
-
-double millis(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-template <class F>
-double best_of(int runs, F&& f) {
-    double best = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        best = std::min(best, millis(std::chrono::steady_clock::now() - t0));
-    }
-    return best;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int main() {
     const int layers = 2000, units = 50;
@@ -48,24 +31,24 @@ int main() {
     for (int l = 0; l < layers; ++l) strat[l] = l / 400;  // five stratigraphic units
 
     std::vector<int> out;
-    const double t0 = best_of(5, [&] {
-        FlowUnitGrouping::compute_units_from_threshold(units, GuessMethod::NumberOfFlowUnits, stats,
-                                                       {}, {}, out);
-    });
+    const double t0 = 1e3 * best_seconds(5, [&] {
+                          FlowUnitGrouping::compute_units_from_threshold(
+                              units, GuessMethod::NumberOfFlowUnits, stats, {}, {}, out);
+                      });
     std::printf(
         "criterion 0, %d layers into %d units, one stratigraphic unit: %.2f ms "
         "(target < 50 ms), %d units\n",
         layers, units, t0, out.empty() ? 0 : out.back());
-    const double t1 = best_of(5, [&] {
-        FlowUnitGrouping::compute_units_from_threshold(units, GuessMethod::NumberOfFlowUnits, stats,
-                                                       {}, strat, out);
-    });
+    const double t1 = 1e3 * best_seconds(5, [&] {
+                          FlowUnitGrouping::compute_units_from_threshold(
+                              units, GuessMethod::NumberOfFlowUnits, stats, {}, strat, out);
+                      });
     std::printf("criterion 0, %d layers into %d units, five stratigraphic units: %.2f ms\n", layers,
                 units, t1);
-    const double t2 = best_of(5, [&] {
-        FlowUnitGrouping::compute_units_from_threshold(0.03, GuessMethod::DeviationFromMean, stats,
-                                                       {}, strat, out);
-    });
+    const double t2 = 1e3 * best_seconds(5, [&] {
+                          FlowUnitGrouping::compute_units_from_threshold(
+                              0.03, GuessMethod::DeviationFromMean, stats, {}, strat, out);
+                      });
     std::printf("criterion 1 on %d layers: %.3f ms, %d units\n", layers, t2, out.back());
     return 0;
 }

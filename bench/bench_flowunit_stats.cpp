@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BestSeconds.h"
 #include "DarezerLib.h"
 #include "FlowUnitStatsManager.h"
 #include "GrdeclWriter.h"
@@ -22,18 +23,6 @@
 #include "SGridDeckConverter.h"
 
 namespace {
-
-template <class F>
-double best_seconds(int runs, F&& f) {
-    double best = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        best = std::min(
-            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return best;
-}
 
 const char* verdict(bool ok) {
     return ok ? "meets the target" : "MISSES the target";

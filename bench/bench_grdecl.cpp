@@ -1,7 +1,6 @@
 // Reading a GRDECL file of a 60 x 220 x 85 grid with four properties, against parsing the same
 // numbers with std::from_chars alone (target: at most 2x).
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -10,12 +9,11 @@
 #include <sstream>
 #include <string>
 
+#include "BestSeconds.h"
 #include "GrdeclReader.h"
 #include "GrdeclWriter.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 double round_to(double v, double step) {
     return std::round(v / step) * step;
@@ -104,17 +102,6 @@ double parse_plain(const std::string& text, size_t reals) {
         }
     }
     return sum;
-}
-
-template <class F>
-double best_seconds(int runs, F&& f) {
-    double best = 1e30;
-    for (int r = 0; r < runs; ++r) {
-        const auto t0 = Clock::now();
-        f();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
-    }
-    return best;
 }
 
 }  // namespace

@@ -5,36 +5,22 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "BestSeconds.h"
 #include "SGridBuilder.h"
 #include "SGridMerger.h"
 #include "SGridSubdivider.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Best of a few runs, in seconds.
-double best_time(const std::function<void()>& run) {
-    double best = 1e30;
-    for (int r = 0; r < 5; ++r) {
-        const auto t0 = Clock::now();
-        run();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
-    }
-    return best;
-}
-
 // Copying arrays into new arrays once, as the operations make new arrays too.
 template <class Array>
 double copy_time(const std::vector<const Array*>& arrays) {
-    return best_time([&] {
+    return best_seconds(5, [&] {
         std::vector<Array> copies;
         copies.reserve(arrays.size());
         for (const Array* a : arrays) copies.push_back(*a);
@@ -105,16 +91,16 @@ int main() {
     const auto merge_k = merge_request(2, nk, 5);
     const auto merge_i = merge_request(0, ni, 3);
     const double t_merge_k =
-        best_time([&] { out = Orvane::SGridMerger::merge(*grid, "m", merge_k); });
+        best_seconds(5, [&] { out = Orvane::SGridMerger::merge(*grid, "m", merge_k); });
     report("merge K (groups of 5)", t_merge_k, *grid, "source", 3);
     const double t_merge_i =
-        best_time([&] { out = Orvane::SGridMerger::merge(*grid, "m", merge_i); });
+        best_seconds(5, [&] { out = Orvane::SGridMerger::merge(*grid, "m", merge_i); });
     report("merge I (groups of 3)", t_merge_i, *grid, "source", 3);
     // What merging along I cannot do without: its corners are spread over every cache line of
     // the source's corner depths, which it reads once.
     double sink = 0;
     const std::vector<double>& zcorn = grid->geometry().zcorn();
-    const double read_corners = best_time([&] {
+    const double read_corners = best_seconds(5, [&] {
         double acc[8] = {};
         for (size_t c = 0; c + 8 <= zcorn.size(); c += 8)
             for (int a = 0; a < 8; ++a) acc[a] += zcorn[c + size_t(a)];
@@ -128,11 +114,11 @@ int main() {
     for (int k = 0; k < nk; ++k) split.splits.push_back({k, 1, Orvane::LayerInfo::Proportional, 1});
     split.properties = grid->names("properties");
     const double t_split =
-        best_time([&] { out = Orvane::SGridSubdivider::subdivide(*grid, "s", split); });
+        best_seconds(5, [&] { out = Orvane::SGridSubdivider::subdivide(*grid, "s", split); });
     report("subdivide K (each layer x2)", t_split, *out, "output", 3);
     // Part of it the host's geometry spends before the subdivision writes a depth: its arrays
     // come zero-filled.
-    const double t_geometry = best_time([&] { Orvane::SGridGeometry g(ni, nj, 2 * nk); });
+    const double t_geometry = best_seconds(5, [&] { Orvane::SGridGeometry g(ni, nj, 2 * nk); });
     std::printf("  of which the new geometry's zero-filled arrays: %.2f ms\n", t_geometry * 1e3);
     return 0;
 }

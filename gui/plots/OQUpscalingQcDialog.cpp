@@ -70,7 +70,6 @@ QTableWidget* make_table(QWidget* parent, const char* name) {
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->verticalHeader()->setVisible(false);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
-    table->horizontalHeader()->setStretchLastSection(true);
     return table;
 }
 
@@ -85,8 +84,8 @@ void fill_table(QTableWidget* table, const ChartTable& t) {
             if (c > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             table->setItem(r, c, item);
         }
+    // Columns as wide as their texts, so that each difference stays beside its figures.
     table->resizeColumnsToContents();
-    table->horizontalHeader()->setStretchLastSection(true);
     // Every row in sight: the tables are short.
     table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
                             table->verticalHeader()->defaultSectionSize() * table->rowCount() +

@@ -138,6 +138,19 @@ void TestUpscalingQcWindow::showsTheCheck() {
     }
     auto* statistics = child<QTableWidget>(d, "statistics_table");
     QCOMPARE(statistics->rowCount(), statistics_rows);
+    // Each column about as wide as its texts: a difference stays beside its figure.
+    for (int col = 0; col < statistics->columnCount(); ++col) {
+        int text = statistics->fontMetrics().horizontalAdvance(
+            statistics->horizontalHeaderItem(col)->text());
+        for (int row = 0; row < statistics->rowCount(); ++row)
+            if (const QTableWidgetItem* item = statistics->item(row, col))
+                text = std::max(text, statistics->fontMetrics().horizontalAdvance(item->text()));
+        QVERIFY2(statistics->columnWidth(col) <= text + 40,
+                 qPrintable(QString("column %1: %2 px for %3 px of text")
+                                .arg(col)
+                                .arg(statistics->columnWidth(col))
+                                .arg(text)));
+    }
     QCOMPARE(child<QWidget>(d, "flow_table")->isVisibleTo(d->window()), flow);
     if (!indicator) {
         // The fine mean: 0.175 of porosity, 10 of permeability.

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "CameraLib.h"
+#include "CellSample.h"
 #include "CommandLib.h"
 #include "CommandOptions.h"
 #include "CommandParser.h"
@@ -67,6 +68,7 @@ class TestOrvaneCore : public QObject {
     void options_check_keywords_and_forms();
     void factory_paths();
     void activity_layer_index();
+    void cells_are_named_by_ijk();
 };
 
 void TestOrvaneCore::parser_accepts_data() {
@@ -375,6 +377,23 @@ void TestOrvaneCore::activity_layer_index() {
     QCOMPARE(model.layer_index(10), 1);
     QCOMPARE(model.layer_index(20), -1);
     QCOMPARE(model.first_k(1), 10);
+}
+
+void TestOrvaneCore::cells_are_named_by_ijk() {
+    // A 3 x 2 x 4 grid: index 0 is the first cell, 17 the last cell of layer 3.
+    QCOMPARE(QString::fromStdString(cell_ijk(3, 2, 0)), QString("(1, 1, 1)"));
+    QCOMPARE(QString::fromStdString(cell_ijk(3, 2, 17)), QString("(3, 2, 3)"));
+    CellSample few, many(2);
+    QCOMPARE(QString::fromStdString(few.describe(3, 2)), QString("0 cells"));
+    few.add(4);
+    QCOMPARE(QString::fromStdString(few.describe(3, 2)), QString("1 cell: (2, 2, 1)"));
+    for (size_t c : {1, 6, 23}) many.add(c);
+    CellSample more(2);
+    more.add(5);
+    many.append(more);
+    QCOMPARE(many.count(), size_t(4));
+    QCOMPARE(QString::fromStdString(many.describe(3, 2)),
+             QString("4 cells, the first (2, 1, 1), (1, 1, 2), ..."));
 }
 
 int main(int argc, char** argv) {

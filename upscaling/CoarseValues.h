@@ -8,6 +8,7 @@ namespace Durvex {
 struct CoarseValues {
     std::vector<std::array<double, 3>> values;  // per fine property of the request; NaN: no value
     std::vector<unsigned char> problem;         // needed a fallback or got no value, in the region
+    std::vector<unsigned char> fine_used;       // per fine cell: fed a coarse cell of the region
 };
 
 }  // namespace Durvex

@@ -12,6 +12,7 @@
 #include "CoarseCellLattice.h"
 #include "FineValuePreprocessor.h"
 #include "Logger.h"
+#include "MappingCoverage.h"
 #include "PercentageJobTracer.h"
 #include "PermeabilityAverages.h"
 #include "SGrid.h"
@@ -210,6 +211,8 @@ bool PropertyUpscaler::compute_with_lists(const UpscaleRequest& r, CoarseValues&
             });
     }
     average_lists(r, mapped->lists(), values, fallback, out);
+    const auto& fg = r.fine->geometry();
+    out.fine_used = MappingCoverage::used_by_runs(mapped->runs(), fg.cell_count(), fg.ni(), fg.nj());
     return true;
 }
 
@@ -222,6 +225,7 @@ bool PropertyUpscaler::run(const UpscaleRequest& r) {
         Orvane::Logger::error("upscale_%1: %2\n", r.property_class, error);
         return false;
     }
+    if (!MappingCoverage(r, out).report(r)) return false;
     write(r, out);
     std::string names;
     for (size_t a = 0; a < r.coarse_names.size(); ++a)

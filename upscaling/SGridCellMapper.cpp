@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "CellLineage.h"
 #include "CellLocator.h"
 #include "CellMappingCache.h"
 #include "FactoryLib.h"
@@ -116,6 +117,12 @@ bool SGridCellMapper::parametric_axes(const Request& r, std::array<std::vector<i
     const auto& fg = r.fine->geometry();
     const auto& cg = r.coarse->geometry();
     const int fine_n[3] = {fg.ni(), fg.nj(), fg.nk()}, coarse_n[3] = {cg.ni(), cg.nj(), cg.nk()};
+    if (const std::optional<Orvane::GridPlanes> planes =
+            Orvane::CellLineage::shared_planes(*r.fine, *r.coarse)) {
+        for (int a = 0; a < 3; ++a)
+            if (!axis_from_planes(r, a, (*planes)[size_t(a)], maps[size_t(a)], error)) return false;
+        return true;
+    }
     const Orvane::SGridUpgriddingActivityData* record = nullptr;
     for (const Orvane::SGridActivityData* a : r.coarse->activities())
         if (auto* up = dynamic_cast<const Orvane::SGridUpgriddingActivityData*>(a))
@@ -123,8 +130,9 @@ bool SGridCellMapper::parametric_axes(const Request& r, std::array<std::vector<i
     const bool same =
         fine_n[0] == coarse_n[0] && fine_n[1] == coarse_n[1] && fine_n[2] == coarse_n[2];
     if (!record && !same) {
-        error = "the parametric mapper needs an upgridding record of " + r.fine->name() + " on " +
-                r.coarse->name() + ", and there is none";
+        error = "the parametric mapper needs to know how the cells of " + r.coarse->name() +
+                " cover those of " + r.fine->name() + ": neither grid was made from the other, and " +
+                r.coarse->name() + " holds no upgridding record of " + r.fine->name();
         return false;
     }
     for (int a = 0; a < 3; ++a) {
@@ -141,6 +149,37 @@ bool SGridCellMapper::parametric_axes(const Request& r, std::array<std::vector<i
         }
     }
     return true;
+}
+
+bool SGridCellMapper::axis_from_planes(const Request& r, int axis, const Orvane::SharedPlanes& planes,
+                               std::vector<int>& map, std::string& error) {
+    map.assign(size_t(r.fine->cells(axis)), 0);
+    for (size_t p = 1; p < planes.size(); ++p) {
+        const auto [f0, c0] = planes[p - 1];
+        const auto [f1, c1] = planes[p];
+        if (c1 - c0 != 1) {
+            error = std::string("cell ") + "IJK"[axis] + " " + std::to_string(f0 + 1) + " of " +
+                    r.fine->name() + " is split into cells " + std::to_string(c0 + 1) + " to " +
+                    std::to_string(c1) + " of " + r.coarse->name() +
+                    ": the parametric mapper puts each fine cell into one coarse cell";
+            return false;
+        }
+        for (int f = f0; f < f1; ++f) map[size_t(f)] = c0;
+    }
+    return true;
+}
+
+std::string SGridCellMapper::proposed_mapper(const Orvane::SGrid& fine,
+                                             const Orvane::SGrid& coarse) {
+    return related(fine, coarse) ? "parametric" : "geometric";
+}
+
+bool SGridCellMapper::related(const Orvane::SGrid& fine, const Orvane::SGrid& coarse) {
+    if (Orvane::CellLineage::shared_planes(fine, coarse)) return true;
+    for (const Orvane::SGridActivityData* a : coarse.activities())
+        if (auto* up = dynamic_cast<const Orvane::SGridUpgriddingActivityData*>(a))
+            if (up->source_name() == fine.name()) return true;
+    return false;
 }
 
 bool SGridCellMapper::parametric(const Request& r, std::vector<long>& coarse_of,

@@ -15,9 +15,10 @@ namespace Durvex {
 
 // Associates the cells of a fine grid with those of a coarse grid.
 // - geometric: a coarse cell receives the fine cells whose centre lies inside it.
-// - parametric: the I, J, K correspondence recorded by the upgridding activity on the coarse
-//   grid that names the fine grid as its source; the identity when both grids have the same
-//   cell counts.
+// - parametric: the I, J, K correspondence of grids made one from the other (or both from a
+//   common grid) by merging and subdividing cells, as their lineage records it; otherwise the
+//   one recorded by the upgridding activity on the coarse grid that names the fine grid as its
+//   source; the identity when both grids have the same cell counts.
 // - stratigraphic: the column of the coarse cell holding the fine cell's centre; the layer by
 //   stratigraphic unit and relative position in the unit (fine layer p of a unit of nf layers
 //   goes to coarse layer floor(p * nc / nf) of the same unit of nc layers).
@@ -54,7 +55,19 @@ class SGridCellMapper {
     static bool parametric_axes(const Request& r, std::array<std::vector<int>, 3>& axes,
                                 std::string& error);
 
+    // True when the parametric mapper knows how the cells of `coarse` cover those of `fine`
+    // from how they were made (not merely from equal cell counts).
+    static bool related(const Orvane::SGrid& fine, const Orvane::SGrid& coarse);
+
+    // The mapper to use when none is named: parametric for related grids, else geometric.
+    static std::string proposed_mapper(const Orvane::SGrid& fine, const Orvane::SGrid& coarse);
+
   private:
+    // Fine index -> coarse index along `axis` from the node planes the grids share; false when
+    // a fine cell is split between coarse cells.
+    static bool axis_from_planes(const Request& r, int axis,
+                                 const std::vector<std::pair<int, int>>& planes,
+                         std::vector<int>& map, std::string& error);
     static bool parametric(const Request& r, std::vector<long>& coarse_of, std::string& error);
     static bool stratigraphic(const Request& r, bool k_constrained, std::vector<long>& coarse_of,
                               std::string& error);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FineValuePreprocessor.h"
+#include "MappingCoverage.h"
 #include "PercentageJobTracer.h"
 #include "SGrid.h"
 #include "SGridCellMapper.h"
@@ -104,6 +105,7 @@ bool StreamedUpscaler::compute(const UpscaleRequest& r, CoarseValues& out, std::
             for (int ci = 0; ci < cg.ni(); ++ci) finish(cg.cell_index(ci, cj, ck));
             Orvane::PercentageJobTracer::advance_current(cg.ni());
         });
+        out.fine_used = MappingCoverage::used_by_axes(r, axes);
     } else {
         std::shared_ptr<const MappedCells> mapped;
         if (!SGridCellMapper::mapped(m, mapped, error)) return false;
@@ -118,6 +120,7 @@ bool StreamedUpscaler::compute(const UpscaleRequest& r, CoarseValues& out, std::
             Orvane::PercentageJobTracer::advance_current(
                 int64_t(runs.job_coarse[job + 1] - runs.job_coarse[job]));
         });
+        out.fine_used = MappingCoverage::used_by_runs(runs, fg.cell_count(), fg.ni(), fg.nj());
     }
 
     return true;

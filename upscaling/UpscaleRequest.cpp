@@ -138,7 +138,7 @@ bool UpscaleRequest::read(const Orvane::Command& c, const std::string& cls, Upsc
         }
     }
 
-    if (!o.require_text("mapper", r.mapper)) return false;
+    r.mapper = o.text("mapper", SGridCellMapper::proposed_mapper(*r.fine, *r.coarse));
     if (!SGridCellMapper::is_mapper(r.mapper)) return o.fail("unknown mapper \"" + r.mapper + "\"");
     if (!o.require_text("upscaler", r.method)) return false;
     const std::vector<std::string> methods = UpscalerFactories::methods(cls);

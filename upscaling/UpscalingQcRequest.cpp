@@ -3,7 +3,6 @@
 #include "CommandOptions.h"
 #include "SGrid.h"
 #include "SGridCellMapper.h"
-#include "SGridUpgriddingActivityData.h"
 #include "UpscaleRequest.h"
 #include "UpscalerTypes.h"
 
@@ -32,10 +31,7 @@ bool UpscalingQcRequest::is_permeability() const {
 
 std::string UpscalingQcRequest::default_mapper(const Orvane::SGrid& fine,
                                                const Orvane::SGrid& coarse) {
-    for (const Orvane::SGridActivityData* a : coarse.activities())
-        if (auto* up = dynamic_cast<const Orvane::SGridUpgriddingActivityData*>(a))
-            if (up->source_name() == fine.name()) return "parametric";
-    return "geometric";
+    return SGridCellMapper::proposed_mapper(fine, coarse);
 }
 
 bool UpscalingQcRequest::read(const Orvane::Command& c, UpscalingQcRequest& r) {

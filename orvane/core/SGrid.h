@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CellLineage.h"
 #include "GObj.h"
 #include "GridMapInfo.h"
 #include "GridProperty.h"
@@ -81,6 +82,12 @@ class SGrid : public GObj {
     const GridMapInfo& map_info() const { return map_info_; }
     void set_map_info(GridMapInfo info) { map_info_ = std::move(info); }
 
+    // Never reused while the program runs: tells a grid from a later one of the same name.
+    std::uint64_t serial() const { return serial_; }
+    // The grids this one was made from by merging or subdividing, and how its cells cover theirs.
+    const CellLineage& cell_lineage() const { return lineage_; }
+    void set_cell_lineage(CellLineage lineage) { lineage_ = std::move(lineage); }
+
     SGridActivityData* add_activity(std::unique_ptr<SGridActivityData> activity);
     SGridActivityData* find_activity(const std::string& name) const;
     std::vector<SGridActivityData*> activities() const;
@@ -90,6 +97,8 @@ class SGrid : public GObj {
 
   private:
     SGridCube cube_;
+    std::uint64_t serial_;
+    CellLineage lineage_;
     SGridGeometry geometry_;
     std::vector<unsigned char> actnum_;
     std::vector<std::unique_ptr<GridProperty>> properties_;

@@ -1,5 +1,7 @@
 #include "DerivedGridAttributes.h"
 
+#include "AxisCellMap.h"
+
 namespace Orvane {
 
 void DerivedGridAttributes::copy_properties(const SGrid& source, SGrid& target,
@@ -86,6 +88,18 @@ void DerivedGridAttributes::add_fault_block_regions(SGrid& target, const FaultBl
         for (int j = 0; j < g.nj(); ++j)
             for (int i = 0; i < g.ni(); ++i, ++cell)
                 if (Region* r = regions[size_t(blocks.block(i, j))]) r->set(cell, true);
+}
+
+void DerivedGridAttributes::carry_lineage(const SGrid& source, SGrid& target,
+                                          const AxisCellMap& map, bool source_is_fine) {
+    GridPlanes step;
+    for (int a = 0; a < 3; ++a) step[size_t(a)] = CellLineage::identity(source.cells(a));
+    SharedPlanes& along = step[size_t(map.axis())];
+    along.clear();
+    for (int c = 0; c <= map.coarse_count(); ++c)
+        along.push_back(source_is_fine ? std::make_pair(map.bounds()[size_t(c)], c)
+                                       : std::make_pair(c, map.bounds()[size_t(c)]));
+    target.set_cell_lineage(CellLineage::made_from(source, step));
 }
 
 }  // namespace Orvane

@@ -8,9 +8,11 @@
 
 namespace Orvane {
 
+class AxisCellMap;
+
 // What a grid made from another one (merged or subdivided) takes over besides its cell
-// arrays: display styles, stratigraphic units with their new layer counts, and fault-block
-// regions of its own geometry.
+// arrays: display styles, stratigraphic units with their new layer counts, fault-block regions
+// of its own geometry, and the lineage of its cells.
 class DerivedGridAttributes {
   public:
     // The grid's style attributes and colour map, except the painted sections ("*sections"),
@@ -29,6 +31,10 @@ class DerivedGridAttributes {
     static void carry_units(const SGrid& source, SGrid& target, const std::vector<int>& source_k_of,
                             bool measure);
 
+    // The lineage of `target`, made from `source` along `map`'s axis: merged when the source
+    // is the map's fine side, subdivided when it is its coarse side.
+    static void carry_lineage(const SGrid& source, SGrid& target, const AxisCellMap& map,
+                              bool source_is_fine);
     // "fault_block_1", "fault_block_2", ...: the region names of the blocks, in block order.
     static std::vector<std::string> fault_block_names(const FaultBlockFinder& blocks);
     // Adds one region per fault block of `blocks`, found on the target's geometry.

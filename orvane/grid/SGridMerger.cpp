@@ -217,6 +217,7 @@ std::unique_ptr<SGrid> SGridMerger::merge(const SGrid& source, const std::string
     for (int k = 0; k < new_dims[2]; ++k) source_k_of.push_back(axis == 2 ? map.begin(k) : k);
     DerivedGridAttributes::carry_units(source, *grid, source_k_of, request.measure_units);
     grid->set_map_info(source.map_info());
+    DerivedGridAttributes::carry_lineage(source, *grid, map, true);
     if (request.copy_style) DerivedGridAttributes::copy_style(*source.style(), *grid->style());
     return grid;
 }

@@ -5,6 +5,7 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int failures = 0;
-    for (auto run : {runUpscaleVerbsTest, runUpscalingQcVerbTest, runUpscaleProgressTest}) failures += run(argc, argv);
+    for (auto run : {runUpscaleVerbsTest, runUpscalingQcVerbTest, runUpscaleProgressTest,
+                     runCellCorrespondenceTest}) failures += run(argc, argv);
     return failures;
 }

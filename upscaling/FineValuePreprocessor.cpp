@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
+
+#include "CellSample.h"
 
 #include "GridObjUpscaler.h"
 #include "SGrid.h"
@@ -87,6 +90,26 @@ void FineValuePreprocessor::prepare(const Orvane::SGrid& grid, const Orvane::Gri
             }
         }
     });
+}
+
+std::string FineValuePreprocessor::negative_values(const Orvane::SGrid& grid,
+                                                   const Orvane::GridProperty& property,
+                                                   const std::vector<unsigned char>& selected,
+                                                   const Rules& rules) {
+    Orvane::CellSample negative;
+    for (size_t c = 0; c < selected.size(); ++c)
+        if (selected[c] && holds(property, c) && property.values()[c] < 0) negative.add(c);
+    if (negative.empty()) return {};
+    std::ostringstream action;
+    if (rules.neg_value)
+        action << "replaced by " << *rules.neg_value;
+    else if (rules.upscaler->accepts_negative_value(rules.parameter))
+        action << "averaged as they are";
+    else if (rules.dynamic)
+        action << "taken as " << epsilon << " (neg_like_x 1 and neg_value set another value)";
+    else
+        action << "left out";
+    return negative.describe(grid.geometry().ni(), grid.geometry().nj()) + ": " + action.str();
 }
 
 }  // namespace Durvex

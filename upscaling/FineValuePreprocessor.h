@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "GridProperty.h"
@@ -37,6 +38,13 @@ class FineValuePreprocessor {
     static void prepare(const Orvane::SGrid& grid, const Orvane::GridProperty& property,
                         const std::vector<unsigned char>& selected, const Rules& rules,
                         std::vector<double>& values, std::vector<unsigned char>& fallback);
+
+    // What the rules do with the negative values of `property` in the selected cells: empty when
+    // it holds none there, else "N cells, the first (I, J, K), ...: ACTION".
+    static std::string negative_values(const Orvane::SGrid& grid,
+                                       const Orvane::GridProperty& property,
+                                       const std::vector<unsigned char>& selected,
+                                       const Rules& rules);
 
     // The prepared value of selected cell (i, j, k), NaN when it is not used; `fallback` is set
     // when the cell needed a substitute value or could not get one, left alone otherwise.

@@ -216,11 +216,30 @@ bool PropertyUpscaler::compute_with_lists(const UpscaleRequest& r, CoarseValues&
     return true;
 }
 
+void PropertyUpscaler::report_negative_values(const UpscaleRequest& r) {
+    const FineValuePreprocessor::Rules rules = r.value_rules();
+    for (size_t a = 0; a < r.fine_properties.size(); ++a) {
+        if (a > 0 && r.fine_properties[a] == r.fine_properties[a - 1]) continue;
+        const std::string note = FineValuePreprocessor::negative_values(
+            *r.fine, *r.fine_properties[a], r.fine_mask, rules);
+        if (note.empty()) continue;
+        // A replacement value the command gives is the user's choice; anything else is a
+        // warning, since no porosity or permeability is negative.
+        if (r.neg_value)
+            Orvane::Logger::info("upscale_%1: negative values of %2 in %3\n", r.property_class,
+                                 r.fine_properties[a]->name(), note);
+        else
+            Orvane::Logger::warning("upscale_%1: %2 holds negative values in %3\n",
+                                    r.property_class, r.fine_properties[a]->name(), note);
+    }
+}
+
 bool PropertyUpscaler::run(const UpscaleRequest& r) {
     CoarseValues out;
     std::string error;
     Orvane::PercentageJobTracer job("Upscaling " + r.property_class + " onto " + r.coarse->name(),
                                     int64_t(r.coarse->cell_count()), "coarse cells");
+    report_negative_values(r);
     if (!compute(r, out, error)) {
         Orvane::Logger::error("upscale_%1: %2\n", r.property_class, error);
         return false;

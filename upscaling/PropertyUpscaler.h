@@ -42,6 +42,8 @@ class PropertyUpscaler {
                               const std::vector<std::span<const double>>& fine_values,
                               const std::vector<unsigned char>& fallback, CoarseValues& out);
     static void write(const UpscaleRequest& r, const CoarseValues& out);
+    // Says which fine cells hold negative values and what the rules do with them.
+    static void report_negative_values(const UpscaleRequest& r);
 };
 
 }  // namespace Durvex

@@ -241,32 +241,53 @@ class UpscaleVerbsTest : public QObject {
 
     // No-data, zero and negative cells: a given value replaces them; otherwise porosity ignores
     // them, and permeability fills no-data with the neighbours' mean and zeros with epsilon.
+    // Negative values are reported with what was done with them: at info level when the command
+    // names their replacement, as a warning otherwise.
     void preprocessing_data() {
         QTest::addColumn<QString>("cls");
         QTest::addColumn<QString>("extra");
         QTest::addColumn<double>("expected");
+        QTest::addColumn<QString>("said");  // "level: text", empty for no word on negatives
         // Coarse cell (0, 0, 0) of the constant 2 field, with fine cell (0, 0, 0) changed.
         QTest::newRow("porosity ndv ignored") << "ndv"
-                                              << "" << 2.0;
+                                              << "" << 2.0 << "";
         QTest::newRow("porosity ndv replaced") << "ndv"
-                                               << " ndv_like_x 1 ndv_value 10" << 3.0;
-        QTest::newRow("porosity negative replaced") << "neg"
-                                                    << " neg_like_x 1 neg_value 10" << 3.0;
-        QTest::newRow("porosity negative kept by arithmetic") << "neg"
-                                                              << "" << (14 - 2.0) / 8;
+                                               << " ndv_like_x 1 ndv_value 10" << 3.0 << "";
+        QTest::newRow("porosity negative replaced")
+            << "neg"
+            << " neg_like_x 1 neg_value 10" << 3.0
+            << "info: upscale_porosity: negative values of phi in 1 cell: (1, 1, 1): replaced "
+               "by 10";
+        QTest::newRow("porosity negative kept by arithmetic")
+            << "neg"
+            << "" << (14 - 2.0) / 8
+            << "warning: upscale_porosity: phi holds negative values in 1 cell: (1, 1, 1): "
+               "averaged as they are";
+        QTest::newRow("porosity negative left out by harmonic")
+            << "neg harmonic"
+            << "" << 2.0
+            << "warning: upscale_porosity: phi holds negative values in 1 cell: (1, 1, 1): left "
+               "out";
         QTest::newRow("porosity zero ignored by harmonic") << "zero harmonic"
-                                                           << "" << 2.0;
+                                                           << "" << 2.0 << "";
         QTest::newRow("porosity zero replaced") << "zero harmonic"
-                                                << " zero_like_x 1 zero_value 1" << 8 / 4.5;
+                                                << " zero_like_x 1 zero_value 1" << 8 / 4.5
+                                                << "";
         QTest::newRow("permeability ndv from neighbours") << "perm ndv"
-                                                          << "" << 2.0;
+                                                          << "" << 2.0 << "";
         QTest::newRow("permeability zero to epsilon") << "perm zero"
-                                                      << "" << 8 / (7 / 2.0 + 1e6);
+                                                      << "" << 8 / (7 / 2.0 + 1e6) << "";
+        QTest::newRow("permeability negative to epsilon")
+            << "perm neg harmonic"
+            << "" << 8 / (7 / 2.0 + 1e6)
+            << "warning: upscale_permeability: k holds negative values in 1 cell: (1, 1, 1): "
+               "taken as 1e-06 (neg_like_x 1 and neg_value set another value)";
     }
     void preprocessing() {
         QFETCH(QString, cls);
         QFETCH(QString, extra);
         QFETCH(double, expected);
+        QFETCH(QString, said);
         Orvane::SGrid* fine = Test::make_grid("fine", 4, 4, 4);
         const bool perm = cls.startsWith("perm");
         Test::add_linear_property(fine, perm ? "k" : "phi", perm ? "permeability" : "porosity", 0,
@@ -275,7 +296,7 @@ class UpscaleVerbsTest : public QObject {
         float& v = p->values()[0];
         v = cls.contains("ndv") ? p->no_data_value() : cls.contains("neg") ? -2.0f : 0.0f;
         Orvane::SGrid* coarse = make_coarse();
-        const bool harmonic = cls.contains("zero");
+        const bool harmonic = cls.contains("zero") || cls.contains("harmonic");
         std::string cmd;
         if (perm) {
             cmd = permeability_command("Power", "geometric", "");
@@ -293,6 +314,11 @@ class UpscaleVerbsTest : public QObject {
         QVERIFY2(run(cmd), Test::message_dump().c_str());
         const double got = value(coarse, perm ? "Perm" : "porosity", 0, 0, 0);
         QVERIFY2(close(got, expected, 1e-5), qPrintable(QString::number(got, 'g', 10)));
+        const std::string dump = Test::message_dump();
+        if (said.isEmpty())
+            QVERIFY2(dump.find("negative values") == std::string::npos, dump.c_str());
+        else
+            QVERIFY2(dump.find(said.toStdString()) != std::string::npos, dump.c_str());
     }
 
     // Facies codes 1, 3, 5, 7 by layer, with two 2 in the second layer: the most frequent code.

@@ -1,5 +1,6 @@
 #include "OQSGPropertyUpscaleDialog.h"
 
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -17,7 +18,6 @@
 #include <initializer_list>
 #include <memory>
 #include <sstream>
-
 #include "COSUri.h"
 #include "CommandLib.h"
 #include "DarezerLib.h"
@@ -34,12 +34,14 @@
 #include "OQMultiComboBox.h"
 #include "OQUpscalingQcDialog.h"
 #include "SGrid.h"
+#include "SGridCellMapper.h"
 #include "SGridObserver.h"
 #include "UpscaleMethodGroups.h"
 #include "UpscalerFactories.h"
 #include "UpscalerTypes.h"
 #include "Value.h"
 #include "XMHelpManager.h"
+
 
 namespace Durvex {
 
@@ -935,6 +937,14 @@ void OQSGPropertyUpscaleDialog::update_mappers() {
             mapper_cb_->addItem(tr(Orvane::PathName::basename(name).c_str()));
     }
     mapper_cb_->setCurrentIndex(0);
+    // Grids made one from the other know which fine cells each coarse cell holds: the mapper
+    // that uses it is proposed (and offered even when the grids carry no stratigraphic model),
+    // since locating cell centres loses cells wherever merged faces stray from the fine ones.
+    if (SGridCellMapper::related(*fine_sgrid_, *coarse_sgrid_)) {
+        const QString parametric = tr("parametric");
+        if (mapper_cb_->findText(parametric) < 0) mapper_cb_->addItem(parametric);
+        mapper_cb_->setCurrentIndex(mapper_cb_->findText(parametric));
+    }
 }
 
 void OQSGPropertyUpscaleDialog::fill_methods() {

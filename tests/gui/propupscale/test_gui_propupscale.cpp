@@ -578,6 +578,23 @@ class TestPropertyUpscaleWizard : public QObject {
         QCOMPARE(w->mapper_cb_->currentIndex(), 0);
     }
 
+    // A grid merged from the fine one knows the cells each of its cells holds: the wizard
+    // proposes the mapper that uses it, even where the grids carry no stratigraphic model.
+    void mapper_proposed_for_a_merged_grid() {
+        Orvane::register_grid_verbs();
+        QVERIFY2(Orvane::CommandExecuterAction::execute(std::string(
+                     "orvane sgrid_merge_multiple_sections name merged sgrid fine direction "
+                     "\"first axis\" sections 0+1")),
+                 Durvex::Test::message_dump().c_str());
+        Probe* w = open_wizard();
+        w->fine_gridSelector_->setCurrentText("fine");
+        w->coarse_gridSelector_->setCurrentText("coarse");
+        QCOMPARE(w->mapper_cb_->currentText(), QString("geometric"));
+        w->coarse_gridSelector_->setCurrentText("merged");
+        QCOMPARE(items(w->mapper_cb_), QStringList({"geometric", "parametric"}));
+        QCOMPARE(w->mapper_cb_->currentText(), QString("parametric"));
+    }
+
     void command_text_data() {
         QTest::addColumn<Choices>("choices");
         QTest::addColumn<QString>("command");

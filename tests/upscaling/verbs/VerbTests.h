@@ -4,3 +4,4 @@
 int runUpscaleVerbsTest(int argc, char** argv);
 int runUpscalingQcVerbTest(int argc, char** argv);
 int runUpscaleProgressTest(int argc, char** argv);
+int runFlowUnitAnalysisVerbTest(int argc, char** argv);

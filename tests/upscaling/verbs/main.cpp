@@ -5,6 +5,8 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int failures = 0;
-    for (auto run : {runUpscaleVerbsTest, runUpscalingQcVerbTest, runUpscaleProgressTest}) failures += run(argc, argv);
+    for (auto run : {runUpscaleVerbsTest, runUpscalingQcVerbTest, runUpscaleProgressTest,
+                     runFlowUnitAnalysisVerbTest})
+        failures += run(argc, argv);
     return failures;
 }

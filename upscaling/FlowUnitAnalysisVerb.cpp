@@ -41,10 +41,11 @@ void warn_empty_layers(const FlowUnitAnalysisRequest& r, const FlowUnitStatsMana
             first += (first.empty() ? "" : ", ") + std::to_string(k + 1);
     if (empty > 0)
         Orvane::Logger::warning(
-            "%1: %2 of the %3 layers of %4 hold no value of %5 in %6 (K %7%8); they join the "
+            "%1: %2 of the %3 layers of %4 hold no value of %5%6 (K %7%8); they join the "
             "flow unit beside them\n",
             kVerb, empty, layers.size(), r.grid->name(), r.grid->property(r.property)->name(),
-            r.region, first, empty > 5 ? ", ..." : "");
+            r.region == "everywhere" ? std::string() : " in " + r.region, first,
+            empty > 5 ? ", ..." : "");
 }
 
 void report(const FlowUnitAnalysisRequest& r, const FlowUnitStatsManager& manager,

@@ -1,5 +1,6 @@
 #include "Durvex_upscaling_init.h"
 
+#include "FlowUnitAnalysisVerb.h"
 #include "UpscaleVerbs.h"
 #include "UpscalerFactories.h"
 #include "UpscalingQcVerb.h"
@@ -13,6 +14,7 @@ void Durvex_upscaling_init::initialize() {
     UpscalerFactories::register_all();
     UpscaleVerbs::register_all();
     UpscalingQcVerb::register_verb();
+    FlowUnitAnalysisVerb::register_verb();
 }
 
 void Durvex_upscaling_init::terminate() {

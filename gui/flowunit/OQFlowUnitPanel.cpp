@@ -9,6 +9,7 @@
 
 #include "Durvex_gui_init.h"
 #include "FactoryLib.h"
+#include "FlowUnitAveraging.h"
 #include "Logger.h"
 #include "OQColormapPropertyObserver.h"
 #include "OQFlowUnitWidget.h"
@@ -17,7 +18,6 @@
 #include "SGrid.h"
 #include "SGridObserver.h"
 #include "UpscalerFactories.h"
-#include "UpscalerTypes.h"
 #include "Value.h"
 #include "add_separator.h"
 
@@ -29,19 +29,6 @@ Orvane::StringValue* new_value(const std::string& text = {}) {
     auto* v = new Orvane::StringValue(text);
     v->ref();
     return v;
-}
-
-// Methods that take no volume weighting: order statistics, sums, counts and codes.
-bool is_unweighted_method(const QString& method) {
-    const std::string m = method.toStdString();
-    return m == MaxUpscalerType::type() || m == MinUpscalerType::type() ||
-           m == MostProbableUpscalerType::type() || m == SumUpscalerType::type() ||
-           m == MedianUpscalerType::type() || m == NumberUpscalerType::type() ||
-           m == DykstraParsonCoeffUpscalerType::type();
-}
-
-bool is_power_method(const QString& method) {
-    return method.toStdString() == PowerUpscalerType::type();
 }
 
 }  // namespace
@@ -216,18 +203,19 @@ double OQFlowUnitPanel::powerExponent() const {
 }
 
 bool OQFlowUnitPanel::isVolWeightedChecked() const {
-    return !is_unweighted_method(averagingMethod()) && vol_check_->isChecked();
+    return FlowUnitAveraging::takes_volume_weights(averagingMethod().toStdString()) &&
+           vol_check_->isChecked();
 }
 
 bool OQFlowUnitPanel::isPowervalueValid() const {
-    if (!is_power_method(averagingMethod())) return true;
+    if (!FlowUnitAveraging::takes_power(averagingMethod().toStdString())) return true;
     bool ok = false;
     const float value = getPowerValue(&ok);
     if (!ok) {
         Orvane::Logger::fatal(tr("Cannot evaluate the power value.\n").toStdString());
         return false;
     }
-    if (value < -1.0f || value > 1.0f) {
+    if (!FlowUnitAveraging::power_in_range(value)) {
         Orvane::Logger::fatal(tr("The power value must be in [-1;1] range.\n").toStdString());
         return false;
     }
@@ -290,10 +278,10 @@ void OQFlowUnitPanel::changeSGrid(Orvane::SGrid* grid) {
 }
 
 void OQFlowUnitPanel::averagingClicked(const QString& method) {
-    const bool power = is_power_method(method);
+    const bool power = FlowUnitAveraging::takes_power(method.toStdString());
     power_label_->setVisible(power);
     power_edit_->setVisible(power);
-    vol_check_->setVisible(!is_unweighted_method(method));
+    vol_check_->setVisible(FlowUnitAveraging::takes_volume_weights(method.toStdString()));
     settingsChanged();
 }
 

@@ -21,6 +21,7 @@
 #include "CommandLib.h"
 #include "DarezerLib.h"
 #include "Durvex_gui_init.h"
+#include "FlowUnitSections.h"
 #include "FlowUnitTextReport.h"
 #include "GridCoarseningData.h"
 #include "Logger.h"
@@ -940,21 +941,15 @@ void OQFlowUnitWidget::tableVHeaderReleased(int row) {
 
 bool OQFlowUnitWidget::launchUpgriddingProcess(const Orvane::CString& tail) {
     if (!grid_) return false;
-    const int n = numFlowUnits();
+    const auto units = FlowUnitSections::units(getFlowUnitsList());
     std::string sections;
     {
-        Orvane::PercentageJobTracer progress(tr("Creating command...").toStdString(), n);
-        for (int u = 1; u <= n; ++u) {
-            // A stop request sends nothing: the groups listed so far would make another grid.
-            if (!progress.set_progress(u)) {
-                Orvane::Logger::warning(tr("Cancelled: the command was not sent.\n").toStdString());
-                return false;
-            }
-            const int s = sizeFlowUnit(u);
-            if (s <= 1) continue;
-            const int p = getFlowUnitPos(u);
-            if (!sections.empty()) sections += "+";
-            sections += std::to_string(p) + "+" + std::to_string(p + s - 1);
+        Orvane::PercentageJobTracer progress(tr("Creating command...").toStdString(),
+                                             int64_t(units.size()));
+        // A stop request sends nothing: the groups listed so far would make another grid.
+        if (!FlowUnitSections::text(units, sections, &progress)) {
+            Orvane::Logger::warning(tr("Cancelled: the command was not sent.\n").toStdString());
+            return false;
         }
     }
     std::ostringstream command;
@@ -971,14 +966,9 @@ bool OQFlowUnitWidget::launchUpgriddingProcess(const Orvane::CString& tail) {
 
 bool OQFlowUnitWidget::saveUpgridding(bool is_dialog) {
     if (!grid_) return false;
-    auto data = std::make_unique<Orvane::GridCoarseningData>();
+    std::unique_ptr<Orvane::GridCoarseningData> data =
+        FlowUnitSections::coarsening(FlowUnitSections::units(getFlowUnitsList()));
     const int n = numFlowUnits();
-    for (int u = 1; u <= n; ++u) {
-        const int s = sizeFlowUnit(u);
-        if (s <= 1) continue;
-        const int p = getFlowUnitPos(u);
-        data->add_modification(2, p + 1, p + s, s);
-    }
     bool obtained = false;
     if (is_dialog) {
         Orvane::SGrid* target =

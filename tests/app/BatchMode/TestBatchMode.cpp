@@ -134,17 +134,16 @@ void TestBatchMode::command_option_reports_failure() {
 void TestBatchMode::real_decks_upscale_through_the_example_script_data() {
     QTest::addColumn<QString>("deck");
     QTest::addColumn<QByteArray>("zones");
-    QTest::addColumn<QStringList>("groups");  // UNITS, I_GROUPS, J_GROUPS
+    QTest::addColumn<QStringList>("groups");  // FLOW_UNITS, I_GROUPS, J_GROUPS
     QTest::addColumn<QList<int>>("dims");
     QTest::newRow("spe9") << "spe9/SPE9_CP.DATA"
                           << QByteArray("'Upper' 1-5\n'Middle' 6-10\n'Lower' 5\n")
-                          << QStringList{"0+4+5+9+10+14", "0+3+4+7+8+11+12+15+16+19+20+23",
+                          << QStringList{"3", "0+3+4+7+8+11+12+15+16+19+20+23",
                                          "0+4+5+9+10+14+15+19+20+24"}
                           << QList<int>{6, 5, 3};
     QTest::newRow("spe10 model 1")
         << "spe10model1/SPE10_MODEL1_CP.DATA" << QByteArray("-- two units\nUpper 10\nLower 10\n")
-        << QStringList{"0+9+10+19", "0+9+10+19+20+29+30+39+40+49+50+59+60+69+70+79+80+89+90+99",
-                       "0+0"}
+        << QStringList{"2", "0+9+10+19+20+29+30+39+40+49+50+59+60+69+70+79+80+89+90+99", "0+0"}
         << QList<int>{10, 1, 2};
 }
 
@@ -165,8 +164,8 @@ void TestBatchMode::real_decks_upscale_through_the_example_script() {
     const QString out = dir_.filePath("coarse.grdecl");
     const Run run = run_orvane({"--batch", script, "--set", "DECK=" + data + "/" + deck, "--set",
                                 "ZONES=" + dir_.filePath("model.zones"), "--set",
-                                "UNITS=" + groups[0], "--set", "I_GROUPS=" + groups[1], "--set",
-                                "J_GROUPS=" + groups[2], "--set", "OUT=" + out});
+                                "FLOW_UNITS=" + groups[0], "--set", "I_GROUPS=" + groups[1],
+                                "--set", "J_GROUPS=" + groups[2], "--set", "OUT=" + out});
     QVERIFY2(run.status == 0, qPrintable(run.err));
 
     Orvane::GrdeclReader reader;

@@ -5,3 +5,4 @@ int runUpscaleVerbsTest(int argc, char** argv);
 int runUpscalingQcVerbTest(int argc, char** argv);
 int runUpscaleProgressTest(int argc, char** argv);
 int runCellCorrespondenceTest(int argc, char** argv);
+int runFlowUnitAnalysisVerbTest(int argc, char** argv);

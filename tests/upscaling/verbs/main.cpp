@@ -6,6 +6,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int failures = 0;
     for (auto run : {runUpscaleVerbsTest, runUpscalingQcVerbTest, runUpscaleProgressTest,
-                     runCellCorrespondenceTest}) failures += run(argc, argv);
+                     runCellCorrespondenceTest, runFlowUnitAnalysisVerbTest})
+        failures += run(argc, argv);
     return failures;
 }

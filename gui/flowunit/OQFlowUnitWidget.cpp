@@ -999,7 +999,9 @@ bool OQFlowUnitWidget::saveUpgridding(bool is_dialog) {
                 Modification::create_coarsening_activity(grid_, name, data.release()) != nullptr;
         }
     }
-    setNewGridName(new_grid_name_);
+    // The grid just made takes the name: the field proposes a free one. Edit mode's target
+    // stays, so that every Apply extends the same record.
+    if (is_dialog) setNewGridName(new_grid_name_);
     return obtained;
 }
 

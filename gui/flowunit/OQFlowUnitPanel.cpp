@@ -219,19 +219,20 @@ bool OQFlowUnitPanel::isVolWeightedChecked() const {
     return !is_unweighted_method(averagingMethod()) && vol_check_->isChecked();
 }
 
-bool OQFlowUnitPanel::isPowervalueValid() const {
-    if (!is_power_method(averagingMethod())) return true;
+QString OQFlowUnitPanel::powerProblem() const {
+    if (!is_power_method(averagingMethod())) return {};
     bool ok = false;
     const float value = getPowerValue(&ok);
-    if (!ok) {
-        Orvane::Logger::fatal(tr("Cannot evaluate the power value.\n").toStdString());
-        return false;
-    }
-    if (value < -1.0f || value > 1.0f) {
-        Orvane::Logger::fatal(tr("The power value must be in [-1;1] range.\n").toStdString());
-        return false;
-    }
-    return true;
+    if (!ok) return tr("Cannot evaluate the power value.\n");
+    if (value < -1.0f || value > 1.0f) return tr("The power value must be in [-1;1] range.\n");
+    return {};
+}
+
+bool OQFlowUnitPanel::isPowervalueValid() const {
+    const QString problem = powerProblem();
+    if (problem.isEmpty()) return true;
+    Orvane::Logger::fatal(problem.toStdString());
+    return false;
 }
 
 FlowUnitStatsManager::GuessMethod OQFlowUnitPanel::getThresholdMethod() const {

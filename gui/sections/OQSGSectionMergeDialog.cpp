@@ -125,7 +125,7 @@ bool OQSGSectionMergeDialog::process() {
     PlusList sections, property_sections;
     for (long i = 0; i < manager_->number_of_sections(); ++i) {
         const OQSGSectionMergeEditor* row = manager_->get_sections(i);
-        for (const auto& [first, last] : row->groups()) {
+        for (const auto& [first, last] : manager_->merge_groups(*row)) {
             sections.add(first);
             sections.add(last);
             property_sections.add(row->ref_section() - 1);
@@ -152,7 +152,7 @@ void OQSGSectionMergeDialog::updatePaintedSections() {
     std::ostringstream entries;
     int count = 0;
     for (long i = 0; i < manager_->number_of_sections(); ++i)
-        for (const auto& [first, last] : manager_->get_sections(i)->groups()) {
+        for (const auto& [first, last] : manager_->merge_groups(*manager_->get_sections(i))) {
             entries << " " << axis << " 1 " << first << " " << axis << " 1 " << last;
             count += 2;
         }

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 #include <sstream>
 
-#include "CommandLib.h"
 #include "Durvex_gui_init.h"
 #include "Logger.h"
 #include "OQDoubleLineEdit.h"
@@ -142,8 +141,7 @@ bool OQSGSectionMergeDialog::process() {
     if (copy_regions) cmd << " region_mode " << mode << " percentile " << percentile;
     cmd << " copy_style "
         << "1" << std::ends;
-    // A refused command keeps the window open; the host has said why.
-    return Orvane::CommandExecuterAction::execute(cmd);
+    return make_new_grid(cmd);
 }
 
 void OQSGSectionMergeDialog::updatePaintedSections() {

@@ -207,19 +207,23 @@ bool OQFlowUnitPanel::isVolWeightedChecked() const {
            vol_check_->isChecked();
 }
 
-bool OQFlowUnitPanel::isPowervalueValid() const {
-    if (!FlowUnitAveraging::takes_power(averagingMethod().toStdString())) return true;
+QString OQFlowUnitPanel::powerProblem() const {
+    if (!FlowUnitAveraging::takes_power(averagingMethod().toStdString())) return {};
     bool ok = false;
     const float value = getPowerValue(&ok);
-    if (!ok) {
-        Orvane::Logger::fatal(tr("Cannot evaluate the power value.\n").toStdString());
-        return false;
-    }
-    if (!FlowUnitAveraging::power_in_range(value)) {
-        Orvane::Logger::fatal(tr("The power value must be in [-1;1] range.\n").toStdString());
-        return false;
-    }
-    return true;
+    if (!ok) return tr("Cannot evaluate the power value.
+");
+    if (!FlowUnitAveraging::power_in_range(value))
+        return tr("The power value must be in [-1;1] range.
+");
+    return {};
+}
+
+bool OQFlowUnitPanel::isPowervalueValid() const {
+    const QString problem = powerProblem();
+    if (problem.isEmpty()) return true;
+    Orvane::Logger::fatal(problem.toStdString());
+    return false;
 }
 
 FlowUnitStatsManager::GuessMethod OQFlowUnitPanel::getThresholdMethod() const {

@@ -61,6 +61,9 @@ class OQFlowUnitPanel : public QFrame {
     // 0.3 into 0.30000001); 0 when it does not parse.
     double powerExponent() const;
     bool isVolWeightedChecked() const;
+    // Why the power value cannot be used, as the user reads it; empty when it can, or when the
+    // method takes none.
+    QString powerProblem() const;
     // Reports why a power value cannot be used.
     bool isPowervalueValid() const;
     FlowUnitStatsManager::GuessMethod getThresholdMethod() const;

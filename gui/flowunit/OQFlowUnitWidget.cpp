@@ -15,6 +15,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "Answerer.h"
 #include "ColormapLib.h"
@@ -726,10 +727,14 @@ void OQFlowUnitWidget::update_guess() {
 void OQFlowUnitWidget::updateStatistics() {
     if (!table_) return;
     if (!has_strati_units_ && grid_selector_) sgridSelectionChanged(grid_selector_->currentText());
-    int wanted = 0;
-    for (auto* panel : property_panels_) wanted += panelWanted(panel);
+    // Each panel is judged once, before any is computed: the judgement reports an unusable
+    // power value, and a computed panel marks the window out of date.
+    std::vector<bool> property_wanted, ratio_wanted;
+    for (auto* panel : property_panels_) property_wanted.push_back(panelWanted(panel));
     for (auto* panel : ratio_panels_)
-        wanted += panelWanted(panel) && !panel->getOverPropertyName().isEmpty();
+        ratio_wanted.push_back(panelWanted(panel) && !panel->getOverPropertyName().isEmpty());
+    const auto wanted = std::count(property_wanted.begin(), property_wanted.end(), true) +
+                        std::count(ratio_wanted.begin(), ratio_wanted.end(), true);
     // On a large grid each panel takes a while: a stop keeps the panels not yet computed as
     // they were, still to be updated.
     Orvane::PercentageJobTracer progress(tr("Computing flow unit statistics").toStdString(), wanted,
@@ -737,8 +742,9 @@ void OQFlowUnitWidget::updateStatistics() {
     bool stopped = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     int column = 1;
+    size_t index = 0;
     for (auto* panel : property_panels_) {
-        if (!stopped && panelWanted(panel)) {
+        if (!stopped && property_wanted[index++]) {
             computePanel(panel, -1, column);
             panel->mustBeUpdated(false);
             stopped = !progress.advance();
@@ -749,7 +755,7 @@ void OQFlowUnitWidget::updateStatistics() {
     for (auto* panel : ratio_panels_) {
         ++r;
         const std::string over = panel->getOverPropertyName().toStdString();
-        if (!stopped && panelWanted(panel) && !over.empty()) {
+        if (!stopped && ratio_wanted[r - 1]) {
             const int over_index = grid_->property_index(over);
             if (over_index == grid_->property_index(panel->getPropertyName().toStdString()))
                 Orvane::Logger::fatal(
@@ -820,11 +826,16 @@ void OQFlowUnitWidget::guessFlowUnit(int number, bool ratio) {
                               "current flow units."),
                            {"&Yes", "&No", "&Cancel"});
     if (answer != 0 && answer != 1) return;
-    if (answer == 0) initTableLayers(false);
+    const bool reset = answer == 0;
+    if (reset) initTableLayers(false);
     OQFlowUnitPanel* panel = getPanelFromLocalIndexNumber(number, ratio);
     if (!panel) return;
-    if (panel->mustBeUpdated() || stats_must_be_updated_) updateStatistics();
-    if (!panel->get_manager()) return;
+    // The reset has just computed the statistics: a panel it could not compute would only say
+    // why a second time.
+    if (stats_must_be_updated_ || (!reset && panel->mustBeUpdated())) updateStatistics();
+    // Without statistics for its power value the panel has nothing to group by; the update
+    // has said why.
+    if (!panel->get_manager() || !panel->powerProblem().isEmpty()) return;
     const FlowUnitStatsManager::GuessMethod method = panel->getThresholdMethod();
     bool ok = false;
     const float value = panel->getThresholdValue(method, &ok);
@@ -989,7 +1000,9 @@ bool OQFlowUnitWidget::saveUpgridding(bool is_dialog) {
                 Modification::create_coarsening_activity(grid_, name, data.release()) != nullptr;
         }
     }
-    setNewGridName(new_grid_name_);
+    // The grid just made takes the name: the field proposes a free one. Edit mode's target
+    // stays, so that every Apply extends the same record.
+    if (is_dialog) setNewGridName(new_grid_name_);
     return obtained;
 }
 

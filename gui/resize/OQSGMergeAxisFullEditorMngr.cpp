@@ -8,6 +8,7 @@
 
 #include "AxisTablePanel.h"
 #include "Durvex_gui_init.h"
+#include "OQSGSectionMergeEditor.h"
 
 namespace Durvex {
 
@@ -38,6 +39,15 @@ bool OQSGMergeAxisFullEditorMngr::build_editor_axis(QWidget* parent, QVBoxLayout
 
 bool OQSGMergeAxisFullEditorMngr::is_enabled() const {
     return enable_check_ && enable_check_->checkState() != Qt::Unchecked;
+}
+
+std::vector<std::pair<int, int>> OQSGMergeAxisFullEditorMngr::merge_groups(
+    const OQSGSectionMergeEditor& row) const {
+    std::vector<std::pair<int, int>> result = row.groups();
+    const int next = result.empty() ? row.from_section() - 1 : result.back().second + 1;
+    const int last = row.to_section() - 1;
+    if (next < last) result.emplace_back(next, last);
+    return result;
 }
 
 void OQSGMergeAxisFullEditorMngr::paintSections(bool) {

@@ -19,6 +19,8 @@ class OQSGMergeAxisFullEditorMngr : public QObject, public OQSGMergeAxisEditorMn
 
     bool build_editor_axis(QWidget* parent, QVBoxLayout* layout) override;
     bool is_enabled() const;
+    // The row's full groups, then the cells left after them when at least two are.
+    std::vector<std::pair<int, int>> merge_groups(const OQSGSectionMergeEditor& row) const override;
     QCheckBox* enable_check() const { return enable_check_; }
 
   protected slots:

@@ -143,14 +143,6 @@ void OQSGUpscaleDialog::set_region_mode(int id) {
     volume_percentile_->setEnabled(id == 2);
 }
 
-std::vector<std::pair<int, int>> OQSGUpscaleDialog::groups(const OQSGSectionMergeEditor& row) {
-    std::vector<std::pair<int, int>> result = row.groups();
-    const int next = result.empty() ? row.from_section() - 1 : result.back().second + 1;
-    const int last = row.to_section() - 1;
-    if (next < last) result.emplace_back(next, last);
-    return result;
-}
-
 void OQSGUpscaleDialog::updateCells() {
     if (!grid_selector_ || grid_selector_->currentText().isEmpty() || !sgrid_) return;
     long current[3], fresh[3];
@@ -189,7 +181,7 @@ void OQSGUpscaleDialog::updatePaintedSections() {
             continue;
         }
         for (long i = 0; i < manager->number_of_sections(); ++i)
-            for (const auto& [first, last] : groups(*manager->get_sections(i))) {
+            for (const auto& [first, last] : manager->merge_groups(*manager->get_sections(i))) {
                 entries << " " << axis << " 1 " << first << " " << axis << " 1 " << last;
                 count += 2;
             }
@@ -238,7 +230,7 @@ bool OQSGUpscaleDialog::process() {
         PlusList sections, property_sections;
         for (long i = 0; i < manager->number_of_sections(); ++i) {
             const OQSGSectionMergeEditor* row = manager->get_sections(i);
-            for (const auto& [first, last] : groups(*row)) {
+            for (const auto& [first, last] : manager->merge_groups(*row)) {
                 sections.add(first);
                 sections.add(last);
                 property_sections.add(row->ref_section() - 1);

@@ -1,7 +1,5 @@
 #pragma once
 #include <QString>
-#include <utility>
-#include <vector>
 
 #include "OQSGSectionDialog.h"
 #include "Strings.h"
@@ -17,7 +15,6 @@ class OQDoubleLineEdit;
 namespace Durvex {
 
 class OQSGMergeAxisFullEditorMngr;
-class OQSGSectionMergeEditor;
 
 // Create SGrid for Upscaling: a coarser copy of a grid, merging groups of cells along any of
 // I, J and K. One merge command per enabled axis, chained through temporary grids; the
@@ -35,9 +32,6 @@ class OQSGUpscaleDialog : public OQSGSectionDialog {
     bool register_upgridding_activity(Orvane::SGrid* grid);
     // Destroys the temporaries of a chain of names: every entry but the first and the last.
     static void clean(Orvane::List<QString> names);
-    // The merge groups of a row, as 0-based first and last cells: the row's full groups, then
-    // the remaining cells when at least two are left.
-    static std::vector<std::pair<int, int>> groups(const OQSGSectionMergeEditor& row);
 
     // 0, 1, 2 for I, J, K.
     OQSGMergeAxisFullEditorMngr* manager(int axis) const { return managers_[axis]; }

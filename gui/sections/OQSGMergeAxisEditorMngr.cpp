@@ -55,6 +55,11 @@ long OQSGMergeAxisEditorMngr::axis_cells() const {
     return (*grid->cube())[a - 1] - 1;
 }
 
+std::vector<std::pair<int, int>> OQSGMergeAxisEditorMngr::merge_groups(
+    const OQSGSectionMergeEditor& row) const {
+    return row.groups();
+}
+
 bool OQSGMergeAxisEditorMngr::check_intersections() {
     if (const long cells = axis_cells(); cells >= 0 && cells < 2) {
         Orvane::Logger::fatal(
@@ -74,7 +79,7 @@ bool OQSGMergeAxisEditorMngr::check_units() const {
     const Orvane::SGridActivityModel* model = grid ? grid->sgrid_activity_model() : nullptr;
     if (axis_name_ != tr("Axis K") || !model) return true;
     for (long i = 0; i < sections_.size(); ++i) {
-        for (const auto& [p, e] : sections_.at(i)->groups()) {
+        for (const auto& [p, e] : merge_groups(*sections_.at(i))) {
             const int first = model->layer_index(p), last = model->layer_index(e);
             if (first == last) continue;
             Orvane::Logger::fatal(tr("Section Editor Overlaps a Stratigraphic Unit: Read message "

@@ -1,4 +1,7 @@
 #pragma once
+#include <utility>
+#include <vector>
+
 #include "OQSGManualAxisEditorMngr.h"
 #include "SectionRowList.h"
 
@@ -24,6 +27,9 @@ class OQSGMergeAxisEditorMngr : public virtual OQSGAxisEditorMngr, public OQSGMa
     OQSGSectionMergeEditor* get_sections(long i) const { return sections_.at(i); }
     // The source grid's cell count along this axis; -1 without a grid.
     long axis_cells() const;
+    // The groups a row sends to the merge, as 0-based first and last cells: its full groups
+    // (OQSGSectionMergeEditor::groups). The unit check looks at exactly these.
+    virtual std::vector<std::pair<int, int>> merge_groups(const OQSGSectionMergeEditor& row) const;
 
   protected:
     bool build_sections_panel(bool has_reference);

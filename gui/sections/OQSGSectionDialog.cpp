@@ -245,6 +245,13 @@ void OQSGSectionDialog::propose_new_name() {
     new_name_edit_->setText(new_grid_name_);
 }
 
+bool OQSGSectionDialog::make_new_grid(const std::ostringstream& command) {
+    // A refused command keeps the window open; the host has said why.
+    if (!Orvane::CommandExecuterAction::execute(command)) return false;
+    setNewGridName(new_name_edit_->text());
+    return true;
+}
+
 void OQSGSectionDialog::send_sections_attribute(const std::string& value) {
     const std::string grid = grid_selector_->currentText().toStdString();
     std::ostringstream cmd;

@@ -2,6 +2,7 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <iosfwd>
 #include <string>
 
 class QCheckBox;
@@ -96,6 +97,9 @@ class OQSGSectionDialog : public QWidget {
     // With an empty name field, or one still holding the last proposal, proposes a free name
     // made of the source grid's; a typed name is left alone.
     void propose_new_name();
+    // Runs the command that makes the grid named in the name field. Once the grid is made the
+    // field proposes a free name, so that OK after Apply makes a second grid.
+    bool make_new_grid(const std::ostringstream& command);
     // Sets the "*sections" attribute of the selected grid's style to `count` entries (each
     // written as a blank and three numbers) along `axis`, the two other axes off, and redraws.
     void paint_sections(int axis, const std::string& entries, int count);

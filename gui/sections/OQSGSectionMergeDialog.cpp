@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 #include <sstream>
 
-#include "CommandLib.h"
 #include "Durvex_gui_init.h"
 #include "Logger.h"
 #include "OQDoubleLineEdit.h"
@@ -125,7 +124,7 @@ bool OQSGSectionMergeDialog::process() {
     PlusList sections, property_sections;
     for (long i = 0; i < manager_->number_of_sections(); ++i) {
         const OQSGSectionMergeEditor* row = manager_->get_sections(i);
-        for (const auto& [first, last] : row->groups()) {
+        for (const auto& [first, last] : manager_->merge_groups(*row)) {
             sections.add(first);
             sections.add(last);
             property_sections.add(row->ref_section() - 1);
@@ -142,8 +141,7 @@ bool OQSGSectionMergeDialog::process() {
     if (copy_regions) cmd << " region_mode " << mode << " percentile " << percentile;
     cmd << " copy_style "
         << "1" << std::ends;
-    // A refused command keeps the window open; the host has said why.
-    return Orvane::CommandExecuterAction::execute(cmd);
+    return make_new_grid(cmd);
 }
 
 void OQSGSectionMergeDialog::updatePaintedSections() {
@@ -152,7 +150,7 @@ void OQSGSectionMergeDialog::updatePaintedSections() {
     std::ostringstream entries;
     int count = 0;
     for (long i = 0; i < manager_->number_of_sections(); ++i)
-        for (const auto& [first, last] : manager_->get_sections(i)->groups()) {
+        for (const auto& [first, last] : manager_->merge_groups(*manager_->get_sections(i))) {
             entries << " " << axis << " 1 " << first << " " << axis << " 1 " << last;
             count += 2;
         }

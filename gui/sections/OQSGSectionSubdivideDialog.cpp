@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 #include <sstream>
 
-#include "CommandLib.h"
 #include "Durvex_gui_init.h"
 #include "Logger.h"
 #include "OQGObjSelector.h"
@@ -123,8 +122,7 @@ bool OQSGSectionSubdivideDialog::process() {
         << (copy_regions_check_->isChecked() ? 1 : 0) << " copy_style "
         << "1"
         << " vertical_cell_thickness " << (isochore_check_->isChecked() ? 1 : 0) << std::ends;
-    // A refused command keeps the window open; the host has said why.
-    return Orvane::CommandExecuterAction::execute(cmd);
+    return make_new_grid(cmd);
 }
 
 void OQSGSectionSubdivideDialog::updatePaintedSections() {

@@ -273,9 +273,17 @@ void TestFlowUnitDialog::typedNameIsKeptAndCheckedAtApply() {
     QVERIFY(other->activities().empty());
 }
 
+void TestFlowUnitDialog::editModeRecordsAndExtends_data() {
+    QTest::addColumn<QString>("target");
+    QTest::newRow("free name") << "t";
+    // The usual case: the target is the grid being edited, a name in use.
+    QTest::newRow("the edited grid") << "g";
+}
+
 void TestFlowUnitDialog::editModeRecordsAndExtends() {
+    QFETCH(QString, target);
     Orvane::SGrid* grid = make_units_grid("g", {3, 4});
-    g_open = open_dialog({{"mode", "edit"}, {"sgrid", "g"}, {"for_sgrid", "t"}});
+    g_open = open_dialog({{"mode", "edit"}, {"sgrid", "g"}, {"for_sgrid", target.toStdString()}});
     OQFlowUnitDialog* d = g_open.dialog;
     QVERIFY(!d->isDialogMode());
     QVERIFY(g_open.widget->gridChoiceArea()->isHidden());
@@ -290,9 +298,10 @@ void TestFlowUnitDialog::editModeRecordsAndExtends() {
     QVERIFY2(d->apply(), message_dump().c_str());
     QCOMPARE(commands().size(), sent);  // nothing is built in edit mode
     auto* activity = dynamic_cast<Orvane::SGridGridCoarseningModificationActivityData*>(
-        Orvane::SGridGridCoarseningModificationActivityData::get_coarsening_activity(grid,
-                                                                                     "t_3_funits"));
+        Orvane::SGridGridCoarseningModificationActivityData::get_coarsening_activity(
+            grid, target.toStdString() + "_3_funits"));
     QVERIFY(activity);
+    QCOMPARE(g_open.widget->getNewSGridLineEdit()->text(), target);
     QCOMPARE(activity->grid_coarsening_data()->get_modifications(2), (Mods{{1, 2, 2}, {4, 7, 4}}));
 
     // Another grouping with as many flow units extends the same record.
@@ -301,7 +310,8 @@ void TestFlowUnitDialog::editModeRecordsAndExtends() {
     QCOMPARE(activity->grid_coarsening_data()->get_modifications(2),
              (Mods{{1, 2, 2}, {4, 7, 4}, {1, 3, 3}, {4, 5, 2}, {6, 7, 2}}));
     QCOMPARE(int(grid->activities().size()), 1);
-    QCOMPARE(g_open.widget->getNewSGridLineEdit()->text(), QString("t"));
+    QCOMPARE(g_open.widget->getNewSGridLineEdit()->text(), target);
+    QCOMPARE(g_open.widget->newGridName(), target);
 }
 
 void TestFlowUnitDialog::editModeProposesNoName() {

@@ -18,6 +18,7 @@ class TestFlowUnitDialog : public QObject {
     void dialogModeBuildsTheGrid();
     void emptiedPercentageField();
     void typedNameIsKeptAndCheckedAtApply();
+    void editModeRecordsAndExtends_data();
     void editModeRecordsAndExtends();
     void editModeProposesNoName();
     void editModeRefusesAnotherKind();

@@ -113,6 +113,52 @@ void TestFlowUnitPanels::powerCheck() {
     QCOMPARE(g_widget->table()->item(0, 1) != nullptr, fatal.isEmpty());
 }
 
+void TestFlowUnitPanels::powerReportedOnce_data() {
+    QTest::addColumn<QString>("earlier");  // a power the statistics were computed with first
+    QTest::addColumn<int>("grouping");     // -1: the Update button, else the answer to the question
+    QTest::addColumn<QString>("power");
+    QTest::addColumn<QString>("fatal");
+    const QString range = "The power value must be in [-1;1] range.\n";
+    const QString unusable = "Cannot evaluate the power value.\n";
+    QTest::newRow("Update, out of range") << "" << -1 << "2" << range;
+    QTest::newRow("Update, not a number") << "" << -1 << "abc" << unusable;
+    QTest::newRow("grouping after a reset") << "" << 0 << "2" << range;
+    QTest::newRow("grouping from the current units") << "" << 1 << "abc" << unusable;
+    // The statistics of the former power are no ground for a grouping.
+    QTest::newRow("grouping after a change of power") << "0.5" << 1 << "2" << range;
+}
+
+void TestFlowUnitPanels::powerReportedOnce() {
+    QFETCH(QString, earlier);
+    QFETCH(int, grouping);
+    QFETCH(QString, power);
+    QFETCH(QString, fatal);
+    make_units_grid("g", {3, 3});
+    OQFlowUnitPropertyPanel* panel = one_panel("g");
+    choose(panel->averagingComboBox(), QString::fromStdString(PowerUpscalerType::type()));
+    if (!earlier.isEmpty()) {
+        panel->powerLineEdit()->setText(earlier);
+        g_widget->updateStatistics();
+    }
+    panel->powerLineEdit()->setText(power);
+    ScriptedAnswerer answerer;
+    if (grouping < 0) {
+        QVERIFY(g_widget->updateButton()->isEnabled());
+        g_widget->updateButton()->click();
+    } else {
+        answerer.button_answers = {grouping};
+        panel->criterionComboBox()->setCurrentIndex(0);
+        panel->criterionLineEdit()->setText("2");
+        panel->guessButton()->click();
+        // No statistics, no grouping: the layers keep their flow units.
+        QCOMPARE(units_of(g_widget), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    }
+    QVERIFY2(
+        messages_at(Orvane::MessageLevel::Fatal) == std::vector<std::string>{fatal.toStdString()},
+        message_dump().c_str());
+    QCOMPARE(g_widget->table()->item(0, 1) != nullptr, !earlier.isEmpty());
+}
+
 void TestFlowUnitPanels::criterionValueFromTheGrid() {
     make_units_grid("g", {40});
     OQFlowUnitPropertyPanel* panel = one_panel("g");

@@ -9,6 +9,8 @@ class TestFlowUnitPanels : public QObject {
     void methodsFromTheLibrary();
     void powerCheck_data();
     void powerCheck();
+    void powerReportedOnce_data();
+    void powerReportedOnce();
     void criterionValueFromTheGrid();
     void groupingRefusals_data();
     void groupingRefusals();

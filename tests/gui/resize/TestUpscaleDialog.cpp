@@ -65,6 +65,28 @@ const QString kDefaultTail =
     "model_info 0";
 const QString kPaintTail = ";orvane on Style g update ;orvane update all cameras";
 
+// Makes a grid named `name` as soon as an object named `trigger` appears, as another user of
+// the host would.
+class NameTaker : public Orvane::RegistryObserver {
+  public:
+    NameTaker(std::string trigger, std::string name)
+        : trigger_(std::move(trigger)), name_(std::move(name)) {
+        Orvane::DarezerLib::instance()->add_observer(this);
+    }
+    ~NameTaker() override { Orvane::DarezerLib::instance()->remove_observer(this); }
+    NameTaker(const NameTaker&) = delete;
+    NameTaker& operator=(const NameTaker&) = delete;
+
+    void object_added(Orvane::GObj* object) override {
+        if (object->name() == trigger_) make_grid(name_, 2, 2, 2);
+    }
+    void object_removed(const std::string&) override {}
+    void object_changed(Orvane::GObj*) override {}
+
+  private:
+    std::string trigger_, name_;
+};
+
 }  // namespace
 
 void TestUpscaleDialog::initTestCase() {
@@ -376,10 +398,60 @@ void TestUpscaleDialog::refusals() {
     QVERIFY(Orvane::XMQShell::find("SgridUpscaleShell"));
 }
 
+void TestUpscaleDialog::groups_inside_units_data() {
+    QTest::addColumn<QList<int>>("units");
+    QTest::addColumn<MergeRows>("k_rows");
+    QTest::addColumn<QStringList>("errors");
+
+    QTest::newRow("trailing group across the boundary")
+        << QList<int>{5, 2} << MergeRows{{1, 7, 4, 0}}
+        << QStringList{"Section Editor 1 overlaps stratigraphic unit 1 and 2\n"};
+    QTest::newRow("trailing group of a second row across the boundary")
+        << QList<int>{6, 1} << MergeRows{{1, 2, 2, 0}, {3, 7, 3, 0}}
+        << QStringList{"Section Editor 2 overlaps stratigraphic unit 1 and 2\n"};
+    QTest::newRow("trailing group inside a unit")
+        << QList<int>{4, 3} << MergeRows{{1, 7, 4, 0}} << QStringList{};
+    QTest::newRow("single cell left beyond the boundary")
+        << QList<int>{6, 1} << MergeRows{{1, 7, 3, 0}} << QStringList{};
+}
+
+void TestUpscaleDialog::groups_inside_units() {
+    QFETCH(QList<int>, units);
+    QFETCH(MergeRows, k_rows);
+    QFETCH(QStringList, errors);
+
+    std::vector<LayerInfo> layers;
+    int nk = 0;
+    for (int u = 0; u < units.size(); ++u) {
+        layers.emplace_back("unit" + std::to_string(u + 1), units[u]);
+        nk += units[u];
+    }
+    make_grid("g", 10, 8, nk, layers);
+    auto* dialog = open_upscale("g");
+    set_new_name(dialog, "G");
+    set_merge_rows(dialog, 0, {{1, 4, 2, 0}});
+    set_merge_rows(dialog, 2, k_rows);
+    click(dialog, "Apply");
+
+    QCOMPARE(texts_at(MessageLevel::Error), errors);
+    if (errors.isEmpty()) {
+        QVERIFY2(texts_at(MessageLevel::Fatal).isEmpty(), message_dump().c_str());
+        QCOMPARE(object_names(), (QStringList{"G", "g"}));
+        return;
+    }
+    // Refused before any command: not even the I axis ran.
+    QCOMPARE(texts_at(MessageLevel::Fatal),
+             QStringList{"Section Editor Overlaps a Stratigraphic Unit: Read message & please "
+                         "check your data\n"});
+    QCOMPARE(grid_commands(), QStringList{});
+    QCOMPARE(object_names(), QStringList{"g"});
+}
+
 void TestUpscaleDialog::failed_command_destroys_temporaries() {
-    // The K row's trailing group (cells 3 and 4) spans the two units: the host refuses the
-    // last command, after the I and J commands made their temporaries.
-    make_grid("g", 10, 8, 6, {LayerInfo("top", 4), LayerInfo("base", 2)});
+    // Another user takes the name G while the chain runs: the host refuses the last command,
+    // after the I and J commands made their temporaries.
+    make_grid("g", 10, 8, 6);
+    NameTaker taker("_tmpobj_G_up2", "G");
     auto* dialog = open_upscale("g");
     set_new_name(dialog, "G");
     set_merge_rows(dialog, 0, {{1, 8, 2, 0}});
@@ -394,7 +466,8 @@ void TestUpscaleDialog::failed_command_destroys_temporaries() {
         sent[2].contains("name G sgrid _tmpobj_G_up2 direction \"vertical\" sections 0+2+3+4 "));
     QCOMPARE(sent.mid(3), (QStringList{"orvane destroy objects _tmpobj_G_up1",
                                        "orvane destroy objects _tmpobj_G_up2"}));
-    QCOMPARE(object_names(), QStringList{"g"});
+    QCOMPARE(object_names(), (QStringList{"G", "g"}));
+    QVERIFY(Orvane::DarezerLib::instance()->find_sgrid("G")->activities().empty());
     QVERIFY(texts_at(MessageLevel::Error).contains("Could not create Upgridding activity\n"));
     QCOMPARE(texts_at(MessageLevel::Error).last(),
              QString("Could not create Upgridding activity\n"));

@@ -20,6 +20,8 @@ class TestUpscaleDialog : public QObject {
     void activity_record_and_next_name();
     void refusals_data();
     void refusals();
+    void groups_inside_units_data();
+    void groups_inside_units();
     void failed_command_destroys_temporaries();
     void painting();
     void window_and_help();

@@ -22,6 +22,7 @@
 #include "OQSGMergeAxisEditorMngr.h"
 #include "OQSGSectionMergeDialog.h"
 #include "OQSGSectionMergeEditor.h"
+#include "OQSGSectionSubdivideDialog.h"
 #include "SectionDialogDriver.h"
 #include "TestGrids.h"
 #include "XMHelpManager.h"
@@ -406,6 +407,7 @@ void TestSectionMergeDialog::ok_apply_cancel() {
     QVERIFY(dialog);
 
     // The host refuses a name in use: OK keeps the window and its painting.
+    set_new_name(dialog, "coarse");
     click(dialog, "OK");
     flush_deletions();
     QVERIFY(dialog);
@@ -429,6 +431,37 @@ void TestSectionMergeDialog::ok_apply_cancel() {
     flush_deletions();
     QVERIFY(!other);
     QCOMPARE(int(commands_starting("orvane sgrid_merge_multiple_sections").size()), 4);
+}
+
+// Both section dialogs: after a grid is made the name field proposes a free name, so that OK
+// after Apply makes a second grid and closes the window.
+void TestSectionMergeDialog::apply_then_ok_makes_two_grids_data() {
+    QTest::addColumn<bool>("merge");
+    QTest::addColumn<QString>("verb");
+    QTest::newRow("merge") << true << "orvane sgrid_merge_multiple_sections";
+    QTest::newRow("subdivide") << false << "orvane sgrid_subdivide_multiple_sections";
+}
+
+void TestSectionMergeDialog::apply_then_ok_makes_two_grids() {
+    QFETCH(bool, merge);
+    QFETCH(QString, verb);
+    make_grid("g", 6, 6, 6);
+    QPointer<OQSGSectionDialog> dialog =
+        merge ? static_cast<OQSGSectionDialog*>(new OQSGSectionMergeDialog)
+              : new OQSGSectionSubdivideDialog;
+    open(dialog, "g");
+    set_new_name(dialog, "n");
+    click(dialog, "Apply");
+    QVERIFY2(Orvane::DarezerLib::instance()->find_sgrid("n"), message_dump().c_str());
+    QCOMPARE(dialog->new_name_edit()->text(), QString("n_0"));
+
+    click(dialog, "OK");
+    flush_deletions();
+    QVERIFY2(Orvane::DarezerLib::instance()->find_sgrid("n_0"), message_dump().c_str());
+    QVERIFY(!dialog);
+    QCOMPARE(int(commands_starting(verb.toStdString()).size()), 2);
+    QCOMPARE(texts_at(MessageLevel::Error), QStringList{});
+    QCOMPARE(texts_at(MessageLevel::Fatal), QStringList{});
 }
 
 void TestSectionMergeDialog::row_from_and_to_push_each_other() {

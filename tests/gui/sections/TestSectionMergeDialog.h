@@ -22,6 +22,8 @@ class TestSectionMergeDialog : public QObject {
     void axis_change_repaints_and_refits();
     void painting_without_grid_warns();
     void ok_apply_cancel();
+    void apply_then_ok_makes_two_grids_data();
+    void apply_then_ok_makes_two_grids();
 
     void row_from_and_to_push_each_other();
     void row_step_and_reference_follow_section();

@@ -38,7 +38,7 @@ class CoarseCellLattice {
         std::span<const double> k[3];  // per fine cell along I, J, K; NaN: no value
     };
 
-    // False when no fine cell gives a value. The fine cells in ascending order.
+    // False when no fine cell gives a value.
     bool build(const Fine& fine, std::span<const long> fine_cells, bool fixed,
                const std::array<int, 3>& n);
 

@@ -1,14 +1,13 @@
 #include "PropertyUpscaler.h"
 
 #include <tbb/blocked_range.h>
-#include <tbb/collaborative_call_once.h>
+#include <tbb/combinable.h>
 #include <tbb/parallel_for.h>
 
 #include <cmath>
 #include <limits>
 
 #include "Averages.h"
-#include "CellLocator.h"
 #include "CoarseCellLattice.h"
 #include "FineValuePreprocessor.h"
 #include "Logger.h"
@@ -39,7 +38,6 @@ void PropertyUpscaler::average_lists(const UpscaleRequest& r, const CellMapping&
                                      const std::vector<unsigned char>& fallback,
                                      CoarseValues& out) {
     const auto& fg = r.fine->geometry();
-    const auto& cg = r.coarse->geometry();
     const size_t n = mapping.coarse_count();
     out.values.assign(n, {kNaN, kNaN, kNaN});
     out.problem.assign(n, 0);
@@ -57,15 +55,7 @@ void PropertyUpscaler::average_lists(const UpscaleRequest& r, const CellMapping&
     }
     const std::optional<AveragingMethod> averaging = r.averaging();
     const bool lattice = r.kind != UpscaleRequest::Kind::Scalar;
-    // The fine grid's locator only serves cells that need resampling: built on first need. Its
-    // build runs a parallel loop, so threads that wait for it help instead of blocking.
-    std::unique_ptr<CellLocator> locator;
-    tbb::collaborative_once_flag locator_built;
-    auto fine_locator = [&] {
-        tbb::collaborative_call_once(locator_built,
-                                     [&] { locator = std::make_unique<CellLocator>(fg); });
-        return locator.get();
-    };
+    tbb::combinable<LatticeResampling> resampled;
     const PressureSolver::Options solver = r.solver_options();
 
     tbb::parallel_for(size_t(0), n, [&](size_t c) {
@@ -93,10 +83,11 @@ void PropertyUpscaler::average_lists(const UpscaleRequest& r, const CellMapping&
             }
         } else {
             CoarseCellLattice l;
-            CoarseCellLattice::Fine fine{&fg, fine_locator, {}};
+            CoarseCellLattice::Fine fine{&fg, {}};
             for (size_t a = 0; a < 3; ++a) fine.k[a] = fine_values[a];
-            if (l.build(fine, cg, long(c), cells, r.manual_sampling, r.sampling)) {
-                problem = problem || l.resampled_with_gaps();
+            if (l.build(fine, cells, r.manual_sampling, r.sampling)) {
+                problem = problem || l.has_gaps() || !l.converged();
+                resampled.local().add(l.box(), l.dims());
                 const PermeabilityBlock block = l.block();
                 std::optional<PermeabilityAverages::Directional> d;
                 const std::string& m = r.method;
@@ -117,13 +108,15 @@ void PropertyUpscaler::average_lists(const UpscaleRequest& r, const CellMapping&
                     if (res.valid) d = res.k;
                     problem = problem || !res.converged;
                 }
-                if (d) value = *d;
+                if (d)
+                    for (size_t a = 0; a < 3; ++a) value[a] = l.connects(int(a)) ? (*d)[a] : kNaN;
             }
         }
         for (size_t a = 0; a < fine_values.size(); ++a) problem = problem || std::isnan(value[a]);
         out.problem[c] = problem && r.coarse_mask[c];
         Orvane::PercentageJobTracer::advance_current(1);
     });
+    resampled.combine_each([&](const LatticeResampling& part) { out.resampled.merge(part); });
 }
 
 void PropertyUpscaler::write(const UpscaleRequest& r, const CoarseValues& out) {
@@ -255,6 +248,8 @@ bool PropertyUpscaler::run(const UpscaleRequest& r) {
     Orvane::Logger::info("upscale_%1: %2 on %3 (%4 cells)%5\n", r.property_class, names,
                          r.coarse->name(), r.coarse->cell_count(),
                          replaced.empty() ? "" : "; replaces the earlier" + replaced);
+    if (const std::string text = out.resampled.text(); !text.empty())
+        Orvane::Logger::info("upscale_%1: %2\n", r.property_class, text);
     return true;
 }
 

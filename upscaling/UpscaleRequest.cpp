@@ -176,7 +176,8 @@ bool UpscaleRequest::read(const Orvane::Command& c, const std::string& cls, Upsc
     if (perm) {
         const char* keys[3] = {"n_I", "n_J", "n_K"};
         for (int a = 0; a < 3; ++a) {
-            if (!o.get_int(keys[a], r.sampling[size_t(a)], 3)) return false;
+            if (!o.has(keys[a])) continue;  // no word: the fine cells along that axis
+            if (!o.get_int(keys[a], r.sampling[size_t(a)], 0)) return false;
             if (r.sampling[size_t(a)] < 1)
                 return o.fail(std::string("option \"") + keys[a] + "\" needs a positive integer");
         }

@@ -42,7 +42,9 @@ struct UpscaleRequest {
     double power = 1.0;
     bool weight_using_volume = false;
     std::vector<const Orvane::GridProperty*> weight_properties;
-    std::array<int, 3> sampling{3, 3, 3};
+    // Sub-cells of a coarse cell along I, J, K for the lattice methods (CoarseCellLattice); 0,
+    // without the n_I, n_J or n_K word: the fine cells themselves.
+    std::array<int, 3> sampling{0, 0, 0};
     bool manual_sampling = false;
     Boundary boundary = Boundary::Confined;
     bool exact = false;

@@ -8,3 +8,4 @@ int runStreamedUpscalerTest(int argc, char** argv);
 int runSGridCellMapperTest(int argc, char** argv);
 int runWeightedDistributionTest(int argc, char** argv);
 int runLayerCapacitiesTest(int argc, char** argv);
+int runCoarseCellLatticeTest(int argc, char** argv);

@@ -7,7 +7,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (auto run : {runFlowUnitStatsManagerTest, runCatalogueTest, runCellLocatorTest,
                      runStreamedUpscalerTest, runSGridCellMapperTest, runWeightedDistributionTest,
-                     runLayerCapacitiesTest})
+                     runLayerCapacitiesTest, runCoarseCellLatticeTest})
         failures += run(argc, argv);
     return failures;
 }

@@ -159,6 +159,78 @@ class UpscaleVerbsTest : public QObject {
         QVERIFY(close(value(coarse, "PermK", 1, 1, 1), expected));
     }
 
+    // Ten layers alternating 1 and 1000 in one coarse cell of 2 x 2 x 10 fine cells. Without
+    // sampling words the block is its fine cells; with a cap of 3 sub-cells each averages the
+    // layers it covers. Either way a layered block gives the arithmetic mean along I and J and
+    // the harmonic mean along K. The report says when the lattice had fewer cells.
+    void layersBeyondTheSampling_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("sampling");
+        QTest::addColumn<QString>("report");
+        const QString capped =
+            "upscale_permeability: 1 coarse cell was resampled onto fewer cells than it holds; "
+            "the largest reduction: 2 x 2 x 10 fine cells onto 2 x 2 x 3";
+        for (const char* m : {"DiagTensor", "ArithmeticHarmonic", "EFMixed"}) {
+            QTest::newRow((std::string(m) + ", no sampling").c_str()) << m << ""
+                                                                      << "";
+            QTest::newRow((std::string(m) + ", at most 3").c_str())
+                << m << " n_I 3 n_J 3 n_K 3 manual_sampling 0" << capped;
+        }
+        QTest::newRow("DiagTensor, at most 10") << "DiagTensor"
+                                                << " n_I 3 n_J 3 n_K 10 manual_sampling 0"
+                                                << "";
+        QTest::newRow("DiagTensor, fixed 3")
+            << "DiagTensor"
+            << " n_I 3 n_J 3 n_K 3 manual_sampling 1"
+            << "upscale_permeability: 1 coarse cell was resampled onto fewer cells than it "
+               "holds; the largest reduction: 2 x 2 x 10 fine cells onto 3 x 3 x 3";
+    }
+    void layersBeyondTheSampling() {
+        QFETCH(QString, method);
+        QFETCH(QString, sampling);
+        QFETCH(QString, report);
+        Orvane::SGrid* fine = Test::make_grid("fine", 2, 2, 10);
+        Orvane::GridProperty* k = fine->add_property("k", "permeability");
+        for (size_t c = 0; c < fine->cell_count(); ++c) k->values()[c] = c / 4 % 2 ? 1000.0f : 1.0f;
+        Orvane::SGrid* coarse = Orvane::DarezerLib::instance()->add(std::make_unique<Orvane::SGrid>(
+            "coarse", Orvane::SGridGeometry::box(1, 1, 1, 20.0, 20.0, 10.0, 1000.0)));
+        std::string cmd = permeability_command(method.toStdString(), "geometric");
+        cmd.replace(cmd.find(" n_I 3 n_J 3 n_K 3 manual_sampling 0"), 36, sampling.toStdString());
+        QVERIFY2(run(cmd), Test::message_dump().c_str());
+        const double arithmetic = 500.5, harmonic = 10 / (5 + 5 / 1000.0);
+        QVERIFY2(close(value(coarse, "PermI", 0, 0, 0), arithmetic),
+                 qPrintable(QString::number(value(coarse, "PermI", 0, 0, 0))));
+        QVERIFY(close(value(coarse, "PermJ", 0, 0, 0), arithmetic));
+        // Open sides (EFMixed) let flow in through the sides: the result lies above the harmonic
+        // mean, the same on the fine cells and on sub-cells.
+        if (method != "EFMixed")
+            QVERIFY2(close(value(coarse, "PermK", 0, 0, 0), harmonic),
+                     qPrintable(QString::number(value(coarse, "PermK", 0, 0, 0))));
+        std::vector<std::string> infos = Test::messages_at(Orvane::MessageLevel::Info);
+        const std::string head = "upscale_permeability: 1 coarse cell was resampled";
+        std::erase_if(infos, [&](const std::string& m) { return m.rfind(head, 0) != 0; });
+        QCOMPARE(infos.size(), size_t(report.isEmpty() ? 0 : 1));
+        if (!infos.empty()) QCOMPARE(QString::fromStdString(infos.front()).trimmed(), report);
+    }
+
+    // The fine region leaves out the middle one of three layers: it is closed to flow, so the
+    // two others carry the flow along I and J and no value crosses it along K.
+    void closedLayer() {
+        Orvane::SGrid* fine = Test::make_grid("fine", 2, 2, 3);
+        Test::add_linear_property(fine, "k", "permeability", 0, 0, 0, 6);
+        Test::add_layer_region(fine, "top", 0, 0);
+        Test::add_layer_region(fine, "base", 2, 2);
+        Orvane::SGrid* coarse = Orvane::DarezerLib::instance()->add(std::make_unique<Orvane::SGrid>(
+            "coarse", Orvane::SGridGeometry::box(1, 1, 1, 20.0, 20.0, 3.0, 1000.0)));
+        std::string cmd = permeability_command("DiagTensor", "geometric");
+        cmd.replace(cmd.find("everywhere"), 10, "top+base");
+        QVERIFY2(run(cmd), Test::message_dump().c_str());
+        QVERIFY2(close(value(coarse, "PermI", 0, 0, 0), 4.0),
+                 qPrintable(QString::number(value(coarse, "PermI", 0, 0, 0))));
+        QVERIFY(close(value(coarse, "PermJ", 0, 0, 0), 4.0));
+        QVERIFY(!coarse->find_property("PermK")->has_value(0));
+    }
+
     // A constant field gives the constant for every method, Power writing a single property.
     void constantField() {
         Orvane::SGrid* fine = Test::make_grid("fine", 4, 4, 4);

@@ -54,12 +54,18 @@ MappingCoverage::MappingCoverage(const UpscaleRequest& r, const CoarseValues& ou
         ++fine_selected_;
         if (out.fine_used.empty() || !out.fine_used[f]) fine_left_out_.add(f);
     }
+    coarse_empty_.resize(r.coarse_names.size());
     for (size_t c = 0; c < r.coarse_mask.size(); ++c) {
         if (!r.coarse_mask[c]) continue;
         ++coarse_selected_;
-        bool valued = true;
-        for (size_t a = 0; a < r.coarse_names.size(); ++a) valued = valued && !std::isnan(out.values[c][a]);
-        if (!valued) coarse_empty_.add(c);
+        bool any = false;
+        for (size_t a = 0; a < r.coarse_names.size(); ++a) {
+            const bool valued = !std::isnan(out.values[c][a]);
+            any = any || valued;
+            if (!valued && (a == 0 || r.coarse_names[a] != r.coarse_names[a - 1]))
+                coarse_empty_[a].add(c);
+        }
+        coarse_valued_ += any;
     }
 }
 
@@ -73,7 +79,7 @@ bool MappingCoverage::report(const UpscaleRequest& r) const {
                               verb, r.coarse->name());
         return false;
     }
-    if (coarse_empty_.count() == coarse_selected_) {
+    if (coarse_valued_ == 0) {
         Orvane::Logger::error(
             "%1: no active cell of %2 got a value (%3 of %4 active fine cells of %5 fell into no "
             "coarse cell); nothing was changed\n",
@@ -92,10 +98,11 @@ bool MappingCoverage::report(const UpscaleRequest& r) const {
                                          "was made from")
                            : std::string());
     }
-    if (!coarse_empty_.empty())
-        Orvane::Logger::warning("%1: %2 of %3 active cells of %4 got no value: %5\n", verb,
-                                coarse_empty_.count(), coarse_selected_, r.coarse->name(),
-                                coarse_empty_.describe(cg.ni(), cg.nj()));
+    for (size_t a = 0; a < coarse_empty_.size(); ++a)
+        if (!coarse_empty_[a].empty())
+            Orvane::Logger::warning("%1: %2 of %3 active cells of %4 got no value of %5: %6\n", verb,
+                                    coarse_empty_[a].count(), coarse_selected_, r.coarse->name(),
+                                    r.coarse_names[a], coarse_empty_[a].describe(cg.ni(), cg.nj()));
     return true;
 }
 

@@ -29,14 +29,17 @@ class MappingCoverage {
     size_t fine_selected() const { return fine_selected_; }
     const Orvane::CellSample& fine_left_out() const { return fine_left_out_; }
     size_t coarse_selected() const { return coarse_selected_; }
-    const Orvane::CellSample& coarse_empty() const { return coarse_empty_; }
+    // Per coarse output of the request (the same name given twice counted once): its cells
+    // without a value.
+    const std::vector<Orvane::CellSample>& coarse_empty() const { return coarse_empty_; }
 
     // Warnings for what was left out; false, with an error, when no coarse cell got a value.
     bool report(const UpscaleRequest& r) const;
 
   private:
-    size_t fine_selected_ = 0, coarse_selected_ = 0;
-    Orvane::CellSample fine_left_out_, coarse_empty_;
+    size_t fine_selected_ = 0, coarse_selected_ = 0, coarse_valued_ = 0;
+    Orvane::CellSample fine_left_out_;
+    std::vector<Orvane::CellSample> coarse_empty_;
 };
 
 }  // namespace Durvex

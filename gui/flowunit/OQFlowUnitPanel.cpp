@@ -211,11 +211,9 @@ QString OQFlowUnitPanel::powerProblem() const {
     if (!FlowUnitAveraging::takes_power(averagingMethod().toStdString())) return {};
     bool ok = false;
     const float value = getPowerValue(&ok);
-    if (!ok) return tr("Cannot evaluate the power value.
-");
+    if (!ok) return tr("Cannot evaluate the power value.\n");
     if (!FlowUnitAveraging::power_in_range(value))
-        return tr("The power value must be in [-1;1] range.
-");
+        return tr("The power value must be in [-1;1] range.\n");
     return {};
 }
 

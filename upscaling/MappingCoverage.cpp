@@ -93,7 +93,7 @@ bool MappingCoverage::report(const UpscaleRequest& r) const {
             "%1: %2 of %3 active fine cells of %4 fell into no coarse cell of %5 and were not "
             "used: %6%7\n",
             verb, fine_left_out_.count(), fine_selected_, r.fine->name(), r.coarse->name(),
-            fine_left_out_.describe(fg.ni(), fg.nj()),
+            fine_left_out_.where(fg.ni(), fg.nj()),
             exact_possible ? std::string("; the parametric mapper takes the cells each coarse cell "
                                          "was made from")
                            : std::string());
@@ -102,7 +102,7 @@ bool MappingCoverage::report(const UpscaleRequest& r) const {
         if (!coarse_empty_[a].empty())
             Orvane::Logger::warning("%1: %2 of %3 active cells of %4 got no value of %5: %6\n", verb,
                                     coarse_empty_[a].count(), coarse_selected_, r.coarse->name(),
-                                    r.coarse_names[a], coarse_empty_[a].describe(cg.ni(), cg.nj()));
+                                    r.coarse_names[a], coarse_empty_[a].where(cg.ni(), cg.nj()));
     return true;
 }
 

@@ -21,9 +21,13 @@ void CellSample::append(const CellSample& other) {
 }
 
 std::string CellSample::describe(int ni, int nj) const {
-    std::string text = std::to_string(count_) + (count_ == 1 ? " cell" : " cells");
+    const std::string text = std::to_string(count_) + (count_ == 1 ? " cell" : " cells");
     if (count_ == 0) return text;
-    text += count_ > first_.size() ? ", the first " : ": ";
+    return text + (count_ > first_.size() ? ", " : ": ") + where(ni, nj);
+}
+
+std::string CellSample::where(int ni, int nj) const {
+    std::string text = count_ > first_.size() ? "the first " : "";
     for (size_t n = 0; n < first_.size(); ++n)
         text += (n ? ", " : "") + cell_ijk(ni, nj, first_[n]);
     return text + (count_ > first_.size() ? ", ..." : "");

@@ -22,6 +22,9 @@ class CellSample {
     size_t count() const { return count_; }
     bool empty() const { return count_ == 0; }
     std::string describe(int ni, int nj) const;
+    // The kept cells alone, for a message that gives the count itself: "(1, 2, 1), (4, 2, 1)" or
+    // "the first (1, 1, 1), (2, 1, 1), ..."; empty when no cell was added.
+    std::string where(int ni, int nj) const;
 
   private:
     size_t kept_;

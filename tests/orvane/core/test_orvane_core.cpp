@@ -394,6 +394,7 @@ void TestOrvaneCore::cells_are_named_by_ijk() {
     QCOMPARE(many.count(), size_t(4));
     QCOMPARE(QString::fromStdString(many.describe(3, 2)),
              QString("4 cells, the first (2, 1, 1), (1, 1, 2), ..."));
+    QCOMPARE(QString::fromStdString(few.where(3, 2)), QString("(2, 2, 1)"));
 }
 
 int main(int argc, char** argv) {

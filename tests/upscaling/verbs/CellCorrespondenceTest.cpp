@@ -241,7 +241,7 @@ class CellCorrespondenceTest : public QObject {
             QVERIFY(!grid("coarse")->find_property("out"));
             return;
         }
-        QVERIFY2(warned("2 of 4 active cells of coarse got no value of out: 2 cells: (2, 1, 1), "
+        QVERIFY2(warned("2 of 4 active cells of coarse got no value of out: (2, 1, 1), "
                         "(2, 2, 1)"),
                  Test::message_dump().c_str());
         QVERIFY(warned("16 of 32 active fine cells of fine fell into no coarse cell"));

@@ -230,7 +230,7 @@ class UpscaleVerbsTest : public QObject {
         QVERIFY(close(value(coarse, "PermJ", 0, 0, 0), 4.0));
         QVERIFY(!coarse->find_property("PermK")->has_value(0));
         QVERIFY2(Test::message_dump().find("warning: upscale_permeability: 1 of 1 active cells of "
-                                           "coarse got no value of PermK: 1 cell: (1, 1, 1)") !=
+                                           "coarse got no value of PermK: (1, 1, 1)") !=
                      std::string::npos,
                  Test::message_dump().c_str());
     }

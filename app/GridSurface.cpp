@@ -116,20 +116,31 @@ long GridSurface::pick(const Point3& from, const Point3& direction, double z_sca
 }
 
 void GridSurface::map_bounds(const SGrid& grid, const MapAxes& axes, Point3& lo, Point3& hi) {
+    // Over the active cells only: inactive margins often lie far out. Per column, the depth
+    // range of its active cells, then its four pillars at those depths.
     const SGridGeometry& g = grid.geometry();
-    Point3 glo, ghi;
-    g.bounds(glo, ghi);
     const double inf = std::numeric_limits<double>::infinity();
-    lo = {inf, inf, -ghi.z};
-    hi = {-inf, -inf, -glo.z};
-    const std::vector<double>& coord = g.coord();
-    for (size_t p = 0; p + 2 < coord.size(); p += 3) {
-        const Point3 m = axes.to_map({coord[p], coord[p + 1], coord[p + 2]});
-        lo.x = std::min(lo.x, m.x);
-        lo.y = std::min(lo.y, m.y);
-        hi.x = std::max(hi.x, m.x);
-        hi.y = std::max(hi.y, m.y);
-    }
+    lo = {inf, inf, inf};
+    hi = {-inf, -inf, -inf};
+    for (int j = 0; j < g.nj(); ++j)
+        for (int i = 0; i < g.ni(); ++i) {
+            double top = inf, bottom = -inf;
+            for (int k = 0; k < g.nk(); ++k) {
+                if (!grid.is_active(g.cell_index(i, j, k))) continue;
+                for (int c = 0; c < 8; ++c) {
+                    top = std::min(top, g.corner_depth(i, j, k, c));
+                    bottom = std::max(bottom, g.corner_depth(i, j, k, c));
+                }
+            }
+            if (top > bottom) continue;
+            for (int c = 0; c < 4; ++c)
+                for (double z : {top, bottom}) {
+                    const Point3 m = axes.to_map(g.pillar_point(i + (c & 1), j + (c >> 1), z));
+                    lo = {std::min(lo.x, m.x), std::min(lo.y, m.y), std::min(lo.z, -z)};
+                    hi = {std::max(hi.x, m.x), std::max(hi.y, m.y), std::max(hi.z, -z)};
+                }
+        }
+    if (lo.x > hi.x) lo = hi = {};
 }
 
 }  // namespace OrvaneApp

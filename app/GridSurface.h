@@ -43,7 +43,8 @@ class GridSurface {
     long pick(const Orvane::Point3& from, const Orvane::Point3& direction, double z_scale,
               Orvane::Point3* hit = nullptr) const;
 
-    // The grid's corners in map coordinates, z upwards: the box a view frames.
+    // The box of the active cells' corners in map coordinates, z upwards: what a view frames
+    // (all zero without active cells).
     static void map_bounds(const Orvane::SGrid& grid, const MapAxes& axes, Orvane::Point3& lo,
                            Orvane::Point3& hi);
 

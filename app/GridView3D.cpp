@@ -70,7 +70,6 @@ GridView3D::GridView3D(QWidget* parent) : QWidget(parent) {
     exaggeration_box_->setValue(1);
     exaggeration_box_->setToolTip(tr("Vertical exaggeration"));
     top_row->addWidget(property_box_, 1);
-    top_row->addWidget(inactive_box_);
     top_row->addWidget(exaggeration_box_);
     const std::pair<QString, void (GridView3D::*)()> views[] = {
         {tr("Top"), &GridView3D::view_top},
@@ -99,13 +98,16 @@ GridView3D::GridView3D(QWidget* parent) : QWidget(parent) {
             connect(box, &QSpinBox::valueChanged, this, &GridView3D::apply_range);
     }
     range_row->addSpacing(12);
+    range_row->addWidget(inactive_box_);
+    range_row->addStretch(1);
+    auto* compare_row = new QHBoxLayout;
     compare_box_ = new QComboBox(this);
     compare_box_->setToolTip(tr("Another grid to compare with"));
     compare_mode_box_ = new QComboBox(this);
     compare_mode_box_->addItems({tr("beside"), tr("over, as wire frame")});
-    range_row->addWidget(new QLabel(tr("Compare with"), this));
-    range_row->addWidget(compare_box_, 1);
-    range_row->addWidget(compare_mode_box_);
+    compare_row->addWidget(new QLabel(tr("Compare with"), this));
+    compare_row->addWidget(compare_box_, 1);
+    compare_row->addWidget(compare_mode_box_);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     canvas_ = new GridCanvas3D(camera_);
@@ -131,6 +133,7 @@ GridView3D::GridView3D(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(8, 8, 8, 8);
     column->addLayout(top_row);
     column->addLayout(range_row);
+    column->addLayout(compare_row);
     column->addLayout(middle, 1);
     column->addWidget(status_);
 
@@ -190,7 +193,7 @@ void GridView3D::set_grid(const std::string& name) {
         origin_ = (lo + hi) * 0.5;
     }
     canvas_->set_grid(g, origin_);
-    refit_ranges();
+    refit_ranges(true);
     apply_colouring();
     refill_compare();
     apply_compare();
@@ -201,7 +204,7 @@ void GridView3D::grid_changed() {
     const QString current = property_box_->currentText();
     CellColouring::fill_choices(*property_box_, grid());
     set_property(current.toStdString());
-    refit_ranges();
+    refit_ranges(false);
     canvas_->set_grid(grid(), origin_);
     apply_colouring();
 }
@@ -261,15 +264,17 @@ void GridView3D::redraw() {
     refill_compare();
 }
 
-void GridView3D::refit_ranges() {
+void GridView3D::refit_ranges(bool whole_grid) {
     const SGrid* g = grid();
     for (int a = 0; a < 3; ++a) {
         const int n = g ? std::max(1, g->cells(a)) : 1;
         const QSignalBlocker block_from(from_box_[a]), block_to(to_box_[a]);
-        const bool whole = to_box_[a]->value() == to_box_[a]->maximum();
+        // A range that reached the last cell keeps reaching it when the grid grows.
+        const bool to_end = whole_grid || to_box_[a]->value() == to_box_[a]->maximum();
+        if (whole_grid) from_box_[a]->setValue(1);
         from_box_[a]->setRange(1, n);
         to_box_[a]->setRange(1, n);
-        if (whole) to_box_[a]->setValue(n);
+        if (to_end) to_box_[a]->setValue(n);
     }
     apply_range();
 }

@@ -63,7 +63,7 @@ class GridView3D : public QWidget, public Orvane::CameraObserver {
   private:
     void grid_changed();
     void grid_gone();
-    void refit_ranges();
+    void refit_ranges(bool whole_grid);
     void apply_range();
     void apply_colouring();
     void apply_compare();

@@ -61,7 +61,15 @@ GridCanvas3D::GridCanvas3D(OrbitCamera* camera, QWidget* parent)
     : QOpenGLWidget(parent), camera_(camera) {
     setMouseTracking(true);
     setMinimumSize(200, 150);
-    connect(camera_, &OrbitCamera::changed, this, [this] { QOpenGLWidget::update(); });
+    // While the camera moves the edges are left out, which keeps the picture fluid on software
+    // OpenGL; they come back once it has been still for a moment.
+    still_timer_.setSingleShot(true);
+    still_timer_.setInterval(250);
+    connect(&still_timer_, &QTimer::timeout, this, [this] { QOpenGLWidget::update(); });
+    connect(camera_, &OrbitCamera::changed, this, [this] {
+        still_timer_.start();
+        QOpenGLWidget::update();
+    });
 }
 
 GridCanvas3D::~GridCanvas3D() {
@@ -238,7 +246,7 @@ void GridCanvas3D::paintGL() {
     }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    draw_edges(surface_mesh_, QColor(0, 0, 0, 50));
+    if (!still_timer_.isActive()) draw_edges(surface_mesh_, QColor(0, 0, 0, 50));
     draw_edges(inactive_mesh_, QColor(90, 90, 90));
     draw_edges(overlay_mesh_, QColor(20, 20, 20, 210));
     glDisable(GL_BLEND);

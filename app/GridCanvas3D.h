@@ -3,6 +3,7 @@
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
 #include <QOpenGLWidget>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -98,6 +99,7 @@ class GridCanvas3D : public QOpenGLWidget, protected QOpenGLFunctions {
     QPoint press_, last_;
     Qt::MouseButton button_ = Qt::NoButton;
     bool dragged_ = false;
+    QTimer still_timer_;  // runs while the camera is moving
 };
 
 }  // namespace OrvaneApp

@@ -194,7 +194,6 @@ void GridView3D::set_grid(const std::string& name) {
     }
     canvas_->set_grid(g, origin_);
     refit_ranges(true);
-    apply_colouring();
     refill_compare();
     apply_compare();
     frame_camera();
@@ -293,10 +292,12 @@ void GridView3D::apply_colouring() {
     colouring_ = g ? std::make_shared<const CellColouring>(*g, *property_box_) : nullptr;
     legend_->set_colouring(colouring_);
     if (g) canvas_->set_colours(cell_colours(*g, colouring_));
-    if (const SGrid* other = second_->grid())
-        second_->set_colours(cell_colours(
-            *other, std::make_shared<const CellColouring>(*other, property_box_->currentText(),
-                                                          colouring_ && colouring_->by_units())));
+    const SGrid* other = second_->grid();
+    second_colouring_ =
+        other ? std::make_shared<const CellColouring>(*other, property_box_->currentText(),
+                                                      colouring_ && colouring_->by_units())
+              : nullptr;
+    if (other) second_->set_colours(cell_colours(*other, second_colouring_));
 }
 
 void GridView3D::refill_compare() {
@@ -346,8 +347,7 @@ void GridView3D::show_cell(long cell, bool with_unit) {
     const size_t ni = size_t(g->cells(0)), layer = ni * size_t(g->cells(1));
     const int i = int(size_t(cell) % ni), j = int(size_t(cell) % layer / ni);
     const int k = int(size_t(cell) / layer);
-    const CellColouring colouring(*g, property_box_->currentText(),
-                                  CellColouring::units_chosen(*property_box_));
+    const CellColouring& colouring = g == grid() ? *colouring_ : *second_colouring_;
     QString text = colouring.cell_text(i, j, k);
     if (with_unit && !colouring.by_units()) text += colouring.unit_text(k);
     if (g != grid()) text = QString::fromStdString(g->name()) + "  " + text;

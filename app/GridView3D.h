@@ -84,7 +84,7 @@ class GridView3D : public QWidget, public Orvane::CameraObserver {
     QComboBox* compare_mode_box_;
     QLabel* status_;
     GridWatch watch_, compare_watch_;
-    std::shared_ptr<const CellColouring> colouring_;
+    std::shared_ptr<const CellColouring> colouring_, second_colouring_;
     Orvane::Point3 origin_;
     std::vector<std::unique_ptr<QWidget>> unplaced_;
 };

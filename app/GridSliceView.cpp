@@ -9,17 +9,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <optional>
-#include <sstream>
 
 #include "CameraLib.h"
+#include "CellColouring.h"
+#include "CellPick.h"
 #include "DarezerLib.h"
 #include "GraphicLib.h"
-#include "PickTarget.h"
-#include "PropertyColorScale.h"
+#include "PaintedSections.h"
 #include "SGrid.h"
-#include "SGridPickInfo.h"
 #include "Style.h"
 
 using namespace Orvane;
@@ -28,44 +25,8 @@ namespace OrvaneApp {
 
 namespace {
 
-// The property box's entry that colours the cells by their stratigraphic unit.
-const QString units_entry = QStringLiteral("*units");
-
 constexpr int legend_width = 70;
 constexpr int margin = 8;
-
-QColor to_qcolor(const ColorRGB& c) {
-    return QColor::fromRgbF(c.r, c.g, c.b);
-}
-
-// The colour of a value on the property's scale, as the host converts it; the view shows a
-// value beyond a clip in the end colour, one the scale cannot take in the colour of no value.
-// The colour of each K layer by its stratigraphic unit: the unit's own colour, else one of a
-// few distinct ones in turn.
-std::vector<QColor> unit_layer_colours(const SGrid& g) {
-    static const QColor fallback[] = {
-        QColor(230, 159, 0), QColor(86, 180, 233), QColor(0, 158, 115),  QColor(240, 228, 66),
-        QColor(0, 114, 178), QColor(213, 94, 0),   QColor(204, 121, 167)};
-    std::vector<QColor> colours;
-    const SGridActivityModel* model = g.sgrid_activity_model();
-    for (int u = 0; model && u < model->number_of_layers(); ++u) {
-        const LayerInfo* unit = model->layer(u);
-        const QColor own(QString::fromStdString(unit->colour()));
-        colours.insert(colours.end(), size_t(unit->nb_k_cells()),
-                       own.isValid() ? own : fallback[u % std::size(fallback)]);
-    }
-    colours.resize(size_t(g.cells(2)), QColor(200, 200, 200));
-    return colours;
-}
-
-QColor value_color(const Colormap& map, const PropertyColorScale& scale, double v) {
-    const int n = map.number_of_colors();
-    const std::optional<long> index = scale.index(v, n);
-    if (n == 0 || !index) return QColor(200, 200, 200);
-    ColorRGB c;
-    map.color(int(std::clamp(*index, 0L, long(n - 1))), c);
-    return to_qcolor(c);
-}
 
 }  // namespace
 
@@ -159,13 +120,7 @@ void GridSliceView::clear_grid() {
 }
 
 void GridSliceView::refill_properties() {
-    const QSignalBlocker block(property_box_);
-    property_box_->clear();
-    if (const SGrid* g = grid())
-        for (const std::string& name : g->names("properties"))
-            property_box_->addItem(QString::fromStdString(name));
-    if (const SGrid* g = grid(); g && g->sgrid_activity_model())
-        property_box_->addItem(tr("Stratigraphic units"), units_entry);
+    CellColouring::fill_choices(*property_box_, grid());
 }
 
 void GridSliceView::refit_index() {
@@ -224,24 +179,6 @@ bool GridSliceView::cell_at(const QPoint& p, int cell[3]) const {
     return true;
 }
 
-std::vector<std::vector<int>> GridSliceView::painted_sections() const {
-    // "N a on index a on index ...": an entry with on = 1 marks a cell index along axis a (1..3).
-    std::vector<std::vector<int>> marked(3);
-    const SGrid* g = grid();
-    std::string text;
-    if (!g || !g->style()->find_attribute("*sections", text)) return marked;
-    std::istringstream in(text);
-    int n = 0;
-    in >> n;
-    for (int e = 0; e < n; ++e) {
-        int axis = 0, on = 0, index = 0;
-        if (!(in >> axis >> on >> index)) break;
-        if (on == 1 && axis >= 1 && axis <= 3 && index >= 0 && index < g->cells(axis - 1))
-            marked[size_t(axis - 1)].push_back(index);
-    }
-    return marked;
-}
-
 void GridSliceView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
@@ -251,13 +188,7 @@ void GridSliceView::paintEvent(QPaintEvent*) {
         painter.drawText(rect(), Qt::AlignCenter, tr("No grid"));
         return;
     }
-    const bool by_units = property_box_->currentData().toString() == units_entry;
-    const std::vector<QColor> layer_colours =
-        by_units ? unit_layer_colours(*g) : std::vector<QColor>();
-    const GridProperty* p =
-        by_units ? nullptr : g->find_property(property_box_->currentText().toStdString());
-    const std::optional<PropertyColorScale> scale =
-        p ? std::optional<PropertyColorScale>(*p) : std::nullopt;
+    const CellColouring colouring(*g, *property_box_);
     const int axis = axis_box_->currentIndex();
     int across, down;
     shown_axes(across, down);
@@ -268,13 +199,8 @@ void GridSliceView::paintEvent(QPaintEvent*) {
             cell[across] = c;
             cell[down] = r;
             const size_t index = g->cell_index(cell[0], cell[1], cell[2]);
-            QColor color = QColor(200, 200, 200);
-            if (!g->is_active(index))
-                color = QColor(90, 90, 90);
-            else if (by_units)
-                color = layer_colours[size_t(cell[2])];
-            else if (p && p->has_value(index))
-                color = value_color(p->style()->colormap(), *scale, p->values()[index]);
+            const QColor color =
+                g->is_active(index) ? colouring.colour(index) : CellColouring::inactive_colour();
             const QRect box = cell_rect(cell[0], cell[1], cell[2]);
             painter.fillRect(box, color);
             if (l.cell_w > 4 && l.cell_h > 4) {
@@ -284,54 +210,26 @@ void GridSliceView::paintEvent(QPaintEvent*) {
         }
     // Painted sections: bands over the marked rows and columns; a frame when the slice itself
     // is a marked cell of its axis.
-    const std::vector<std::vector<int>> marked = painted_sections();
+    const PaintedSections marked(g);
     painter.setPen(QPen(QColor(255, 0, 255), 3));
     QColor band(255, 0, 255, 70);
-    for (int index : marked[size_t(across)]) {
+    for (int index : marked.along(across)) {
         const int x0 = l.area.left() + int(std::lround(index * l.cell_w));
         const QRect r(x0, l.area.top(), int(std::lround(l.cell_w)), l.area.height());
         painter.fillRect(r, band);
         painter.drawRect(r);
     }
-    for (int index : marked[size_t(down)]) {
+    for (int index : marked.along(down)) {
         const int y0 = l.area.top() + int(std::lround(index * l.cell_h));
         const QRect r(l.area.left(), y0, l.area.width(), int(std::lround(l.cell_h)));
         painter.fillRect(r, band);
         painter.drawRect(r);
     }
-    const auto& on_axis = marked[size_t(axis)];
+    const auto& on_axis = marked.along(axis);
     if (std::find(on_axis.begin(), on_axis.end(), index_box_->value() - 1) != on_axis.end())
         painter.drawRect(l.area.adjusted(1, 1, -1, -1));
 
-    // Legend: the units with their colours, or the colour map from the high value at the top
-    // to the low value at the bottom.
-    if (by_units) {
-        const SGridActivityModel* model = g->sgrid_activity_model();
-        for (int u = 0; u < model->number_of_layers(); ++u) {
-            const QRect swatch(l.legend.left(), l.legend.top() + 4 + 20 * u, 14, 14);
-            painter.fillRect(swatch, layer_colours[size_t(model->first_k(u))]);
-            painter.setPen(palette().windowText().color());
-            painter.drawRect(swatch);
-            painter.drawText(QPoint(swatch.right() + 6, swatch.bottom()),
-                             QString::fromStdString(model->layer(u)->rock_feature_name()));
-        }
-        return;
-    }
-    if (!p) return;
-    const double lo = scale->low(), hi = scale->high();
-    const QRect bar(l.legend.left(), l.legend.top() + 16, 18, l.legend.height() - 32);
-    const Colormap& map = p->style()->colormap();
-    for (int y = 0; y < bar.height(); ++y) {
-        const double v = hi - (hi - lo) * y / std::max(1, bar.height() - 1);
-        painter.setPen(value_color(map, *scale, v));
-        painter.drawLine(bar.left(), bar.top() + y, bar.right(), bar.top() + y);
-    }
-    painter.setPen(palette().windowText().color());
-    painter.drawRect(bar);
-    painter.drawText(QPoint(bar.right() + 4, bar.top() + 8), QString::number(hi, 'g', 4));
-    painter.drawText(QPoint(bar.right() + 4, bar.bottom()), QString::number(lo, 'g', 4));
-    painter.drawText(QPoint(l.legend.left(), l.legend.top() + 10),
-                     QString::fromStdString(p->name()));
+    colouring.paint_legend(painter, l.legend, palette());
 }
 
 void GridSliceView::mouseMoveEvent(QMouseEvent* event) {
@@ -341,19 +239,7 @@ void GridSliceView::mouseMoveEvent(QMouseEvent* event) {
         status_->clear();
         return;
     }
-    QString text = tr("I %1  J %2  K %3").arg(cell[0] + 1).arg(cell[1] + 1).arg(cell[2] + 1);
-    const size_t index = g->cell_index(cell[0], cell[1], cell[2]);
-    if (const SGridActivityModel* model = g->sgrid_activity_model();
-        model && property_box_->currentData().toString() == units_entry) {
-        for (int u = 0; u < model->number_of_layers(); ++u)
-            if (cell[2] >= model->first_k(u) &&
-                cell[2] < model->first_k(u) + model->layer(u)->nb_k_cells())
-                text += tr("  unit %1")
-                            .arg(QString::fromStdString(model->layer(u)->rock_feature_name()));
-    } else if (const GridProperty* p = g->find_property(property_box_->currentText().toStdString()))
-        text += p->has_value(index)
-                    ? tr("  %1 %2").arg(QString::fromStdString(p->name())).arg(p->values()[index])
-                    : tr("  %1 no value").arg(QString::fromStdString(p->name()));
+    const QString text = CellColouring(*g, *property_box_).cell_text(cell[0], cell[1], cell[2]);
     status_->setText(text);
 }
 
@@ -363,12 +249,7 @@ void GridSliceView::mousePressEvent(QMouseEvent* event) {
     if (!g || !GraphicLib::instance()->current_tool() ||
         !cell_at(event->position().toPoint(), cell))
         return;
-    PickedItem item;
-    item.target = std::make_shared<PickTarget>();
-    item.target->point = g->geometry().cell_center(cell[0], cell[1], cell[2]);
-    item.target->info =
-        std::make_shared<SGridPickInfo>(g, long(g->cell_index(cell[0], cell[1], cell[2])));
-    GraphicLib::instance()->deliver_pick({item});
+    CellPick::deliver(*g, g->cell_index(cell[0], cell[1], cell[2]));
 }
 
 void GridSliceView::resizeEvent(QResizeEvent* event) {

@@ -61,8 +61,6 @@ class GridSliceView : public QWidget, public Orvane::CameraObserver, public Orva
     Layout layout_cells() const;
     // The cell under a point of the widget; false when there is none.
     bool cell_at(const QPoint& p, int cell[3]) const;
-    // Cell indices marked by the grid's "*sections" attribute along each axis.
-    std::vector<std::vector<int>> painted_sections() const;
     void refill_properties();
     void refit_index();
     void clear_grid();

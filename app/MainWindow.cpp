@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "Answerer.h"
@@ -17,6 +18,7 @@
 #include "DialogCatalogue.h"
 #include "ExportGridDialog.h"
 #include "GridSliceView.h"
+#include "GridView3D.h"
 #include "Logger.h"
 #include "MessageWindow.h"
 #include "ModelFileOpener.h"
@@ -33,11 +35,17 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     objects_ = new ObjectTree(split);
-    view_ = new GridSliceView(split);
+    views_ = new QTabWidget(split);
+    view_ = new GridSliceView(views_);
+    view3d_ = new GridView3D(views_);
+    views_->addTab(view_, tr("Slices"));
+    views_->addTab(view3d_, tr("3-D"));
     split->setStretchFactor(1, 1);
     split->setSizes({380, 900});
-    connect(objects_, &ObjectTree::gridSelected, this,
-            [this](const QString& name) { view_->set_grid(name.toStdString()); });
+    connect(objects_, &ObjectTree::gridSelected, this, [this](const QString& name) {
+        view_->set_grid(name.toStdString());
+        view3d_->set_grid(name.toStdString());
+    });
     setCentralWidget(split);
 
     auto* bottom = new QWidget(this);
@@ -70,6 +78,12 @@ void MainWindow::build_menus() {
     file->addSeparator();
     file->addAction(tr("&Quit"), this, &QWidget::close);
 
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    view->addAction(tr("&Slices"), QKeySequence(Qt::CTRL | Qt::Key_1), this,
+                    [this] { show_3d(false); });
+    view->addAction(tr("&3-D View"), QKeySequence(Qt::CTRL | Qt::Key_2), this,
+                    [this] { show_3d(true); });
+
     QMenu* upscaling = menuBar()->addMenu(tr("&Upscaling"));
     for (const DialogEntry& entry : dialog_catalogue()) {
         QAction* action = upscaling->addAction(entry.title);
@@ -77,6 +91,10 @@ void MainWindow::build_menus() {
         const QString key = entry.key;
         connect(action, &QAction::triggered, this, [this, key] { open_dialog(key); });
     }
+}
+
+void MainWindow::show_3d(bool on) {
+    views_->setCurrentWidget(on ? static_cast<QWidget*>(view3d_) : view_);
 }
 
 QWidget* MainWindow::open_dialog(const QString& key) {

@@ -3,12 +3,14 @@
 #include <memory>
 
 class QMenu;
+class QTabWidget;
 
 namespace OrvaneApp {
 
 class AppHostServices;
 class ExportGridDialog;
 class GridSliceView;
+class GridView3D;
 class CommandConsole;
 class MessageWindow;
 class ObjectTree;
@@ -24,6 +26,9 @@ class MainWindow : public QMainWindow {
     ObjectTree* objects() const { return objects_; }
     MessageWindow* messages() const { return messages_; }
     GridSliceView* view() const { return view_; }
+    GridView3D* view3d() const { return view3d_; }
+    // Brings the slice view (false) or the 3-D view (true) to the front.
+    void show_3d(bool on);
     // Opens the dialog of the catalogue entry `key` on the selected grid; its window or null.
     QWidget* open_dialog(const QString& key);
     // Imports a GRDECL or EGRID file, selects the new grid and keeps the file among the recent
@@ -47,6 +52,8 @@ class MainWindow : public QMainWindow {
     MessageWindow* messages_;
     CommandConsole* console_;
     GridSliceView* view_;
+    GridView3D* view3d_;
+    QTabWidget* views_;
     QMenu* recent_menu_;
     std::unique_ptr<AppHostServices> services_;
 };

@@ -6,6 +6,15 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build.sh"
+# The 3-D view's tests draw with OpenGL in a real window: where no display is found, a virtual
+# one serves every test of the run.
+if [ -z "${DISPLAY:-}" ]; then
+    exec 3< <(exec Xvfb -displayfd 1 -screen 0 1600x1200x24 -nolisten tcp 2>/dev/null)
+    xvfb=$!
+    trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+    read -r number <&3
+    export DISPLAY=":$number"
+fi
 (cd "${DURVEX_BUILD_DIR:-$root/build}" && ctest --output-on-failure --parallel "$(nproc)")
 clang_build="${DURVEX_CLANG_BUILD_DIR:-$root/build-clang}"
 [ -f "$clang_build/build.ninja" ] ||

@@ -54,6 +54,16 @@ OQUpscalingQcDialog* open(const Orvane::ICommandStub& args) {
     return OQUpscalingQcDialog::open(args);
 }
 
+// The window on the fine permeability against the coarse one along I, J and K.
+OQUpscalingQcDialog* open_permeability() {
+    return open({{"sgrid", "fine"},
+                 {"coarse", "coarse"},
+                 {"property", "k"},
+                 {"coarse_property", "KI"},
+                 {"coarse_property_j", "KJ"},
+                 {"coarse_property_k", "KK"}});
+}
+
 template <class T>
 T* child(const OQUpscalingQcDialog* d, const char* name) {
     T* w = d->window()->findChild<T*>(name);
@@ -166,12 +176,7 @@ void TestUpscalingQcWindow::showsTheCheck() {
 
 // Green within 5 %, amber within 20 %, red beyond.
 void TestUpscalingQcWindow::flowDifferencesColouredBySize() {
-    OQUpscalingQcDialog* d = open({{"sgrid", "fine"},
-                                   {"coarse", "coarse"},
-                                   {"property", "k"},
-                                   {"coarse_property", "KI"},
-                                   {"coarse_property_j", "KJ"},
-                                   {"coarse_property_k", "KK"}});
+    OQUpscalingQcDialog* d = open_permeability();
     QVERIFY2(d->report() && d->report()->flow, Test::message_dump().c_str());
     auto* flow = child<QTableWidget>(d, "flow_table");
     QCOMPARE(flow->rowCount(), 3);
@@ -321,12 +326,7 @@ void TestUpscalingQcWindow::showsNoFlow() {
     Orvane::GridProperty* kk = coarse->find_property("KK");
     for (size_t c = 0; c < 16; ++c) k->values()[16 + c] = 0;  // the second fine layer
     for (size_t c = 0; c < 4; ++c) kk->values()[c] = 0;       // the first coarse layer
-    OQUpscalingQcDialog* d = open({{"sgrid", "fine"},
-                                   {"coarse", "coarse"},
-                                   {"property", "k"},
-                                   {"coarse_property", "KI"},
-                                   {"coarse_property_j", "KJ"},
-                                   {"coarse_property_k", "KK"}});
+    OQUpscalingQcDialog* d = open_permeability();
     QVERIFY2(d->report() && d->report()->flow, Test::message_dump().c_str());
     auto* flow = child<QTableWidget>(d, "flow_table");
     QCOMPARE(flow->item(2, 3)->text(), QString("no flow"));

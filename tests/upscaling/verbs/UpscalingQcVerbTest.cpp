@@ -507,26 +507,38 @@ class UpscalingQcVerbTest : public QObject {
         QCOMPARE(r->comparisons.front().fine.count, r->coverage.fine_used());
     }
 
-    // Without a mapper word the check uses the mapper the upscale command recorded with the
-    // coarse property (for permeability, the one along I), whatever the grids would propose;
-    // a mapper word overrides it. The coarse layers of 5 m split the fine layers at depth 1005
-    // geometrically, while the upgridding record groups them two by two.
-    void recordedMapper_data() {
-        QTest::addColumn<QString>("upscaled_with");
+    // The mapper decides which fine cells feed a coarse layer: the coarse layers of 5 m split the
+    // fine layers at depth 1005 geometrically, while the upgridding record groups them two by
+    // two. Without a mapper word the check uses the mapper that the upscale command recorded
+    // with the coarse property (for permeability, the one along I), whatever the grids would
+    // propose; a mapper word overrides it.
+    void mapper_data() {
+        QTest::addColumn<bool>("record");
+        QTest::addColumn<QString>("upscaled_with");  // empty: the coarse values set by hand
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("mapper");
         QTest::addColumn<double>("top");
-        QTest::newRow("geometric upscaling") << "geometric"
+        QTest::newRow("upgridding record") << true << ""
+                                           << ""
+                                           << "parametric" << 7.5 / 3.5;
+        QTest::newRow("no record") << false << ""
+                                   << ""
+                                   << "geometric" << 20 / 6.0;
+        QTest::newRow("asked for") << true << ""
+                                   << " mapper geometric"
+                                   << "geometric" << 20 / 6.0;
+        QTest::newRow("geometric upscaling") << true << "geometric"
                                              << ""
                                              << "geometric" << 20 / 6.0;
-        QTest::newRow("parametric upscaling") << "parametric"
+        QTest::newRow("parametric upscaling") << true << "parametric"
                                               << ""
                                               << "parametric" << 7.5 / 3.5;
-        QTest::newRow("asked for") << "geometric"
-                                   << " mapper parametric"
-                                   << "parametric" << 7.5 / 3.5;
+        QTest::newRow("asked for over the upscaling's") << true << "geometric"
+                                                        << " mapper parametric"
+                                                        << "parametric" << 7.5 / 3.5;
     }
-    void recordedMapper() {
+    void mapper() {
+        QFETCH(bool, record);
         QFETCH(QString, upscaled_with);
         QFETCH(QString, option);
         QFETCH(QString, mapper);
@@ -534,14 +546,18 @@ class UpscalingQcVerbTest : public QObject {
         Orvane::SGrid* fine = make_layered("fine", 2, 2, 10, kFineDepths);
         set_by_layer(fine, "phi", "porosity", {1, 3, 5, 7});
         Orvane::SGrid* coarse = make_layered("coarse", 1, 1, 20, {1000, 1005, 1010});
-        record_upgridding(fine, coarse, 2);
-        QVERIFY2(run("orvane on SGrid fine upscale_porosity fine_region_name everywhere "
-                     "fine_porosity phi Coarse coarse coarse_region_name everywhere "
-                     "coarse_porosity phi mapper \"" +
-                     upscaled_with.toStdString() + "\" upscaler \"Power\" power 1"),
-                 Test::message_dump().c_str());
-        QCOMPARE(QString::fromStdString(coarse->find_property("phi")->upscaling_mapper()),
-                 upscaled_with);
+        if (record) record_upgridding(fine, coarse, 2);
+        if (upscaled_with.isEmpty()) {
+            set_by_layer(coarse, "phi", "porosity", {2, 6});
+        } else {
+            QVERIFY2(run("orvane on SGrid fine upscale_porosity fine_region_name everywhere "
+                         "fine_porosity phi Coarse coarse coarse_region_name everywhere "
+                         "coarse_porosity phi mapper \"" +
+                         upscaled_with.toStdString() + "\" upscaler \"Power\" power 1"),
+                     Test::message_dump().c_str());
+            QCOMPARE(QString::fromStdString(coarse->find_property("phi")->upscaling_mapper()),
+                     upscaled_with);
+        }
         QVERIFY2(run(qc_command("fine", "coarse",
                                 "fine_property phi coarse_property phi" + option.toStdString())),
                  Test::message_dump().c_str());
@@ -554,6 +570,7 @@ class UpscalingQcVerbTest : public QObject {
                     .back()
                     .starts_with("upscaling_qc: coarse against fine (" + mapper.toStdString() +
                                  " mapper"));
+        if (upscaled_with.isEmpty()) return;
 
         // Permeability: the mapper recorded along I decides.
         set_by_layer(fine, "k", "permeability", {1, 3, 5, 7});
@@ -564,41 +581,6 @@ class UpscalingQcVerbTest : public QObject {
         QVERIFY2(run(qc_command("fine", "coarse", tensor("k", "K") + option.toStdString())),
                  Test::message_dump().c_str());
         QCOMPARE(QString::fromStdString(report_on(coarse, "fine", "k")->mapper), mapper);
-    }
-
-    // The mapper decides which fine cells feed a coarse layer: the coarse layers of 5 m split the
-    // fine layers at depth 1005 geometrically, while the upgridding record groups them two by
-    // two.
-    void mapper_data() {
-        QTest::addColumn<bool>("record");
-        QTest::addColumn<QString>("option");
-        QTest::addColumn<QString>("mapper");
-        QTest::addColumn<double>("top");
-        QTest::newRow("upgridding record") << true << ""
-                                           << "parametric" << 7.5 / 3.5;
-        QTest::newRow("no record") << false << ""
-                                   << "geometric" << 20 / 6.0;
-        QTest::newRow("asked for") << true << " mapper geometric"
-                                   << "geometric" << 20 / 6.0;
-    }
-    void mapper() {
-        QFETCH(bool, record);
-        QFETCH(QString, option);
-        QFETCH(QString, mapper);
-        QFETCH(double, top);
-        Orvane::SGrid* fine = make_layered("fine", 2, 2, 10, kFineDepths);
-        set_by_layer(fine, "phi", "porosity", {1, 3, 5, 7});
-        Orvane::SGrid* coarse = make_layered("coarse", 1, 1, 20, {1000, 1005, 1010});
-        set_by_layer(coarse, "phi", "porosity", {2, 6});
-        if (record) record_upgridding(fine, coarse, 2);
-        QVERIFY2(run(qc_command("fine", "coarse",
-                                "fine_property phi coarse_property phi" + option.toStdString())),
-                 Test::message_dump().c_str());
-        const UpscalingQcReport* r = report_on(coarse, "fine", "phi");
-        QVERIFY(r);
-        QCOMPARE(QString::fromStdString(r->mapper), mapper);
-        const double got = r->comparisons.front().profile.front().fine[0];
-        QVERIFY2(close(got, top), qPrintable(text(got, top)));
     }
 
     // Codes 1, 2, 3, 4 by fine layer; the coarse layers keep 1 and 3.

@@ -215,8 +215,9 @@ QWidget* OQUpscalingQcDialog::build_figures() {
         new QLabel(tr("Effective permeability of the whole model (sealed sides)"), flow_box_));
     flow_table_ = make_table(flow_box_, "flow_table");
     flow_table_->setToolTip(
-        tr("Relative difference of the coarse model: green within 5 %, "
-           "amber within 20 %, red beyond"));
+        tr("Relative difference of the coarse model: green within 5 %, amber within 20 %, red "
+           "beyond; \"no flow\" where neither model flows, \"no fine flow\" (red) where only "
+           "the coarse one does"));
     flow_column->addWidget(flow_table_);
     flow_column->addStretch(1);
     row->addWidget(flow_box_, 2);

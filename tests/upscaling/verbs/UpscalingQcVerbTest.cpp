@@ -503,6 +503,10 @@ class UpscalingQcVerbTest : public QObject {
         const UpscalingQcReport* r = report_on(coarse, "fine", "phi");
         QVERIFY(r);
         QCOMPARE(r->coverage.complete(), warnings.isEmpty());
+        // The activity record's summary says so too, and only then.
+        const std::string summary = coarse->find_activity("qc_fine_phi")->description();
+        QVERIFY2((summary.find("cells") != std::string::npos) == !warnings.isEmpty(),
+                 summary.c_str());
         // The distributions take the cells used, and only those.
         QCOMPARE(r->comparisons.front().fine.count, r->coverage.fine_used());
     }

@@ -1,9 +1,10 @@
 // The upscaling_qc command, checked and timed.
 // 1. A 20 x 20 x 20 fine block (layers of varying thickness, random porosity and anisotropic
 //    log-normal permeability) upscaled onto 10 x 10 x 10 cells (groups of 2 x 2 x 2, recorded as
-//    upgridding): every figure of the check (distributions, layer profile, effective
-//    permeability of each grid) against bench/reference/upscaling_qc.py on the same two grids
-//    written as GRDECL files.
+//    upgridding), its active cells ringed by inactive ones along I and J and missing the top
+//    layer group over half the block: every figure of the check (distributions, layer profile,
+//    effective permeability of each grid between its active region's own faces) against
+//    bench/reference/upscaling_qc.py on the same two grids written as GRDECL files.
 // 2. The check of the permeability of 60 x 220 x 85 = 1.12 M fine cells against 10 x 22 x 17
 //    coarse cells, best of 3 (target: under 30 s on 2 cores; run under taskset -c 0,1).
 #include <algorithm>
@@ -114,6 +115,25 @@ bool write_deck(const Orvane::SGrid& grid, const std::filesystem::path& path) {
     return false;
 }
 
+// Coarse cell (i, j, k) of the 10 x 10 x 10 block is inactive in a ring along I and J and in the
+// top layer where i < 5; a fine cell is active with its coarse cell.
+void set_activity(Orvane::SGrid* fine, Orvane::SGrid* coarse) {
+    auto active = [](int i, int j, int k) {
+        return i > 0 && i < 9 && j > 0 && j < 9 && (k > 0 || i >= 5);
+    };
+    for (Orvane::SGrid* grid : {fine, coarse}) {
+        const int step = grid == fine ? 2 : 1;
+        std::vector<unsigned char> actnum(grid->cell_count());
+        for (size_t c = 0; c < actnum.size(); ++c) {
+            const int i = int(c % size_t(grid->cells(0))),
+                      j = int(c / size_t(grid->cells(0)) % size_t(grid->cells(1))),
+                      k = int(c / (size_t(grid->cells(0)) * size_t(grid->cells(1))));
+            actnum[c] = active(i / step, j / step, k / step);
+        }
+        grid->set_actnum(std::move(actnum));
+    }
+}
+
 int reference_check() {
     std::vector<double> fine_depths{2000};
     // Layers of uneven thickness, so that the volume weighting shows.
@@ -125,6 +145,7 @@ int reference_check() {
     Orvane::SGrid* coarse = add_grid("block_coarse", 10, 10, 20.0, 20.0, coarse_depths);
     const int steps[3] = {2, 2, 2};
     fill(fine, 7);
+    set_activity(fine, coarse);
     if (!record_groups(fine, coarse, steps) || !run(upscale_commands("block", "block_coarse", 2)) ||
         !run(qc_command("block", "block_coarse", false)) ||
         !run(qc_command("block", "block_coarse", true))) {
@@ -187,13 +208,19 @@ int reference_check() {
         compare("flow fine " + name, perm->flow->fine[size_t(axis)], worst_flow);
         compare("flow coarse " + name, perm->flow->coarse[size_t(axis)], worst_flow);
     }
-    const bool ok = compared == reference.size() && worst_stat <= 1e-9 && worst_flow <= 1e-7;
+    // Every active fine cell in an active coarse cell, every active coarse cell with a value.
+    const bool complete = poro->coverage.complete() && perm->coverage.complete();
+    const bool ok =
+        compared == reference.size() && worst_stat <= 1e-9 && worst_flow <= 1e-7 && complete;
     std::printf(
         "20 x 20 x 20 block against upscaling_qc.py: %zu figures of %zu, worst relative "
         "difference %.2g in the distributions and profiles (%s; target 1e-9), %.2g in the "
         "effective permeabilities (%s; target 1e-7): %s\n",
         compared, reference.size(), worst_stat, worst_stat_at.c_str(), worst_flow,
         worst_flow_at.c_str(), ok ? "met" : "MISSED");
+    std::printf("  fine cells used %zu of %zu active, active coarse cells without a value %zu%s\n",
+                perm->coverage.fine_used(), perm->coverage.fine_active,
+                perm->coverage.coarse_empty.count(), complete ? "" : " (INCOMPLETE)");
     std::printf("  effective permeability I J K: fine %.6g %.6g %.6g, coarse %.6g %.6g %.6g\n",
                 perm->flow->fine[0], perm->flow->fine[1], perm->flow->fine[2],
                 perm->flow->coarse[0], perm->flow->coarse[1], perm->flow->coarse[2]);

@@ -166,6 +166,7 @@ void PropertyUpscaler::write(const UpscaleRequest& r, const CoarseValues& out) {
     for (size_t i = 0; i < names.size(); ++i) {
         Orvane::GridProperty* p = grid->find_property(names[i]);
         p->set_no_data_value(ndv);
+        p->set_upscaling_mapper(r.mapper);
         p->values().swap(arrays[i]);
     }
     if (!region_name.empty()) grid->find_region(region_name)->cells().swap(problems);

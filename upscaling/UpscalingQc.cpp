@@ -82,6 +82,29 @@ void code_shares(Comparison& cmp, const std::vector<double>& fine, const std::ve
     }
 }
 
+UpscalingQcReport::Coverage coverage(const UpscalingQcRequest& r,
+                                     const std::vector<long>& coarse_of) {
+    UpscalingQcReport::Coverage v;
+    v.fine_ni = r.fine->geometry().ni();
+    v.fine_nj = r.fine->geometry().nj();
+    v.coarse_ni = r.coarse->geometry().ni();
+    v.coarse_nj = r.coarse->geometry().nj();
+    for (size_t f = 0; f < coarse_of.size(); ++f) {
+        if (!r.fine_mask[f]) continue;
+        ++v.fine_active;
+        if (coarse_of[f] < 0) v.fine_unused.add(f);
+    }
+    for (size_t c = 0; c < r.coarse_mask.size(); ++c) {
+        if (!r.coarse_mask[c]) continue;
+        ++v.coarse_active;
+        bool valued = true;
+        for (const Orvane::GridProperty* p : r.coarse_properties)
+            valued = valued && p->has_value(c);
+        if (!valued) v.coarse_empty.add(c);
+    }
+    return v;
+}
+
 }  // namespace
 
 int UpscalingQc::stage_count(const UpscalingQcRequest& r) {
@@ -95,7 +118,7 @@ bool UpscalingQc::compute(const UpscalingQcRequest& r, UpscalingQcReport& report
     if (!SGridCellMapper::coarse_of(m, coarse_of, error)) return false;
     Orvane::PercentageJobTracer::advance_current(1);
 
-    report = {};
+    report = UpscalingQcReport();
     report.fine_grid = r.fine->name();
     report.coarse_grid = r.coarse->name();
     report.mapper = r.mapper;
@@ -112,6 +135,7 @@ bool UpscalingQc::compute(const UpscalingQcRequest& r, UpscalingQcReport& report
     for (size_t f = 0; f < coarse_of.size(); ++f)
         fine_layer[f] = coarse_of[f] < 0 ? -1 : long(size_t(coarse_of[f]) / columns);
     for (size_t c = 0; c < coarse_layer.size(); ++c) coarse_layer[c] = long(c / columns);
+    report.coverage = coverage(r, coarse_of);
 
     for (size_t a = 0; a < r.fine_properties.size(); ++a) {
         Comparison cmp;
@@ -150,10 +174,11 @@ bool UpscalingQc::compute(const UpscalingQcRequest& r, UpscalingQcReport& report
             *r.coarse, r.coarse_mask, axes(r.coarse_properties));
         Orvane::PercentageJobTracer::advance_current(1);
         UpscalingQcReport::Flow flow;
-        flow.fine = fine.solve.k;
-        flow.coarse = coarse.solve.k;
-        flow.converged = fine.solve.valid && coarse.solve.valid && fine.solve.converged &&
-                         coarse.solve.converged;
+        flow.fine = fine.k;
+        flow.coarse = coarse.k;
+        for (size_t a = 0; a < 3; ++a)
+            flow.no_flow_below[a] = WholeGridFlow::tolerance * fine.mean[a];
+        flow.converged = fine.converged && coarse.converged;
         flow.fine_impermeable = fine.impermeable;
         flow.coarse_impermeable = coarse.impermeable;
         report.flow = flow;

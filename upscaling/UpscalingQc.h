@@ -14,6 +14,8 @@ namespace Durvex {
 // - Layer profile: per coarse layer, the volume-weighted mean of its coarse cells against that of
 //   the fine cells mapped to it (per code, the volume fraction, for an indicator).
 // - Flow, for permeability: WholeGridFlow on each grid's selected cells.
+// - Coverage: the selected fine cells the mapper put into no selected coarse cell, and the
+//   selected coarse cells without a value, each counted with the first few named.
 // Nothing is changed on the grids.
 class UpscalingQc {
   public:

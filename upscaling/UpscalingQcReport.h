@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CellSample.h"
 #include "WeightedDistribution.h"
 
 namespace Durvex {
@@ -32,18 +33,51 @@ struct UpscalingQcReport {
         std::vector<double> fine_histogram, coarse_histogram;
         std::vector<ProfileSeries> profile;
     };
-    // Effective permeability of each whole grid along I, J, K: pressure drop between opposite
-    // faces, the other faces sealed.
+    // Effective permeability of each whole grid along I, J, K (WholeGridFlow): pressure drop
+    // between the inlet and outlet faces of the grid's active region, the other faces sealed.
     struct Flow {
+        enum class Outcome {
+            Compared,    // the fine model flows: the relative difference says how well
+            NoFlow,      // neither model flows
+            NoFineFlow,  // the coarse model flows where the fine one does not
+        };
         std::array<double, 3> fine{}, coarse{};
+        // Per axis, the figure at or below which a model carries no flow within the solve's
+        // error: the solver's tolerance (its relative residual) times the fine model's mean
+        // permeability along the axis. A figure below it is the solve's noise, and a relative
+        // difference from it means nothing.
+        std::array<double, 3> no_flow_below{};
         bool converged = true;  // every solve reached its tolerance
         // Selected cells without a usable permeability, on each grid.
         std::size_t fine_impermeable = 0, coarse_impermeable = 0;
+
+        Outcome outcome(std::size_t axis) const {
+            if (fine[axis] > no_flow_below[axis]) return Outcome::Compared;
+            return coarse[axis] > no_flow_below[axis] ? Outcome::NoFineFlow : Outcome::NoFlow;
+        }
+        // (coarse - fine) / fine where compared, NaN otherwise.
+        double difference(std::size_t axis) const {
+            return outcome(axis) == Outcome::Compared
+                       ? relative_difference(fine[axis], coarse[axis])
+                       : WeightedDistribution::nan;
+        }
+    };
+    // The cells the check took: the active fine cells of the fine region and those of them the
+    // mapper put into no coarse cell (they take no part), the active coarse cells of the coarse
+    // region and those of them without a value (of any of the coarse properties).
+    struct Coverage {
+        int fine_ni = 0, fine_nj = 0, coarse_ni = 0, coarse_nj = 0;  // to name the cells
+        std::size_t fine_active = 0, coarse_active = 0;
+        Orvane::CellSample fine_unused, coarse_empty;
+
+        std::size_t fine_used() const { return fine_active - fine_unused.count(); }
+        bool complete() const { return fine_unused.empty() && coarse_empty.empty(); }
     };
 
     std::string fine_grid, coarse_grid, mapper, property_class;
     bool indicator = false;
     std::vector<Comparison> comparisons;  // one, or along I, J and K
+    Coverage coverage;
     std::optional<Flow> flow;
 
     // (coarse - fine) / fine; NaN when fine is 0 or either is not finite.

@@ -89,7 +89,9 @@ bool UpscalingQcRequest::read(const Orvane::Command& c, UpscalingQcRequest& r) {
                               r.fine_properties.front()->name() + " of " + r.fine->name());
         }
 
-    r.mapper = o.text("mapper", default_mapper(*r.fine, *r.coarse));
+    // Without a word, the mapping the coarse property was made with (for permeability, along I).
+    const std::string& recorded = r.coarse_properties.front()->upscaling_mapper();
+    r.mapper = o.text("mapper", recorded.empty() ? default_mapper(*r.fine, *r.coarse) : recorded);
     if (!SGridCellMapper::is_mapper(r.mapper)) return o.fail("unknown mapper \"" + r.mapper + "\"");
     return true;
 }

@@ -15,10 +15,11 @@ namespace Durvex {
 //   orvane on SGrid FINE upscaling_qc coarse COARSE fine_property P coarse_property Q
 // or, for permeability along I, J and K, fine_Perm_I / _J / _K and coarse_Perm_I / _J / _K;
 // fine_region_name and coarse_region_name as the upscaling commands take them ("everywhere" by
-// default), and optionally the mapper, which otherwise is the one the upscaling would have used:
-// parametric when the coarse grid carries an upgridding record of the fine one, geometric
-// otherwise. Each fine property and its coarse counterpart must be of the same class, and the
-// three-name form needs permeability.
+// default), and optionally the mapper, which otherwise is the one recorded with the coarse
+// property (along I for permeability) by the upscale command that made it, or without a record
+// the one the upscaling would use: parametric when the coarse grid carries an upgridding record
+// of the fine one, geometric otherwise. Each fine property and its coarse counterpart must be of
+// the same class, and the three-name form needs permeability.
 struct UpscalingQcRequest {
     Orvane::SGrid* fine = nullptr;
     Orvane::SGrid* coarse = nullptr;

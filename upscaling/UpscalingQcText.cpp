@@ -35,6 +35,26 @@ std::string UpscalingQcText::percent(double relative) {
     return s.str();
 }
 
+std::string UpscalingQcText::flow_difference(const UpscalingQcReport::Flow& f, int axis) {
+    switch (f.outcome(size_t(axis))) {
+        case UpscalingQcReport::Flow::Outcome::NoFlow:
+            return "no flow";
+        case UpscalingQcReport::Flow::Outcome::NoFineFlow:
+            return "no fine flow";
+        case UpscalingQcReport::Flow::Outcome::Compared:
+            break;
+    }
+    return percent(f.difference(size_t(axis)));
+}
+
+std::string UpscalingQcText::fine_cells_used(const UpscalingQcReport::Coverage& v) {
+    return std::to_string(v.fine_used()) + " of " + std::to_string(v.fine_active);
+}
+
+std::string UpscalingQcText::coarse_cells_empty(const UpscalingQcReport::Coverage& v) {
+    return std::to_string(v.coarse_empty.count()) + " of " + std::to_string(v.coarse_active);
+}
+
 const char* UpscalingQcText::statistic_name(int r) {
     static const char* const names[statistic_count] = {"mean", "std. dev.", "P10", "P50",
                                                        "P90",  "min",       "max"};
@@ -50,6 +70,8 @@ std::string UpscalingQcText::report(const UpscalingQcReport& q) {
     std::ostringstream s;
     s << "upscaling_qc: " << q.coarse_grid << " against " << q.fine_grid << " (" << q.mapper
       << " mapper, volume-weighted)\n";
+    s << "  fine cells used: " << fine_cells_used(q.coverage)
+      << " active; active coarse cells without a value: " << coarse_cells_empty(q.coverage) << '\n';
     for (const UpscalingQcReport::Comparison& c : q.comparisons) {
         s << "  " << c.fine_property << " of " << q.fine_grid << " against " << c.coarse_property
           << " of " << q.coarse_grid << '\n';
@@ -78,10 +100,9 @@ std::string UpscalingQcText::report(const UpscalingQcReport& q) {
         s << "  effective permeability of the whole model, sealed sides\n";
         s << row("", {"fine", "coarse", "difference"});
         for (int a = 0; a < 3; ++a)
-            s << row(std::string("along ") + kAxes[a],
-                     {number(f.fine[size_t(a)]), number(f.coarse[size_t(a)]),
-                      percent(UpscalingQcReport::relative_difference(f.fine[size_t(a)],
-                                                                     f.coarse[size_t(a)]))});
+            s << row(
+                std::string("along ") + kAxes[a],
+                {number(f.fine[size_t(a)]), number(f.coarse[size_t(a)]), flow_difference(f, a)});
     }
     return s.str();
 }
@@ -101,9 +122,10 @@ std::string UpscalingQcText::summary(const UpscalingQcReport& q) {
     }
     if (q.flow)
         for (int a = 0; a < 3; ++a)
-            s << (a ? ", " : "; flow ") << kAxes[a] << ' '
-              << percent(UpscalingQcReport::relative_difference(q.flow->fine[size_t(a)],
-                                                                q.flow->coarse[size_t(a)]));
+            s << (a ? ", " : "; flow ") << kAxes[a] << ' ' << flow_difference(*q.flow, a);
+    if (!q.coverage.fine_unused.empty()) s << "; fine cells used " << fine_cells_used(q.coverage);
+    if (!q.coverage.coarse_empty.empty())
+        s << "; coarse cells without a value " << coarse_cells_empty(q.coverage);
     return s.str();
 }
 

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -40,6 +41,8 @@ namespace Durvex {
 namespace {
 
 const char* const kAxes = "IJK";
+// The colours of a difference: small, notable, large.
+const QColor kGood(200, 235, 200), kFair(255, 224, 178), kBad(255, 190, 190);
 
 Orvane::SGrid* find_grid(const QString& name) {
     if (name.isEmpty()) return nullptr;
@@ -197,6 +200,11 @@ QWidget* OQUpscalingQcDialog::build_figures() {
     row->setContentsMargins(4, 4, 4, 4);
     auto* statistics = new QVBoxLayout;
     statistics->addWidget(new QLabel(tr("Volume-weighted statistics"), numbers));
+    coverage_label_ = new QLabel(numbers);
+    coverage_label_->setObjectName("coverage_label");
+    coverage_label_->setAutoFillBackground(true);
+    coverage_label_->setMargin(2);
+    statistics->addWidget(coverage_label_);
     statistics_table_ = make_table(numbers, "statistics_table");
     statistics->addWidget(statistics_table_, 1);
     row->addLayout(statistics, 3);
@@ -207,8 +215,9 @@ QWidget* OQUpscalingQcDialog::build_figures() {
         new QLabel(tr("Effective permeability of the whole model (sealed sides)"), flow_box_));
     flow_table_ = make_table(flow_box_, "flow_table");
     flow_table_->setToolTip(
-        tr("Relative difference of the coarse model: green within 5 %, "
-           "amber within 20 %, red beyond"));
+        tr("Relative difference of the coarse model: green within 5 %, amber within 20 %, red "
+           "beyond; \"no flow\" where neither model flows, \"no fine flow\" (red) where only "
+           "the coarse one does"));
     flow_column->addWidget(flow_table_);
     flow_column->addStretch(1);
     row->addWidget(flow_box_, 2);
@@ -291,7 +300,6 @@ void OQUpscalingQcDialog::init(Orvane::ICommandStub* args) {
     }
     if (args->get("fine_region", v)) select(fine_region_cb_, v);
     if (args->get("coarse_region", v)) select(coarse_region_cb_, v);
-    if (args->get("mapper", v)) mapper_ = v;
     if (complete) run_check();
 }
 
@@ -395,7 +403,6 @@ std::string OQUpscalingQcDialog::command(std::string& why) const {
     } else {
         cmd += " fine_property " + names[0][0] + " coarse_property " + names[1][0];
     }
-    if (!mapper_.empty()) cmd += " mapper \"" + mapper_ + "\"";
     return cmd;
 }
 
@@ -442,6 +449,7 @@ void OQUpscalingQcDialog::show_comparison() {
         statistics_table_->clear();
         statistics_table_->setRowCount(0);
         flow_box_->setVisible(false);
+        fill_coverage();
         return;
     }
     OQUpscalingQcCharts::fill_histogram(histogram_, *report_, i);
@@ -449,6 +457,7 @@ void OQUpscalingQcDialog::show_comparison() {
     fill_table(statistics_table_,
                UpscalingQcTables::statistics(*report_, i, &UpscalingQcTables::shown));
     fill_flow();
+    fill_coverage();
     const QString base = QString::fromStdString("qc_" + report_->coarse_grid + "_" +
                                                 report_->comparisons[size_t(i)].coarse_property);
     export_bars_[0]->setBaseName(base + "_histogram");
@@ -460,17 +469,41 @@ void OQUpscalingQcDialog::fill_flow() {
     flow_box_->setVisible(bool(report_->flow));
     if (!report_->flow) return;
     fill_table(flow_table_, UpscalingQcTables::flow(*report_, &UpscalingQcTables::shown));
+    const UpscalingQcReport::Flow& f = *report_->flow;
     for (size_t a = 0; a < 3; ++a) {
-        const double d = UpscalingQcReport::relative_difference(report_->flow->fine[a],
-                                                                report_->flow->coarse[a]);
         QTableWidgetItem* item = flow_table_->item(int(a), 3);
-        item->setText(QString::fromStdString(UpscalingQcText::percent(d)));
-        if (!std::isfinite(d)) continue;
-        const double size = std::fabs(d);
-        item->setBackground(size <= 0.05   ? QColor(200, 235, 200)
-                            : size <= 0.20 ? QColor(255, 224, 178)
-                                           : QColor(255, 190, 190));
+        item->setText(QString::fromStdString(UpscalingQcText::flow_difference(f, int(a))));
+        QColor colour = kGood;  // neither model flows: they agree
+        if (f.outcome(a) == UpscalingQcReport::Flow::Outcome::NoFineFlow) colour = kBad;
+        if (f.outcome(a) == UpscalingQcReport::Flow::Outcome::Compared) {
+            const double size = std::fabs(f.difference(a));
+            colour = size <= 0.05 ? kGood : size <= 0.20 ? kFair : kBad;
+        }
+        item->setBackground(colour);
     }
+}
+
+void OQUpscalingQcDialog::fill_coverage() {
+    coverage_label_->setVisible(bool(report_));
+    if (!report_) return;
+    const UpscalingQcReport::Coverage& v = report_->coverage;
+    coverage_label_->setText(
+        tr("Fine cells used: %1 active; active coarse cells without a value: %2")
+            .arg(QString::fromStdString(UpscalingQcText::fine_cells_used(v)),
+                 QString::fromStdString(UpscalingQcText::coarse_cells_empty(v))));
+    QStringList left_out;
+    if (!v.fine_unused.empty())
+        left_out << tr("Fine cells in no coarse cell: %1")
+                        .arg(QString::fromStdString(v.fine_unused.describe(v.fine_ni, v.fine_nj)));
+    if (!v.coarse_empty.empty())
+        left_out << tr("Coarse cells without a value: %1")
+                        .arg(QString::fromStdString(
+                            v.coarse_empty.describe(v.coarse_ni, v.coarse_nj)));
+    coverage_label_->setToolTip(left_out.join('\n'));
+    // Amber when the check left cells out, as the warning in the messages says.
+    QPalette palette = coverage_label_->palette();
+    palette.setColor(QPalette::Window, v.complete() ? kGood : kFair);
+    coverage_label_->setPalette(palette);
 }
 
 std::optional<Orvane::ICommandStub> OQUpscalingQcDialog::arguments_for(const std::string& text) {
@@ -504,7 +537,6 @@ std::optional<Orvane::ICommandStub> OQUpscalingQcDialog::arguments_for(const std
     for (const char* key : {"fine_region_name", "coarse_region_name"})
         if (options.count(key) && options[key].find('+') == std::string::npos)
             args.set(std::string(key).substr(0, std::string(key).size() - 5), options[key]);
-    if (options.count("mapper")) args.set("mapper", options["mapper"]);
     return args;
 }
 

@@ -30,14 +30,16 @@ class OQChartExportBar;
 // host command "upscaling_qc" and shows what the check kept on the coarse grid: the fine and
 // coarse histograms overlaid, the statistics side by side, the layer profile, and for
 // permeability the effective permeability of both whole models along I, J and K with the
-// differences coloured by size. Each chart and the statistics export as PNG, SVG and
-// tab-separated text.
+// differences coloured by size ("no flow" where neither model flows), and how many fine cells the
+// check used and coarse cells it found without a value. Each chart and the statistics export as
+// PNG, SVG and tab-separated text. The check uses the mapper recorded with the coarse property,
+// the mapping that made it.
 //
 // The host opens it like the other windows: constructor, build_shell, init with the named
 // arguments "sgrid" (the fine grid), and optionally "coarse", "property", "coarse_property",
 // "property_j", "property_k", "coarse_property_j", "coarse_property_k" (permeability along J and
-// K, else the same as along I), "fine_region", "coarse_region" and "mapper". With both grids and
-// both properties given, or proposed (see propose), the check runs at once.
+// K, else the same as along I), "fine_region" and "coarse_region". With both grids and both
+// properties given, or proposed (see propose), the check runs at once.
 class OQUpscalingQcDialog : public QObject {
     Q_OBJECT
   public:
@@ -70,6 +72,7 @@ class OQUpscalingQcDialog : public QObject {
     void show_comparison();
     void fill_statistics(const UpscalingQcReport::Comparison& c);
     void fill_flow();
+    void fill_coverage();
     QWidget* build_choices();
     QWidget* build_figures();
 
@@ -93,9 +96,9 @@ class OQUpscalingQcDialog : public QObject {
     QChartView* profile_view_ = nullptr;
     QTableWidget* statistics_table_ = nullptr;
     QTableWidget* flow_table_ = nullptr;
+    QLabel* coverage_label_ = nullptr;
     QWidget* flow_box_ = nullptr;
     OQChartExportBar* export_bars_[3] = {};
-    std::string mapper_;
     std::optional<UpscalingQcReport> report_;
 };
 

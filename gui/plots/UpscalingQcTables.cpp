@@ -86,12 +86,16 @@ ChartTable UpscalingQcTables::statistics(const UpscalingQcReport& r, int i, Numb
 ChartTable UpscalingQcTables::flow(const UpscalingQcReport& r, Number number) {
     ChartTable t;
     t.header = {"effective permeability", "fine", "coarse", "relative difference"};
-    if (r.flow)
-        for (size_t a = 0; a < 3; ++a)
-            t.rows.append({QString("along ") + "IJK"[a], number(r.flow->fine[a]),
-                           number(r.flow->coarse[a]),
-                           number(UpscalingQcReport::relative_difference(r.flow->fine[a],
-                                                                         r.flow->coarse[a]))});
+    if (!r.flow) return t;
+    const UpscalingQcReport::Flow& f = *r.flow;
+    for (size_t a = 0; a < 3; ++a) {
+        // A difference only where the fine model flows; "no flow" and the like otherwise.
+        const QString difference = f.outcome(a) == UpscalingQcReport::Flow::Outcome::Compared
+                                       ? number(f.difference(a))
+                                       : text(UpscalingQcText::flow_difference(f, int(a)));
+        t.rows.append(
+            {QString("along ") + "IJK"[a], number(f.fine[a]), number(f.coarse[a]), difference});
+    }
     return t;
 }
 

@@ -17,7 +17,8 @@ class UpscalingQcTables {
     // Rows: figure, fine, coarse, difference (coarse - fine).
     static ChartTable statistics(const UpscalingQcReport& report, int comparison,
                                  Number number = OQChartExport::number);
-    // Rows: axis, fine, coarse, relative difference; none without flow figures.
+    // Rows: axis, fine, coarse, relative difference (the text of UpscalingQcText::flow_difference
+    // where it is none); no rows without flow figures.
     static ChartTable flow(const UpscalingQcReport& report, Number number = OQChartExport::number);
     // The statistics, then the flow rows, as one file.
     static ChartTable figures(const UpscalingQcReport& report, int comparison);

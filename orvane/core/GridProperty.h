@@ -21,6 +21,10 @@ class GridProperty {
     float no_data_value() const { return no_data_value_; }
     void set_no_data_value(float v) { no_data_value_ = v; }
     bool has_value(size_t cell) const { return values_[cell] != no_data_value_; }
+    // The mapper of the upscale command that wrote the values, so that a check of them uses the
+    // same mapping; empty when no upscale command made them.
+    const std::string& upscaling_mapper() const { return upscaling_mapper_; }
+    void set_upscaling_mapper(const std::string& mapper) { upscaling_mapper_ = mapper; }
 
     std::vector<float>& values() { return values_; }
     const std::vector<float>& values() const { return values_; }
@@ -30,6 +34,7 @@ class GridProperty {
     std::string name_;
     std::string class_name_;
     float no_data_value_ = default_no_data_value;
+    std::string upscaling_mapper_;
     std::vector<float> values_;
     std::unique_ptr<Style> style_;
 };

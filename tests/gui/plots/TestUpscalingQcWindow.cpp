@@ -54,6 +54,16 @@ OQUpscalingQcDialog* open(const Orvane::ICommandStub& args) {
     return OQUpscalingQcDialog::open(args);
 }
 
+// The window on the fine permeability against the coarse one along I, J and K.
+OQUpscalingQcDialog* open_permeability() {
+    return open({{"sgrid", "fine"},
+                 {"coarse", "coarse"},
+                 {"property", "k"},
+                 {"coarse_property", "KI"},
+                 {"coarse_property_j", "KJ"},
+                 {"coarse_property_k", "KK"}});
+}
+
 template <class T>
 T* child(const OQUpscalingQcDialog* d, const char* name) {
     T* w = d->window()->findChild<T*>(name);
@@ -166,12 +176,7 @@ void TestUpscalingQcWindow::showsTheCheck() {
 
 // Green within 5 %, amber within 20 %, red beyond.
 void TestUpscalingQcWindow::flowDifferencesColouredBySize() {
-    OQUpscalingQcDialog* d = open({{"sgrid", "fine"},
-                                   {"coarse", "coarse"},
-                                   {"property", "k"},
-                                   {"coarse_property", "KI"},
-                                   {"coarse_property_j", "KJ"},
-                                   {"coarse_property_k", "KK"}});
+    OQUpscalingQcDialog* d = open_permeability();
     QVERIFY2(d->report() && d->report()->flow, Test::message_dump().c_str());
     auto* flow = child<QTableWidget>(d, "flow_table");
     QCOMPARE(flow->rowCount(), 3);
@@ -230,14 +235,13 @@ void TestUpscalingQcWindow::argumentsOfAnUpscaleCommand_data() {
                                  "fine_porosity phi Coarse coarse coarse_region_name everywhere "
                                  "coarse_porosity poro mapper \"geometric\" upscaler \"Power\""
                               << "coarse=coarse coarse_property=poro coarse_region=everywhere "
-                                 "fine_region=top mapper=geometric property=phi sgrid=fine";
+                                 "fine_region=top property=phi sgrid=fine";
     QTest::newRow("permeability tensor")
         << "orvane on SGrid fine upscale_permeability fine_region_name a+b fine_Perm_I kx "
            "fine_Perm_J ky fine_Perm_K kz Coarse c coarse_region_name everywhere coarse_Perm_I PI "
            "coarse_Perm_J PJ coarse_Perm_K PK mapper \"k-constrained geometric\""
         << "coarse=c coarse_property=PI coarse_property_j=PJ coarse_property_k=PK "
-           "coarse_region=everywhere mapper=k-constrained_geometric property=kx property_j=ky "
-           "property_k=kz sgrid=fine";
+           "coarse_region=everywhere property=kx property_j=ky property_k=kz sgrid=fine";
     QTest::newRow("another command") << "orvane on SGrid fine sgrid_fill_layering_info"
                                      << "";
     QTest::newRow("no fine property") << "orvane on SGrid fine upscale_indicator Coarse c "
@@ -291,4 +295,76 @@ void TestUpscalingQcWindow::exportsTheFigures() {
     QCOMPARE(k[0], QString("effective permeability along K"));
     QVERIFY2(std::abs(k[1].toDouble() - 10) < 1e-8 && std::abs(k[3].toDouble() - 0.02) < 1e-6,
              qPrintable(lines.back()));
+}
+
+// Check uses the mapper recorded with the coarse property, not the one the grids would propose
+// (parametric, with an upgridding record), and sends no mapper of its own.
+void TestUpscalingQcWindow::checksWithTheRecordedMapper() {
+    Orvane::SGrid* fine = Orvane::DarezerLib::instance()->find_sgrid("fine");
+    Orvane::SGrid* coarse = Orvane::DarezerLib::instance()->find_sgrid("coarse");
+    auto* groups = new Orvane::GridCoarseningData;
+    for (int a = 0; a < 3; ++a) groups->add_modification(a, 1, 4, 2);
+    QVERIFY(Orvane::SGridUpgriddingActivityData::create_upgridding_activity(fine, coarse, groups));
+    coarse->find_property("phi")->set_upscaling_mapper("geometric");
+    OQUpscalingQcDialog* d = open(
+        {{"sgrid", "fine"}, {"coarse", "coarse"}, {"property", "phi"}, {"coarse_property", "phi"}});
+    QVERIFY2(d->report(), Test::message_dump().c_str());
+    QCOMPARE(d->report()->mapper, std::string("geometric"));
+    QVERIFY(d->run_check());
+    QCOMPARE(d->report()->mapper, std::string("geometric"));
+    QVERIFY(child<QLabel>(d, "summary_label")->text().endsWith("geometric mapper"));
+    for (const std::string& command : Test::commands())
+        QVERIFY2(command.find("mapper") == std::string::npos, command.c_str());
+}
+
+// A fine layer that seals: neither model flows along K, shown as "no flow" in green (they
+// agree), not as a difference from noise; along I the difference stays.
+void TestUpscalingQcWindow::showsNoFlow() {
+    Orvane::SGrid* fine = Orvane::DarezerLib::instance()->find_sgrid("fine");
+    Orvane::SGrid* coarse = Orvane::DarezerLib::instance()->find_sgrid("coarse");
+    Orvane::GridProperty* k = fine->find_property("k");
+    Orvane::GridProperty* kk = coarse->find_property("KK");
+    for (size_t c = 0; c < 16; ++c) k->values()[16 + c] = 0;  // the second fine layer
+    for (size_t c = 0; c < 4; ++c) kk->values()[c] = 0;       // the first coarse layer
+    OQUpscalingQcDialog* d = open_permeability();
+    QVERIFY2(d->report() && d->report()->flow, Test::message_dump().c_str());
+    auto* flow = child<QTableWidget>(d, "flow_table");
+    QCOMPARE(flow->item(2, 3)->text(), QString("no flow"));
+    QCOMPARE(flow->item(2, 3)->background().color(), QColor(200, 235, 200));
+    QCOMPARE(flow->item(0, 3)->text(), QString("+36.00%"));  // 10.2 against 7.5
+    QCOMPARE(flow->item(0, 3)->background().color(), QColor(255, 190, 190));
+}
+
+// The window shows the fine cells used against the active ones and the active coarse cells
+// without a value, amber with the first cells named when the check left any out.
+void TestUpscalingQcWindow::showsTheCellsUsed_data() {
+    QTest::addColumn<bool>("empty_cell");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("cells");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("complete") << false
+                              << "Fine cells used: 64 of 64 active; active coarse cells without a "
+                                 "value: 0 of 8"
+                              << "" << QColor(200, 235, 200);
+    QTest::newRow("a coarse cell without a value")
+        << true << "Fine cells used: 64 of 64 active; active coarse cells without a value: 1 of 8"
+        << "Coarse cells without a value: 1 cell: (2, 2, 1)" << QColor(255, 224, 178);
+}
+
+void TestUpscalingQcWindow::showsTheCellsUsed() {
+    QFETCH(bool, empty_cell);
+    QFETCH(QString, label);
+    QFETCH(QString, cells);
+    QFETCH(QColor, colour);
+    Orvane::GridProperty* phi =
+        Orvane::DarezerLib::instance()->find_sgrid("coarse")->find_property("phi");
+    if (empty_cell) phi->values()[3] = phi->no_data_value();
+    OQUpscalingQcDialog* d = open(
+        {{"sgrid", "fine"}, {"coarse", "coarse"}, {"property", "phi"}, {"coarse_property", "phi"}});
+    QVERIFY2(d->report(), Test::message_dump().c_str());
+    auto* shown = child<QLabel>(d, "coverage_label");
+    QVERIFY(shown->isVisibleTo(d->window()));
+    QCOMPARE(shown->text(), label);
+    QCOMPARE(shown->toolTip(), cells);
+    QCOMPARE(shown->palette().color(QPalette::Window), colour);
 }

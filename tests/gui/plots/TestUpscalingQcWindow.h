@@ -14,4 +14,8 @@ class TestUpscalingQcWindow : public QObject {
     void argumentsOfAnUpscaleCommand_data();
     void argumentsOfAnUpscaleCommand();
     void exportsTheFigures();
+    void checksWithTheRecordedMapper();
+    void showsNoFlow();
+    void showsTheCellsUsed_data();
+    void showsTheCellsUsed();
 };

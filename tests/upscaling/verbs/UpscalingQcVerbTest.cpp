@@ -328,8 +328,8 @@ class UpscalingQcVerbTest : public QObject {
     }
 
     // Permeability outside the fine region does not flow: with the top two layers only, the
-    // whole model along K is cut off from its outlet face and gives 0; along I it is the mean of
-    // the selected layers over the whole cross-section.
+    // whole model flows between the faces of those layers, with their harmonic mean along K and
+    // their arithmetic mean along I.
     void flowRegion() {
         Orvane::SGrid* fine = Test::make_grid("fine", 4, 4, 4);
         set_by_layer(fine, "k", "permeability", {1, 3, 5, 7});
@@ -343,37 +343,225 @@ class UpscalingQcVerbTest : public QObject {
                                "fine_region_name top coarse_region_name top")));
         const UpscalingQcReport* r = report_on(fine, "fine", "k");
         QVERIFY(r && r->flow);
-        QVERIFY2(close(r->flow->fine[0], (1 + 3) / 4.0),
+        QVERIFY2(close(r->flow->fine[0], (1 + 3) / 2.0),
                  qPrintable(QString::number(r->flow->fine[0])));
-        QCOMPARE(r->flow->fine[2], 0.0);
+        QVERIFY2(close(r->flow->fine[2], 2 / (1 + 1 / 3.0)),
+                 qPrintable(QString::number(r->flow->fine[2])));
         QCOMPARE(fine->activities().size(), size_t(1));  // the second check replaced the first
+    }
+
+    // The whole model flows between its active region's own faces: a layered block ringed by
+    // cells outside the region (inactive, or outside the named region) on every side flows with
+    // the thickness-weighted arithmetic mean of its layers along them and the harmonic mean
+    // across them, not with 0. The ring's permeability would change every figure if it flowed.
+    void flowBetweenTheRegionsOwnFaces_data() {
+        QTest::addColumn<bool>("inactive");
+        QTest::newRow("ringed by inactive cells") << true;
+        QTest::newRow("ringed by cells outside the region") << false;
+    }
+    void flowBetweenTheRegionsOwnFaces() {
+        QFETCH(bool, inactive);
+        Orvane::SGrid* fine =
+            make_layered("fine", 6, 6, 10, {999, 1000, 1001.5, 1003.5, 1006, 1010, 1012});
+        set_by_layer(fine, "k", "permeability", {9, 1, 3, 5, 7, 9});
+        std::vector<unsigned char> core(fine->cell_count(), 0);
+        for (int k = 1; k < 5; ++k)
+            for (int j = 1; j < 5; ++j)
+                for (int i = 1; i < 5; ++i) core[fine->cell_index(i, j, k)] = 1;
+        std::string regions;
+        if (inactive) {
+            fine->set_actnum(core);
+        } else {
+            fine->add_region("core")->cells() = core;
+            regions = " fine_region_name core coarse_region_name core";
+        }
+        QVERIFY2(run(qc_command("fine", "fine", "fine_property k coarse_property k" + regions)),
+                 Test::message_dump().c_str());
+        const UpscalingQcReport* r = report_on(fine, "fine", "k");
+        QVERIFY(r && r->flow);
+        const double arithmetic = 4.8, harmonic = 10 / (1.5 + 2 / 3.0 + 2.5 / 5 + 4 / 7.0);
+        const double expected[3] = {arithmetic, arithmetic, harmonic};
+        for (size_t a = 0; a < 3; ++a) {
+            QVERIFY2(close(r->flow->fine[a], expected[a]),
+                     qPrintable(text(r->flow->fine[a], expected[a])));
+            QCOMPARE(r->flow->coarse[a], r->flow->fine[a]);
+        }
+        QVERIFY(r->flow->converged);
+        QCOMPARE(r->coverage.fine_active, size_t(64));
+    }
+
+    // A difference in flow only where the fine model flows: a sealing fine layer (or one whose
+    // flow is below the solve's error) shows "no flow" along K when the coarse model is sealed
+    // too, "no fine flow" when it is not, in the report, the summary and the outcome; along I
+    // and J both models flow alike.
+    void noFlow_data() {
+        QTest::addColumn<double>("barrier");
+        QTest::addColumn<double>("coarse_top");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("sealing layer, sealed coarse layer") << 0.0 << 0.0 << "no flow";
+        QTest::newRow("sealing layer, open coarse layer") << 0.0 << 2.5 << "no fine flow";
+        QTest::newRow("flow below the solve's error") << 1e-12 << 1e-12 << "no flow";
+    }
+    void noFlow() {
+        QFETCH(double, barrier);
+        QFETCH(double, coarse_top);
+        QFETCH(QString, shown);
+        Orvane::SGrid* fine = Test::make_grid("fine", 4, 4, 4);
+        set_by_layer(fine, "k", "permeability", {5, barrier, 5, 5});
+        Orvane::SGrid* coarse = make_layered("coarse", 2, 2, 20, {1000, 1002, 1004});
+        set_by_layer(coarse, "KI", "permeability", {2.5, 5});
+        set_by_layer(coarse, "KJ", "permeability", {2.5, 5});
+        set_by_layer(coarse, "KK", "permeability", {coarse_top, 5});
+        QVERIFY2(run(qc_command("fine", "coarse", tensor("k", "K"))), Test::message_dump().c_str());
+        const UpscalingQcReport* r = report_on(coarse, "fine", "k");
+        QVERIFY(r && r->flow);
+        using Outcome = UpscalingQcReport::Flow::Outcome;
+        QCOMPARE(r->flow->outcome(2), shown == "no flow" ? Outcome::NoFlow : Outcome::NoFineFlow);
+        QVERIFY(std::isnan(r->flow->difference(2)));
+        for (size_t a = 0; a < 2; ++a) {
+            QCOMPARE(r->flow->outcome(a), Outcome::Compared);
+            QVERIFY2(close(r->flow->fine[a], 3.75, 1e-5), qPrintable(text(r->flow->fine[a], 3.75)));
+            QVERIFY(std::fabs(r->flow->difference(a)) < 1e-5);
+        }
+        const std::string report = Test::messages_at(Orvane::MessageLevel::Info).back();
+        const std::string k_row = report.substr(report.find("along K"));
+        QVERIFY2(k_row.substr(0, k_row.find('\n')).ends_with(shown.toStdString()), report.c_str());
+        const std::string i_row = report.substr(report.find("along I"));
+        QVERIFY2(i_row.substr(0, i_row.find('\n')).ends_with("0.00%"), report.c_str());
+        const std::string summary = coarse->find_activity("qc_fine_k")->description();
+        QVERIFY2(summary.ends_with("K " + shown.toStdString()), summary.c_str());
+    }
+
+    // The check says which cells it used: the active fine cells the mapper put into a coarse
+    // cell against all active fine cells of the fine region, and the active coarse cells
+    // without a value; either short of complete is a warning naming how many and the first
+    // cells by I, J, K.
+    void cellsUsed_data() {
+        QTest::addColumn<double>("coarse_base");
+        QTest::addColumn<bool>("empty_coarse_cell");
+        QTest::addColumn<bool>("inactive");
+        QTest::addColumn<QString>("counts");
+        QTest::addColumn<QStringList>("warnings");
+        QTest::newRow("every cell")
+            << 1004.0 << false << false
+            << "fine cells used: 64 of 64 active; active coarse cells without a value: 0 of 8"
+            << QStringList{};
+        QTest::newRow("fine layer below the coarse grid")
+            << 1003.0 << false << false
+            << "fine cells used: 48 of 64 active; active coarse cells without a value: 0 of 8"
+            << QStringList{
+                   "upscaling_qc: the geometric mapper puts 16 of the 64 active cells of "
+                   "fine into no coarse cell, and the check leaves them out: 16 cells, "
+                   "the first (1, 1, 4), (2, 1, 4), (3, 1, 4), (4, 1, 4), (1, 2, 4), "
+                   "...\n"};
+        QTest::newRow("coarse cell without a value")
+            << 1004.0 << true << false
+            << "fine cells used: 64 of 64 active; active coarse cells without a value: 1 of 8"
+            << QStringList{
+                   "upscaling_qc: 1 of the 8 active cells of coarse have no value of phi, "
+                   "and the check leaves them out: 1 cell: (2, 1, 2)\n"};
+        QTest::newRow("inactive cells count for neither side")
+            << 1003.0 << true << true
+            << "fine cells used: 44 of 44 active; active coarse cells without a value: 0 of 7"
+            << QStringList{};
+    }
+    void cellsUsed() {
+        QFETCH(double, coarse_base);
+        QFETCH(bool, empty_coarse_cell);
+        QFETCH(bool, inactive);
+        QFETCH(QString, counts);
+        QFETCH(QStringList, warnings);
+        Orvane::SGrid* fine = Test::make_grid("fine", 4, 4, 4);
+        set_by_layer(fine, "phi", "porosity", {0.1, 0.2, 0.3, 0.4});
+        Orvane::SGrid* coarse = make_layered("coarse", 2, 2, 20, {1000, 1002, coarse_base});
+        set_by_layer(coarse, "phi", "porosity", {0.15, 0.35});
+        const size_t empty = coarse->cell_index(1, 0, 1);
+        if (empty_coarse_cell)
+            coarse->find_property("phi")->values()[empty] =
+                coarse->find_property("phi")->no_data_value();
+        if (inactive) {
+            std::vector<unsigned char> fine_active(fine->cell_count(), 1), coarse_active(8, 1);
+            // The fine layer below the coarse grid, and the fine cells of the empty coarse cell.
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i) {
+                    fine_active[fine->cell_index(i, j, 3)] = 0;
+                    if (i >= 2 && j < 2) fine_active[fine->cell_index(i, j, 2)] = 0;
+                }
+            coarse_active[empty] = 0;
+            fine->set_actnum(fine_active);
+            coarse->set_actnum(coarse_active);
+        }
+        QVERIFY2(run(qc_command("fine", "coarse", "fine_property phi coarse_property phi")),
+                 Test::message_dump().c_str());
+        QStringList shown;
+        for (const std::string& m : Test::messages_at(Orvane::MessageLevel::Warning))
+            shown << QString::fromStdString(m);
+        QVERIFY2(shown == warnings, Test::message_dump().c_str());
+        const std::string report = Test::messages_at(Orvane::MessageLevel::Info).back();
+        QVERIFY2(report.find("\n  " + counts.toStdString() + "\n") != std::string::npos,
+                 report.c_str());
+        const UpscalingQcReport* r = report_on(coarse, "fine", "phi");
+        QVERIFY(r);
+        QCOMPARE(r->coverage.complete(), warnings.isEmpty());
+        // The activity record's summary says so too, and only then.
+        const std::string summary = coarse->find_activity("qc_fine_phi")->description();
+        QVERIFY2((summary.find("cells") != std::string::npos) == !warnings.isEmpty(),
+                 summary.c_str());
+        // The distributions take the cells used, and only those.
+        QCOMPARE(r->comparisons.front().fine.count, r->coverage.fine_used());
     }
 
     // The mapper decides which fine cells feed a coarse layer: the coarse layers of 5 m split the
     // fine layers at depth 1005 geometrically, while the upgridding record groups them two by
-    // two.
+    // two. Without a mapper word the check uses the mapper that the upscale command recorded
+    // with the coarse property (for permeability, the one along I), whatever the grids would
+    // propose; a mapper word overrides it.
     void mapper_data() {
         QTest::addColumn<bool>("record");
+        QTest::addColumn<QString>("upscaled_with");  // empty: the coarse values set by hand
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("mapper");
         QTest::addColumn<double>("top");
         QTest::newRow("upgridding record") << true << ""
+                                           << ""
                                            << "parametric" << 7.5 / 3.5;
         QTest::newRow("no record") << false << ""
+                                   << ""
                                    << "geometric" << 20 / 6.0;
-        QTest::newRow("asked for") << true << " mapper geometric"
+        QTest::newRow("asked for") << true << ""
+                                   << " mapper geometric"
                                    << "geometric" << 20 / 6.0;
+        QTest::newRow("geometric upscaling") << true << "geometric"
+                                             << ""
+                                             << "geometric" << 20 / 6.0;
+        QTest::newRow("parametric upscaling") << true << "parametric"
+                                              << ""
+                                              << "parametric" << 7.5 / 3.5;
+        QTest::newRow("asked for over the upscaling's") << true << "geometric"
+                                                        << " mapper parametric"
+                                                        << "parametric" << 7.5 / 3.5;
     }
     void mapper() {
         QFETCH(bool, record);
+        QFETCH(QString, upscaled_with);
         QFETCH(QString, option);
         QFETCH(QString, mapper);
         QFETCH(double, top);
         Orvane::SGrid* fine = make_layered("fine", 2, 2, 10, kFineDepths);
         set_by_layer(fine, "phi", "porosity", {1, 3, 5, 7});
         Orvane::SGrid* coarse = make_layered("coarse", 1, 1, 20, {1000, 1005, 1010});
-        set_by_layer(coarse, "phi", "porosity", {2, 6});
         if (record) record_upgridding(fine, coarse, 2);
+        if (upscaled_with.isEmpty()) {
+            set_by_layer(coarse, "phi", "porosity", {2, 6});
+        } else {
+            QVERIFY2(run("orvane on SGrid fine upscale_porosity fine_region_name everywhere "
+                         "fine_porosity phi Coarse coarse coarse_region_name everywhere "
+                         "coarse_porosity phi mapper \"" +
+                         upscaled_with.toStdString() + "\" upscaler \"Power\" power 1"),
+                     Test::message_dump().c_str());
+            QCOMPARE(QString::fromStdString(coarse->find_property("phi")->upscaling_mapper()),
+                     upscaled_with);
+        }
         QVERIFY2(run(qc_command("fine", "coarse",
                                 "fine_property phi coarse_property phi" + option.toStdString())),
                  Test::message_dump().c_str());
@@ -382,6 +570,21 @@ class UpscalingQcVerbTest : public QObject {
         QCOMPARE(QString::fromStdString(r->mapper), mapper);
         const double got = r->comparisons.front().profile.front().fine[0];
         QVERIFY2(close(got, top), qPrintable(text(got, top)));
+        QVERIFY(Test::messages_at(Orvane::MessageLevel::Info)
+                    .back()
+                    .starts_with("upscaling_qc: coarse against fine (" + mapper.toStdString() +
+                                 " mapper"));
+        if (upscaled_with.isEmpty()) return;
+
+        // Permeability: the mapper recorded along I decides.
+        set_by_layer(fine, "k", "permeability", {1, 3, 5, 7});
+        for (const char* name : {"KI", "KJ", "KK"})
+            set_by_layer(coarse, name, "permeability", {2, 6});
+        coarse->find_property("KI")->set_upscaling_mapper(upscaled_with.toStdString());
+        coarse->find_property("KJ")->set_upscaling_mapper("stratigraphic");
+        QVERIFY2(run(qc_command("fine", "coarse", tensor("k", "K") + option.toStdString())),
+                 Test::message_dump().c_str());
+        QCOMPARE(QString::fromStdString(report_on(coarse, "fine", "k")->mapper), mapper);
     }
 
     // Codes 1, 2, 3, 4 by fine layer; the coarse layers keep 1 and 3.

@@ -6,8 +6,9 @@
 // 2. The 60 x 220 x 85 = 1.12 M cells of a whole model at relative residuals 1e-6 and 1e-10, one
 //    run each (what the user waits for), against the targets for the threads of this run
 //    (2 cores: 8 s and 12 s; 15 cores: 3 s and 5 s); incomplete Cholesky at 1e-6 beside it.
-// 3. The multigrid iteration count at 10^4, 1.12 * 10^6 and 10^7 cells (target: below 40).
-// "quick" skips 2 and 3; "no-large" skips the 10^7 cells (about 10 GB).
+// 3. The multigrid iteration count at 10^4, 1.12 * 10^6 and 3 * 10^6 cells (target: below 40),
+//    and with "large" at 10^7 too (about 25 GB: 2.8 GB per 1.12 M cells, three axes at once).
+// "quick" skips 2 and 3.
 #include <tbb/task_arena.h>
 
 #include <cstdio>
@@ -137,8 +138,8 @@ int main(int argc, char** argv) {
     struct Size {
         int nx, ny, nz;
     };
-    std::vector<Size> sizes{{22, 22, 22}, {60, 220, 85}};
-    if (mode != "no-large") sizes.push_back({100, 400, 250});
+    std::vector<Size> sizes{{22, 22, 22}, {60, 220, 85}, {100, 200, 150}};
+    if (mode == "large") sizes.push_back({100, 400, 250});
     for (const Size& s : sizes) {
         const Block b = make_block(s.nx, s.ny, s.nz);
         const Run run = solve(b, Method::ConjugateGradient, Preconditioner::Multigrid, 1e-10, 1);

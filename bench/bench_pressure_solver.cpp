@@ -1,22 +1,34 @@
 // Flow-based effective permeability of single blocks of log-normal permeability (sigma 1.5 in
-// ln k, independent along I, J, K), from the 6 x 10 x 5 cells of a coarse cell to the
-// 60 x 220 x 85 = 1.12 M cells of a whole model, with the sealed-sides solve (DiagTensor) by
-// conjugate gradient and by the exact solve (up to 20^3). Target: the whole model in under 30 s,
-// also on 2 cores.
-#include <algorithm>
-#include <chrono>
-#include <cmath>
+// ln k, independent along I, J, K), with the sealed-sides solve (DiagTensor), three axes.
+// 1. From the 6 x 10 x 5 cells of a coarse cell to 60^3: the conjugate gradient with incomplete
+//    Cholesky, with multigrid, and as chosen by size, beside the exact solve (up to 20^3); the
+//    size at which multigrid takes over comes from these figures.
+// 2. The 60 x 220 x 85 = 1.12 M cells of a whole model at relative residuals 1e-6 and 1e-10, one
+//    run each (what the user waits for), against the targets for the threads of this run
+//    (2 cores: 8 s and 12 s; 15 cores: 3 s and 5 s); incomplete Cholesky at 1e-6 beside it.
+// 3. The multigrid iteration count at 10^4, 1.12 * 10^6 and 3 * 10^6 cells (target: below 40),
+//    and with "large" at 10^7 too (about 25 GB: 2.8 GB per 1.12 M cells, three axes at once).
+// "quick" skips 2 and 3.
+#include <tbb/task_arena.h>
+
 #include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "BestSeconds.h"
 #include "PressureSolver.h"
 
 namespace {
 
+using Preconditioner = Durvex::SparseSpdSolver::Preconditioner;
+using Method = Durvex::PressureSolver::Method;
+
 struct Block {
     int nx, ny, nz;
     std::vector<double> kx, ky, kz;
+    Durvex::PermeabilityBlock view() const { return {nx, ny, nz, kx, ky, kz, {}, {}, {}}; }
+    double cells() const { return double(nx) * double(ny) * double(nz); }
 };
 
 Block make_block(int nx, int ny, int nz) {
@@ -31,42 +43,109 @@ Block make_block(int nx, int ny, int nz) {
     return b;
 }
 
+const char* name_of(Method m, Preconditioner p) {
+    if (m == Method::Direct) return "exact";
+    switch (p) {
+        case Preconditioner::IncompleteCholesky:
+            return "incomplete Cholesky";
+        case Preconditioner::Multigrid:
+            return "multigrid";
+        case Preconditioner::Automatic:
+            return "by size";
+        case Preconditioner::Jacobi:
+            break;
+    }
+    return "Jacobi";
+}
+
+struct Run {
+    double seconds = 0.0;
+    Durvex::PressureSolver::Result r;
+};
+
+Run solve(const Block& b, Method m, Preconditioner p, double tolerance, int runs) {
+    Durvex::PressureSolver::Options o;
+    o.method = m;
+    o.preconditioner = p;
+    o.tolerance = tolerance;
+    Run out;
+    out.seconds = best_seconds(
+        runs, [&] { out.r = Durvex::PressureSolver::effectivePermeability(b.view(), o); });
+    return out;
+}
+
+void print(const Block& b, Method m, Preconditioner p, double tolerance, const Run& run,
+           const std::string& verdict) {
+    std::printf(
+        "%d x %d x %d %s, residual %.0e: %.4f s, %.2f us per cell, k = (%.10g, %.10g, %.10g), "
+        "iterations %d %d %d%s%s\n",
+        b.nx, b.ny, b.nz, name_of(m, p), tolerance, run.seconds, 1e6 * run.seconds / b.cells(),
+        run.r.k[0], run.r.k[1], run.r.k[2], run.r.iterations[0], run.r.iterations[1],
+        run.r.iterations[2], run.r.converged ? "" : " NOT CONVERGED", verdict.c_str());
+}
+
+std::string against(double seconds, double target) {
+    char text[96];
+    std::snprintf(text, sizeof text, " (target %.0f s: %s)", target,
+                  seconds <= target ? "met" : "MISSED");
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool quick = argc > 1 && std::string(argv[1]) == "quick";  // skips the whole model
-    struct Case {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    const int threads = tbb::this_task_arena::max_concurrency();
+    std::printf("%d threads\n", threads);
+
+    struct Small {
         int nx, ny, nz, runs;
     };
-    std::vector<Case> cases{{6, 10, 5, 200}, {20, 20, 20, 5}, {40, 40, 40, 3}, {60, 60, 60, 1}};
-    if (!quick) cases.push_back({60, 220, 85, 1});
-    for (const Case& c : cases) {
+    for (const Small& c : std::vector<Small>{{6, 10, 5, 200},
+                                             {10, 10, 10, 50},
+                                             {16, 16, 16, 10},
+                                             {20, 20, 20, 5},
+                                             {25, 25, 25, 5},
+                                             {30, 30, 30, 3},
+                                             {40, 40, 40, 3},
+                                             {50, 50, 50, 1},
+                                             {60, 60, 60, 1}}) {
         const Block b = make_block(c.nx, c.ny, c.nz);
-        const Durvex::PermeabilityBlock view{b.nx, b.ny, b.nz, b.kx, b.ky, b.kz, {}, {}, {}};
-        const double cells = double(view.cellCount());
-        using Method = Durvex::PressureSolver::Method;
-        for (Method m : {Method::ConjugateGradient, Method::Direct}) {
-            if (m == Method::Direct && cells > 30000) continue;
-            Durvex::PressureSolver::Options o;
-            o.method = m;
-            double best = 1e300;
-            Durvex::PressureSolver::Result r;
-            for (int run = 0; run < c.runs; ++run) {
-                const auto t0 = std::chrono::steady_clock::now();
-                r = Durvex::PressureSolver::effectivePermeability(view, o);
-                best = std::min(
-                    best,
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-            }
-            std::printf(
-                "%d x %d x %d %s: %.4f s, %.2f us per cell, k = (%.10g, %.10g, %.10g), "
-                "iterations %d %d %d%s%s\n",
-                c.nx, c.ny, c.nz, m == Method::Direct ? "exact" : "conjugate gradient", best,
-                1e6 * best / cells, r.k[0], r.k[1], r.k[2], r.iterations[0], r.iterations[1],
-                r.iterations[2], r.converged ? "" : " NOT CONVERGED",
-                cells > 1e6 ? (best < 30 ? " (target 30 s: meets it)" : " (target 30 s: MISSES it)")
-                            : "");
-        }
+        for (Preconditioner p : {Preconditioner::IncompleteCholesky, Preconditioner::Multigrid,
+                                 Preconditioner::Automatic})
+            print(b, Method::ConjugateGradient, p, 1e-10,
+                  solve(b, Method::ConjugateGradient, p, 1e-10, c.runs), "");
+        if (b.cells() <= 8000)
+            print(b, Method::Direct, Preconditioner::Automatic, 0.0,
+                  solve(b, Method::Direct, Preconditioner::Automatic, 0.0, c.runs), "");
+    }
+    if (mode == "quick") return 0;
+
+    // Targets for 2 cores up to 14 threads, for 15 from 15 on.
+    const bool many = threads >= 15;
+    const Block model = make_block(60, 220, 85);
+    for (double tolerance : {1e-6, 1e-10}) {
+        const Run run =
+            solve(model, Method::ConjugateGradient, Preconditioner::Automatic, tolerance, 1);
+        const double target = tolerance > 1e-8 ? (many ? 3.0 : 8.0) : (many ? 5.0 : 12.0);
+        print(model, Method::ConjugateGradient, Preconditioner::Automatic, tolerance, run,
+              against(run.seconds, target) + (many ? " on 15 cores" : " on 2 cores"));
+    }
+    print(model, Method::ConjugateGradient, Preconditioner::IncompleteCholesky, 1e-6,
+          solve(model, Method::ConjugateGradient, Preconditioner::IncompleteCholesky, 1e-6, 1),
+          " (the solver before multigrid)");
+
+    struct Size {
+        int nx, ny, nz;
+    };
+    std::vector<Size> sizes{{22, 22, 22}, {60, 220, 85}, {100, 200, 150}};
+    if (mode == "large") sizes.push_back({100, 400, 250});
+    for (const Size& s : sizes) {
+        const Block b = make_block(s.nx, s.ny, s.nz);
+        const Run run = solve(b, Method::ConjugateGradient, Preconditioner::Multigrid, 1e-10, 1);
+        const int most = std::max({run.r.iterations[0], run.r.iterations[1], run.r.iterations[2]});
+        print(b, Method::ConjugateGradient, Preconditioner::Multigrid, 1e-10, run,
+              std::string(" (iteration target below 40: ") + (most < 40 ? "met)" : "MISSED)"));
     }
     return 0;
 }

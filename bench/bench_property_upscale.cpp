@@ -2,6 +2,10 @@
 // upscale_permeability command, with Power, ArithmeticHarmonic and DiagTensor (Confined, exact 0).
 // The coarse grid covers the same box and carries the upgridding record of the fine one (groups
 // of 6 x 10 x 5 cells), so Power runs with both the geometric and the parametric mapper.
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_reduce.h>
+#include <tbb/task_arena.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,13 +32,24 @@ Orvane::SGrid* add_grid(const char* name, int ni, int nj, int nk, double dx, dou
         name, Orvane::SGridGeometry::box(ni, nj, nk, dx, dy, dz, 2000.0)));
 }
 
-double honest_sum(const std::vector<float>& v) {
+// Eight independent sums over a run of floats.
+double honest_sum(const float* v, size_t n) {
     double acc[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     size_t i = 0;
-    for (; i + 8 <= v.size(); i += 8)
+    for (; i + 8 <= n; i += 8)
         for (int a = 0; a < 8; ++a) acc[a] += v[i + size_t(a)];
-    for (; i < v.size(); ++i) acc[0] += v[i];
+    for (; i < n; ++i) acc[0] += v[i];
     return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
+}
+
+// The same pass on the threads the command has.
+double parallel_sum(const std::vector<float>& v) {
+    return tbb::parallel_reduce(
+        tbb::blocked_range<size_t>(0, v.size(), 1 << 16), 0.0,
+        [&](const tbb::blocked_range<size_t>& r, double s) {
+            return s + honest_sum(v.data() + r.begin(), r.size());
+        },
+        [](double a, double b) { return a + b; });
 }
 
 }  // namespace
@@ -56,15 +71,18 @@ int main() {
     std::lognormal_distribution<double> perm(4.0, 1.5);
     for (float& v : k->values()) v = float(perm(rng));
 
-    // The reference: the fastest plain pass over the same floats, eight independent sums.
+    // The reference: the fastest plain pass over the same floats, eight independent sums per
+    // task, on as many threads as the commands use.
     double pass = 1e300, sum = 0;
     for (int run = 0; run < 5; ++run) {
         const auto t0 = std::chrono::steady_clock::now();
-        sum = honest_sum(k->values());
+        sum = parallel_sum(k->values());
         pass = std::min(pass, seconds_of(t0));
     }
-    std::printf("one pass over %zu fine values (8 accumulators, best of 5): %.5f s (sum %.3g)\n",
-                k->values().size(), pass, sum);
+    std::printf(
+        "one pass over %zu fine values (8 accumulators, %d threads, best of 5): %.5f s (sum "
+        "%.3g)\n",
+        k->values().size(), tbb::this_task_arena::max_concurrency(), pass, sum);
 
     struct Case {
         const char* method;
@@ -94,13 +112,14 @@ int main() {
             if (run == 0) first = here;
             t = std::min(t, here);
         }
+        // The first command is what the user waits for; the best of the next ones shows the
+        // cost of the upscaling itself, the mapping kept.
         if (power)
             std::printf(
-                "%s, %s mapper: %.4f s, %.1f x one pass (target 5 x: %s); first command %.4f s "
-                "(%s)\n",
-                c.method, c.mapper, t, t / pass,
-                t / pass <= 5 ? "meets the target" : "MISSES the target", first,
-                ok ? "ok" : "FAILED");
+                "%s, %s mapper: first command %.4f s, %.1f x one pass; best of 5 %.4f s, %.1f x "
+                "one pass (target 5 x: %s) (%s)\n",
+                c.method, c.mapper, first, first / pass, t, t / pass,
+                t / pass <= 5 ? "meets the target" : "MISSES the target", ok ? "ok" : "FAILED");
         else
             std::printf("%s, %s mapper: %.3f s (%s)\n", c.method, c.mapper, t,
                         ok ? "ok" : "FAILED");

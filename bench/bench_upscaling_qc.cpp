@@ -6,7 +6,8 @@
 //    effective permeability of each grid between its active region's own faces) against
 //    bench/reference/upscaling_qc.py on the same two grids written as GRDECL files.
 // 2. The check of the permeability of 60 x 220 x 85 = 1.12 M fine cells against 10 x 22 x 17
-//    coarse cells, best of 3 (target: under 30 s on 2 cores; run under taskset -c 0,1).
+//    coarse cells, the first run and the best of 3 (target: under 30 s on 2 cores; run under
+//    taskset -c 0,1).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -251,17 +252,19 @@ int timing() {
     }
     std::printf("upscaling_qc of the porosity (no flow figures): best of 3 %.2f s\n",
                 best_porosity);
-    double best = 1e300;
+    // The first run is what the user waits for (the pressure solver's first start included).
+    double best = 1e300, first = 0;
     for (int r = 0; r < 3; ++r) {
         t0 = std::chrono::steady_clock::now();
         ok = run(qc_command("fine", "coarse", true)) && ok;
+        if (r == 0) first = seconds_of(t0);
         best = std::min(best, seconds_of(t0));
     }
     const Durvex::UpscalingQcReport* perm = report_of(coarse, "fine", "PERMX");
     std::printf(
-        "upscaling_qc of the permeability of 60 x 220 x 85 cells: best of 3 %.2f s (target under "
-        "30 s on 2 cores)%s\n",
-        best, ok && perm ? "" : " FAILED");
+        "upscaling_qc of the permeability of 60 x 220 x 85 cells: first %.2f s, best of 3 %.2f s "
+        "(target under 30 s on 2 cores: %s)%s\n",
+        first, best, first < 30 ? "met" : "MISSED", ok && perm ? "" : " FAILED");
     if (perm && perm->flow)
         std::printf(
             "  effective permeability I J K: fine %.6g %.6g %.6g, coarse %.6g %.6g %.6g%s\n",

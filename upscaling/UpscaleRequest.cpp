@@ -7,6 +7,7 @@
 #include "CommandOptions.h"
 #include "DarezerLib.h"
 #include "FactoryLib.h"
+#include "PercentageJobTracer.h"
 #include "SGrid.h"
 #include "SGridCellMapper.h"
 #include "Strings.h"
@@ -262,6 +263,8 @@ PressureSolver::Options UpscaleRequest::solver_options() const {
                                method == MixedPressureSolverUpscalerType::type();
     options.method = solver_choice && exact ? PressureSolver::Method::Direct
                                             : PressureSolver::Method::ConjugateGradient;
+    // A large block is one long solve: Cancel is heard between its iterations too.
+    options.checkCancel = [] { Orvane::PercentageJobTracer::check_current(); };
     return options;
 }
 

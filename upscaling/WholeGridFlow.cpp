@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "CoarseCellLattice.h"
+#include "PercentageJobTracer.h"
 #include "SGrid.h"
 #include "SparseSpdSolver.h"
 
@@ -240,8 +241,8 @@ AxisFlow solve_axis(const Model& m, int flow) {
     outer[unknowns] = nz;
     a.resizeNonZeros(nz);
     const SparseSpdSolver::Report report = SparseSpdSolver::conjugateGradient(
-        a, rhs, p, SparseSpdSolver::Preconditioner::IncompleteCholesky, WholeGridFlow::tolerance,
-        std::max(100, 10 * unknowns));
+        a, rhs, p, SparseSpdSolver::Preconditioner::Automatic, WholeGridFlow::tolerance,
+        std::max(100, 10 * unknowns), [] { Orvane::PercentageJobTracer::check_current(); });
     out.converged = report.converged;
     if (p.size() != unknowns) return out;
 

@@ -224,7 +224,7 @@ AxisSolve solveAxis(const PermeabilityBlock& b, const Lattice& lat, int flow,
         for (std::size_t c = 0; c < cells; ++c)
             if (w.unknown[c] >= 0) w.p[w.unknown[c]] = 1.0 - w.relative[c];
         report = SparseSpdSolver::conjugateGradient(a, w.rhs, w.p, options.preconditioner,
-                                                    options.tolerance, cap);
+                                                    options.tolerance, cap, options.checkCancel);
     }
     out.iterations = report.iterations;
     out.converged = report.converged;
@@ -282,6 +282,13 @@ PressureSolver::Result PressureSolver::effectivePermeability(const PermeabilityB
     // (A reference, not the name: on another thread the name is that thread's lattice.)
     thread_local Lattice threadLattice;
     Lattice& lattice = threadLattice;
+    struct Release {  // the arrays of a large block, also when a solve was stopped
+        Lattice& lattice;
+        bool large;
+        ~Release() {
+            if (large) lattice = Lattice{};
+        }
+    } release{lattice, block.cellCount() > kKeptUpTo};
     lattice.build(block);
     std::array<AxisSolve, 3> axes;
     auto solve = [&](std::size_t axis) {
@@ -301,7 +308,6 @@ PressureSolver::Result PressureSolver::effectivePermeability(const PermeabilityB
                 tbb::simple_partitioner());
         });
     }
-    if (block.cellCount() > kKeptUpTo) lattice = Lattice{};
     for (std::size_t axis = 0; axis < 3; ++axis) {
         result.k[axis] = axes[axis].k;
         result.iterations[axis] = axes[axis].iterations;

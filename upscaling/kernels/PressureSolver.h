@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "PermeabilityBlock.h"
 #include "SparseSpdSolver.h"
@@ -35,10 +36,12 @@ class PressureSolver {
     struct Options {
         Boundary boundary = Boundary::Sealed;
         Method method = Method::ConjugateGradient;
-        SparseSpdSolver::Preconditioner preconditioner =
-            SparseSpdSolver::Preconditioner::IncompleteCholesky;
+        SparseSpdSolver::Preconditioner preconditioner = SparseSpdSolver::Preconditioner::Automatic;
         double tolerance = 1e-10;  // relative residual of the conjugate gradient
         int maxIterations = 0;     // 0: 10 times the number of cells, at least 100
+        // Called between the iterations of the solves of large blocks, from any thread; it may
+        // throw (a cancelled job) to stop the solve, which then leaves nothing behind.
+        std::function<void()> checkCancel;
     };
     struct Result {
         std::array<double, 3> k{};

@@ -3,6 +3,8 @@
 #include <Eigen/IterativeLinearSolvers>
 #include <Eigen/SparseCholesky>
 
+#include "AmgConjugateGradient.h"
+
 namespace Durvex {
 
 namespace {
@@ -12,6 +14,13 @@ constexpr int kBothTriangles = Eigen::Lower | Eigen::Upper;
 // Solvers of systems up to this size are kept per thread, with their work arrays, from one solve
 // to the next (the many small blocks of a coarse grid); larger ones release theirs when done.
 constexpr Eigen::Index kKeptUpTo = 65536;
+
+// Systems of at least this many unknowns are solved with multigrid by the automatic choice.
+// Measured on blocks of log-normal permeability, three axes to 1e-10 (bench_pressure_solver;
+// incomplete Cholesky against multigrid, ms, on 15 threads and on 2): 10^3 cells 3.6 / 4.9 and
+// 4.3 / 6.0; 16^3 8.0 / 8.4 and 16.9 / 17.7; 20^3 19.8 / 17.8 and 43.6 / 35.1; 30^3 133 / 71
+// and 201 / 118; from there the incomplete factor's iterations grow with the width.
+constexpr Eigen::Index kMultigridFrom = 6000;
 
 template <class Solver, class Use>
 SparseSpdSolver::Report withSolver(Eigen::Index n, Use&& use) {
@@ -40,12 +49,21 @@ SparseSpdSolver::Report iterate(Solver& solver, const SparseSpdSolver::Vector& b
 
 }  // namespace
 
-SparseSpdSolver::Report SparseSpdSolver::conjugateGradient(const Matrix& a, const Vector& b,
-                                                           Vector& x, Preconditioner preconditioner,
-                                                           double tolerance, int maxIterations) {
+SparseSpdSolver::Report SparseSpdSolver::conjugateGradient(
+    const Matrix& a, const Vector& b, Vector& x, Preconditioner preconditioner, double tolerance,
+    int maxIterations, const std::function<void()>& betweenIterations) {
     if (b.squaredNorm() == 0.0) {
         x.setZero(a.rows());
         return {true, 0, 0.0};
+    }
+    if (preconditioner == Preconditioner::Automatic)
+        preconditioner = a.rows() >= kMultigridFrom ? Preconditioner::Multigrid
+                                                    : Preconditioner::IncompleteCholesky;
+    if (preconditioner == Preconditioner::Multigrid) {
+        if (const std::optional<Report> report =
+                AmgConjugateGradient::solve(a, b, x, tolerance, maxIterations, betweenIterations))
+            return *report;
+        preconditioner = Preconditioner::IncompleteCholesky;
     }
     // Natural order: on a lattice the incomplete factor converges faster than in a fill-reducing
     // one. Should the factorisation fail, Jacobi.

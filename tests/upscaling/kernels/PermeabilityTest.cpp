@@ -1,6 +1,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -124,7 +125,9 @@ class PermeabilityTest : public QObject {
     void flowBasedBetweenBounds_data();
     void flowBasedBetweenBounds();
     void linearSidesAlongLayers();
+    void nonConvergenceReported_data();
     void nonConvergenceReported();
+    void cancelBetweenIterations();
     void invalidBlockRefused();
     void pinnedResults_data();
     void pinnedResults();
@@ -219,15 +222,56 @@ void PermeabilityTest::linearSidesAlongLayers() {
     QVERIFY(r.k[2] > 4.0 / 1.21);
 }
 
+void PermeabilityTest::nonConvergenceReported_data() {
+    QTest::addColumn<SparseSpdSolver::Preconditioner>("preconditioner");
+    QTest::newRow("jacobi") << SparseSpdSolver::Preconditioner::Jacobi;
+    QTest::newRow("multigrid") << SparseSpdSolver::Preconditioner::Multigrid;
+}
+
 void PermeabilityTest::nonConvergenceReported() {
+    QFETCH(SparseSpdSolver::Preconditioner, preconditioner);
     const Block b = lognormal(3);
     auto o = options(PressureSolver::Boundary::Sealed, PressureSolver::Method::ConjugateGradient,
-                     SparseSpdSolver::Preconditioner::Jacobi);
+                     preconditioner);
     o.maxIterations = 2;
     const auto r = PressureSolver::effectivePermeability(b.view(), o);
     QVERIFY(r.valid);
     QVERIFY(!r.converged);
     QCOMPARE(r.iterations[0], 2);
+}
+
+// The cancel check runs before every iteration of a multigrid solve; when it throws, the
+// exception leaves the solver, and the next solve on the same threads is unharmed.
+void PermeabilityTest::cancelBetweenIterations() {
+    struct Stop {};
+    const RandomBlock b = randomBlock(20, 20, 20, 8, true, true, 0.0);
+    const Triple pinned{0.92029282254643197, 1.0702492929899761, 0.069245986021396005};
+    PressureSolver::Options o;
+    o.preconditioner = SparseSpdSolver::Preconditioner::Multigrid;
+    std::atomic<int> calls{0};
+    o.checkCancel = [&] { ++calls; };
+    const PressureSolver::Result counted = PressureSolver::effectivePermeability(b.view(), o);
+    QVERIFY(counted.converged);
+    QCOMPARE(calls.load(), counted.iterations[0] + counted.iterations[1] + counted.iterations[2]);
+    QVERIFY(near(counted.k, pinned, 1e-9));
+
+    calls = 0;
+    o.checkCancel = [&] {
+        if (++calls >= 3) throw Stop{};
+    };
+    bool stopped = false;
+    try {
+        PressureSolver::effectivePermeability(b.view(), o);
+    } catch (const Stop&) {
+        stopped = true;
+    }
+    QVERIFY(stopped);
+    QVERIFY(calls < counted.iterations[0] + counted.iterations[1] + counted.iterations[2]);
+
+    o.checkCancel = {};
+    const PressureSolver::Result again = PressureSolver::effectivePermeability(b.view(), o);
+    QVERIFY(again.converged);
+    QCOMPARE(again.k, counted.k);
 }
 
 void PermeabilityTest::invalidBlockRefused() {
@@ -295,6 +339,23 @@ void PermeabilityTest::pinnedResults_data() {
     QTest::newRow("mostly blocked")
         << QList<int>{6, 6, 6} << 10 << false << false << 0.6 << B::Sealed << M::ConjugateGradient
         << P::IncompleteCholesky
+        << Triple{0.0092646123550984508, 0.0092976212609773238, 0.0011570848391926531};
+    QTest::newRow("multigrid sealed")
+        << QList<int>{20, 20, 20} << 8 << true << true << 0.0 << B::Sealed << M::ConjugateGradient
+        << P::Multigrid << Triple{0.92029282254643197, 1.0702492929899761, 0.069245986021396005};
+    QTest::newRow("by size sealed")
+        << QList<int>{20, 20, 20} << 8 << true << true << 0.0 << B::Sealed << M::ConjugateGradient
+        << P::Automatic << Triple{0.92029282254643197, 1.0702492929899761, 0.069245986021396005};
+    QTest::newRow("multigrid anisotropic sizes linear")
+        << QList<int>{6, 4, 5} << 2 << true << true << 0.0 << B::Linear << M::ConjugateGradient
+        << P::Multigrid << Triple{1.9770032800590049, 2.3427024104435672, 0.15291415365774949};
+    QTest::newRow("multigrid zeros lateral")
+        << QList<int>{7, 6, 5} << 3 << true << false << 0.25 << B::LinearLateral
+        << M::ConjugateGradient << P::Multigrid
+        << Triple{0.43615156073159561, 0.48364399073836822, 0.062903107470371325};
+    QTest::newRow("multigrid mostly blocked")
+        << QList<int>{6, 6, 6} << 10 << false << false << 0.6 << B::Sealed << M::ConjugateGradient
+        << P::Multigrid
         << Triple{0.0092646123550984508, 0.0092976212609773238, 0.0011570848391926531};
     QTest::newRow("large zeros exact")
         << QList<int>{16, 12, 14} << 9 << false << false << 0.2 << B::Sealed << M::Direct

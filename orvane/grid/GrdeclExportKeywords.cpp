@@ -1,5 +1,6 @@
 #include "GrdeclExportKeywords.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -26,6 +27,16 @@ std::vector<std::string> split(const std::string& text, char separator) {
         if (end == std::string::npos) return parts;
         start = end + 1;
     }
+}
+
+// The double that reads back as the float and has the float's shortest text, so that 0.01f is
+// written 0.01 rather than 0.009999999776482582.
+double shortest(float v) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    double out = v;
+    std::from_chars(text, end, out);
+    return out;
 }
 
 }  // namespace
@@ -116,7 +127,7 @@ bool GrdeclExportKeywords::fill(const SGrid& grid, const std::vector<Choice>& ch
         } else {
             std::vector<double> values(cells);
             for (size_t cell = 0; cell < cells; ++cell)
-                values[cell] = p->has_value(cell) ? double(p->values()[cell])
+                values[cell] = p->has_value(cell) ? shortest(p->values()[cell])
                                                   : std::numeric_limits<double>::quiet_NaN();
             reals.emplace_back(c.keyword, std::move(values));
         }

@@ -7,11 +7,12 @@ namespace Orvane {
 
 namespace {
 
-constexpr std::array<std::string_view, 32> real_names = {
+constexpr std::array<std::string_view, 35> real_names = {
     "PORO",  "PERMX",  "PERMY",  "PERMZ",  "NTG",    "PORV",     "MULTX",    "MULTY",
     "MULTZ", "MULTX-", "MULTY-", "MULTZ-", "MULTPV", "SWL",      "SWCR",     "SWU",
     "SGL",   "SGCR",   "SGU",    "SOWCR",  "SOGCR",  "SWATINIT", "PRESSURE", "SWAT",
-    "SGAS",  "SOIL",   "RS",     "RV",     "TEMPI",  "THCONR",   "DEPTH",    "PCW"};
+    "SGAS",  "SOIL",   "RS",     "RV",     "TEMPI",  "THCONR",   "DEPTH",    "PCW",
+    "TRANX", "TRANY",  "TRANZ"};
 
 bool is_upper(char c) {
     return c >= 'A' && c <= 'Z';

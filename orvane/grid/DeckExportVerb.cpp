@@ -1,13 +1,13 @@
 #include "DeckExportVerb.h"
 
 #include <filesystem>
-#include <set>
 
 #include "AtomicFile.h"
 #include "CoarseDeckWriter.h"
 #include "DataDeckScanner.h"
 #include "DeckCellMap.h"
 #include "GrdeclExportKeywords.h"
+#include "GrdeclKeywords.h"
 #include "GrdeclReader.h"
 #include "GrdeclWriter.h"
 #include "GridVerbArgs.h"
@@ -20,9 +20,6 @@ namespace Orvane {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Cell keywords the simulator takes in the EDIT section, after it has computed them itself.
-const std::set<std::string> edit_keywords = {"PORV", "TRANX", "TRANY", "TRANZ"};
 
 // The deck `grid` descends from and the planes they share; false when it has none.
 bool source_deck(const SGrid& grid, std::string& deck, GridPlanes& planes) {
@@ -85,7 +82,7 @@ bool DeckExportVerb::run(const Command& command) {
     GrdeclDeck edit;
     edit.ni = coarse.ni, edit.nj = coarse.nj, edit.nk = coarse.nk;
     for (auto it = coarse.real_keywords.begin(); it != coarse.real_keywords.end();)
-        if (edit_keywords.count(it->first)) {
+        if (is_edit_keyword(it->first)) {
             edit.real_keywords.push_back(std::move(*it));
             it = coarse.real_keywords.erase(it);
         } else {

@@ -72,7 +72,8 @@ bool GrdeclExportKeywords::fill(const SGrid& grid, const std::vector<Choice>& ch
     std::map<std::string, size_t> region_keyword;  // keyword -> index in `ints`
     std::map<std::string, int> regions_in;         // keyword -> regions written so far
     for (const Choice& c : choices) {
-        const GrdeclKeywordType type = grdecl_keyword_type(c.keyword);
+        const GrdeclKeywordType type =
+            is_edit_keyword(c.keyword) ? GrdeclKeywordType::Real : grdecl_keyword_type(c.keyword);
         if (c.keyword == "ACTNUM" || type == GrdeclKeywordType::Unknown) {
             problem = c.object + "=" + c.keyword + ": " + c.keyword +
                       " is not a cell keyword the file can carry";

@@ -7,12 +7,11 @@ namespace Orvane {
 
 namespace {
 
-constexpr std::array<std::string_view, 35> real_names = {
+constexpr std::array<std::string_view, 32> real_names = {
     "PORO",  "PERMX",  "PERMY",  "PERMZ",  "NTG",    "PORV",     "MULTX",    "MULTY",
     "MULTZ", "MULTX-", "MULTY-", "MULTZ-", "MULTPV", "SWL",      "SWCR",     "SWU",
     "SGL",   "SGCR",   "SGU",    "SOWCR",  "SOGCR",  "SWATINIT", "PRESSURE", "SWAT",
-    "SGAS",  "SOIL",   "RS",     "RV",     "TEMPI",  "THCONR",   "DEPTH",    "PCW",
-    "TRANX", "TRANY",  "TRANZ"};
+    "SGAS",  "SOIL",   "RS",     "RV",     "TEMPI",  "THCONR",   "DEPTH",    "PCW"};
 
 bool is_upper(char c) {
     return c >= 'A' && c <= 'Z';
@@ -29,6 +28,10 @@ GrdeclKeywordType grdecl_keyword_type(std::string_view name) {
         (name.size() > 3 && name.starts_with("FIP")))
         return GrdeclKeywordType::Integer;
     return GrdeclKeywordType::Unknown;
+}
+
+bool is_edit_keyword(std::string_view name) {
+    return name == "PORV" || name == "TRANX" || name == "TRANY" || name == "TRANZ";
 }
 
 bool is_grdecl_keyword_name(std::string_view name) {

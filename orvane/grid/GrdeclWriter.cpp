@@ -123,7 +123,9 @@ bool GrdeclWriter::check(const GrdeclDeck& d) {
                  std::to_string(cells) + " expected";
     auto check_keyword = [&](const std::string& name, size_t size, GrdeclKeywordType type) {
         if (!error_.empty()) return;
-        if (grdecl_keyword_type(name) != type)
+        // EDIT keywords go to files without the grid, which the reader does not read back.
+        const bool edit = !geometry_ && type == GrdeclKeywordType::Real && is_edit_keyword(name);
+        if (grdecl_keyword_type(name) != type && !edit)
             error_ = "keyword '" + name + "' would not read back as " +
                      (type == GrdeclKeywordType::Real ? "real" : "integer") + " cell values";
         else if (size != cells)

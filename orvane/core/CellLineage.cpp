@@ -49,8 +49,7 @@ CellLineage CellLineage::made_from(const SGrid& parent, const GridPlanes& step) 
     lineage.ancestors_.push_back({parent.serial(), parent.name(), parent.source_deck(), step});
     for (const Ancestor& older : parent.cell_lineage().ancestors()) {
         Ancestor composed{older.serial, older.name, older.deck, {}};
-        for (size_t a = 0; a < 3; ++a)
-            composed.planes[a] = compose(older.planes[a], step[a]);
+        for (size_t a = 0; a < 3; ++a) composed.planes[a] = compose(older.planes[a], step[a]);
         lineage.ancestors_.push_back(std::move(composed));
     }
     return lineage;

@@ -13,28 +13,28 @@ namespace Orvane {
 namespace {
 
 // Keywords that work on boxes of cells or copy between cell arrays.
-const std::set<std::string> box_keywords = {"BOX",    "ENDBOX", "EQUALS", "COPY",
-                                            "ADD",    "MULTIPLY", "MINVALUE", "MAXVALUE",
-                                            "COPYBOX", "MULTIREG", "ADDREG", "EQUALREG"};
+const std::set<std::string> box_keywords = {"BOX",     "ENDBOX",   "EQUALS",   "COPY",
+                                            "ADD",     "MULTIPLY", "MINVALUE", "MAXVALUE",
+                                            "COPYBOX", "MULTIREG", "ADDREG",   "EQUALREG"};
 // The GRID keywords the coarse grid file replaces.
-const std::set<std::string> grid_data = {"SPECGRID", "DIMENS",  "COORD",   "ZCORN",   "ACTNUM",
-                                         "MAPAXES",  "MAPUNITS", "GRIDUNIT", "GDORIENT", "COORDSYS",
-                                         "DX",       "DY",       "DZ",       "TOPS",     "DXV",
-                                         "DYV",      "DZV",      "DEPTHZ"};
+const std::set<std::string> grid_data = {
+    "SPECGRID", "DIMENS", "COORD", "ZCORN", "ACTNUM", "MAPAXES", "MAPUNITS", "GRIDUNIT", "GDORIENT",
+    "COORDSYS", "DX",     "DY",    "DZ",    "TOPS",   "DXV",     "DYV",      "DZV",      "DEPTHZ"};
 // GRID keywords about the whole grid or the output, which hold for the coarse grid as well.
-const std::set<std::string> grid_options = {"INIT",   "NOECHO", "ECHO",   "GRIDFILE", "NEWTRAN",
-                                            "OLDTRAN", "NOGGF", "MINPV",  "PINCH",    "NONNC",
+const std::set<std::string> grid_options = {"INIT",     "NOECHO", "ECHO",    "GRIDFILE", "NEWTRAN",
+                                            "OLDTRAN",  "NOGGF",  "MINPV",   "PINCH",    "NONNC",
                                             "GRIDOPTS", "NOCASC", "MINPVFIL"};
 // Schedule keywords whose records may name cells: the items (0-based) that do. Given, they
 // refer to fine cells that no longer exist.
-const std::map<std::string, std::vector<size_t>> schedule_cells = {
-    {"WELOPEN", {2, 3, 4}},     {"WPIMULT", {2, 3, 4}},    {"CECON", {1, 2, 3, 4}},
-    {"COMPLUMP", {1, 2, 3, 4}}, {"COMPIMB", {1, 2, 3, 4}}};
+const std::map<std::string, std::vector<size_t>> schedule_cells = {{"WELOPEN", {2, 3, 4}},
+                                                                   {"WPIMULT", {2, 3, 4}},
+                                                                   {"CECON", {1, 2, 3, 4}},
+                                                                   {"COMPLUMP", {1, 2, 3, 4}},
+                                                                   {"COMPIMB", {1, 2, 3, 4}}};
 // Keywords for local grids and segments, whose cells the coarse deck cannot follow.
-const std::set<std::string> never_mapped = {"COMPSEGS", "COMPDATL", "COMPDATM", "WELSPECL",
-                                            "CARFIN",   "REFINE",   "LGR",      "NNC",
-                                            "EDITNNC",  "FAULTS",   "THPRES",   "COMPTRAJ",
-                                            "WELTRAJ"};
+const std::set<std::string> never_mapped = {
+    "COMPSEGS", "COMPDATL", "COMPDATM", "WELSPECL", "CARFIN",   "REFINE", "LGR",
+    "NNC",      "EDITNNC",  "FAULTS",   "THPRES",   "COMPTRAJ", "WELTRAJ"};
 
 bool is_cell_array(const std::string& name) {
     return grdecl_keyword_type(name) != GrdeclKeywordType::Unknown;
@@ -61,8 +61,9 @@ bool CoarseDeckWriter::grid_keyword(const DeckKeyword& k, std::string& out) {
         if (!in_->grid_keywords.count(k.name)) dropped_arrays_.insert(k.name);
         return true;
     }
-    return refuse(k, "in the GRID section names fine cells or faults that the coarse grid does "
-                     "not carry");
+    return refuse(k,
+                  "in the GRID section names fine cells or faults that the coarse grid does "
+                  "not carry");
 }
 
 bool CoarseDeckWriter::checked_keyword(const DeckKeyword& k, std::string& out) {
@@ -87,7 +88,8 @@ bool CoarseDeckWriter::checked_keyword(const DeckKeyword& k, std::string& out) {
 
 bool CoarseDeckWriter::summary_keyword(const DeckKeyword& k, std::string& out) {
     const bool cell = k.name[0] == 'B', connection = k.name[0] == 'C';
-    if (k.name[0] == 'L') return refuse(k, "reports local grid cells, which the coarse deck has not");
+    if (k.name[0] == 'L')
+        return refuse(k, "reports local grid cells, which the coarse deck has not");
     if (!cell && !connection) {
         out += block(k);
         return true;
@@ -108,8 +110,7 @@ bool CoarseDeckWriter::summary_keyword(const DeckKeyword& k, std::string& out) {
             out += DeckRecords::text(r) + "\n";
             continue;
         }
-        for (int a = 0; a < 3 && given; ++a)
-            given = ijk[a] >= 1 && ijk[a] <= map.fine_cells(a);
+        for (int a = 0; a < 3 && given; ++a) given = ijk[a] >= 1 && ijk[a] <= map.fine_cells(a);
         if (!given) {
             error_ = k.file + ":" + std::to_string(r.line) + ": " + k.name +
                      " names no cell of the deck's grid";
@@ -230,11 +231,13 @@ bool CoarseDeckWriter::write(const Input& in, std::string& text) {
             out += "EDIT\n" + in.edit_text;
             if (k.name == "PROPS") out += block(k);
         } else if (k.section == "EDIT") {
-            return refuse(k, "in the EDIT section changes fine cells, which the coarse deck "
-                             "cannot carry");
+            return refuse(k,
+                          "in the EDIT section changes fine cells, which the coarse deck "
+                          "cannot carry");
         } else if (k.name == "REGIONS") {
             out += "REGIONS\n" + regions_text(keywords);
-        } else if (k.section == "REGIONS" && (is_cell_array(k.name) || box_keywords.count(k.name))) {
+        } else if (k.section == "REGIONS" &&
+                   (is_cell_array(k.name) || box_keywords.count(k.name))) {
             // The region arrays were written upscaled with the section keyword.
             if (!in.fine->int_keyword(k.name) && !box_keywords.count(k.name))
                 return refuse(k, "is not a region array of whole numbers");
@@ -292,8 +295,7 @@ bool CoarseDeckWriter::write(const Input& in, std::string& text) {
     if (shared_cells > 0)
         warnings_.push_back(std::to_string(sharing.size()) + " wells share " +
                             std::to_string(shared_cells) + " coarse cells" + shared +
-                            (shared_cells > 5 ? ", ...)" : ")") +
-                            "; they stay separate wells");
+                            (shared_cells > 5 ? ", ...)" : ")") + "; they stay separate wells");
     notes_.push_back(std::to_string(merger.fine_completions()) + " fine completions became " +
                      std::to_string(merger.wells_by_cell().size()) + " completed coarse cells");
     if (merger.inactive_fine() > 0)

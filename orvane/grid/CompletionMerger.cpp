@@ -9,15 +9,30 @@ namespace Orvane {
 namespace {
 
 // COMPDAT items, 0-based.
-enum Item : size_t { Well, I, J, K1, K2, Status, SatNum, Factor, Diameter, Kh, Skin, D, Dir, R0, Count };
+enum Item : size_t {
+    Well,
+    I,
+    J,
+    K1,
+    K2,
+    Status,
+    SatNum,
+    Factor,
+    Diameter,
+    Kh,
+    Skin,
+    D,
+    Dir,
+    R0,
+    Count
+};
 
 using Point = std::array<double, 3>;
 
 // Corner (di, dj, dk) of cell (i, j, k) of a corner-point grid.
 Point corner(const GrdeclDeck& g, int i, int j, int k, int di, int dj, int dk) {
     const size_t zi = size_t(2 * i + di), zj = size_t(2 * j + dj), zk = size_t(2 * k + dk);
-    const double z =
-        g.zcorn[zi + size_t(2 * g.ni) * (zj + size_t(2 * g.nj) * zk)];
+    const double z = g.zcorn[zi + size_t(2 * g.ni) * (zj + size_t(2 * g.nj) * zk)];
     const double* p = &g.coord[6 * (size_t(i + di) + size_t(g.ni + 1) * size_t(j + dj))];
     const double t = p[5] == p[2] ? 0.0 : (z - p[2]) / (p[5] - p[2]);
     return {p[0] + t * (p[3] - p[0]), p[1] + t * (p[4] - p[1]), z};
@@ -99,9 +114,9 @@ bool CompletionMerger::merge(const std::vector<DeckRecords::Record>& records,
             if (head_i) i = head->second.first + 1;
             if (head_j) j = head->second.second + 1;
         }
-        if ((!head_i && !r.integer(I, i)) || (!head_j && !r.integer(J, j)) ||
-            !r.integer(K1, k1) || !r.integer(K2, k2) || i < 1 || j < 1 || k1 < 1 || k2 < k1 ||
-            i > fine_.ni || j > fine_.nj || k2 > fine_.nk) {
+        if ((!head_i && !r.integer(I, i)) || (!head_j && !r.integer(J, j)) || !r.integer(K1, k1) ||
+            !r.integer(K2, k2) || i < 1 || j < 1 || k1 < 1 || k2 < k1 || i > fine_.ni ||
+            j > fine_.nj || k2 > fine_.nk) {
             problem = where + ": COMPDAT of " + well + " does not give cells inside the " +
                       std::to_string(fine_.ni) + " x " + std::to_string(fine_.nj) + " x " +
                       std::to_string(fine_.nk) + " grid";
@@ -119,7 +134,9 @@ bool CompletionMerger::merge(const std::vector<DeckRecords::Record>& records,
         const bool has_kh = r.number(Kh, kh);
         for (int k = k1; k <= k2; ++k) {
             ++fine_completions_;
-            const size_t fine_cell = size_t(i - 1) + size_t(fine_.ni) * (size_t(j - 1) + size_t(fine_.nj) * size_t(k - 1));
+            const size_t fine_cell =
+                size_t(i - 1) +
+                size_t(fine_.ni) * (size_t(j - 1) + size_t(fine_.nj) * size_t(k - 1));
             if (!fine_.actnum.empty() && fine_.actnum[fine_cell] == 0) {
                 ++inactive_fine_;
                 continue;
@@ -157,9 +174,10 @@ bool CompletionMerger::merge(const std::vector<DeckRecords::Record>& records,
             r.items[Factor] = {"", false, true};
             r.items[Kh] = {number_text(c.kh), false, false};
         }
-        const size_t cell = size_t(c.ci - 1) +
-                            size_t(map_.coarse_cells(0)) *
-                                (size_t(c.cj - 1) + size_t(map_.coarse_cells(1)) * size_t(c.ck - 1));
+        const size_t cell =
+            size_t(c.ci - 1) +
+            size_t(map_.coarse_cells(0)) *
+                (size_t(c.cj - 1) + size_t(map_.coarse_cells(1)) * size_t(c.ck - 1));
         if (!coarse_actnum_.empty() && coarse_actnum_[cell] == 0) ++inactive_coarse_;
         lines.push_back(DeckRecords::text(r));
     }

@@ -19,7 +19,8 @@ namespace Orvane {
 // Completions in inactive fine cells carry nothing, as the simulator drops them.
 class CompletionMerger {
   public:
-    CompletionMerger(const GrdeclDeck& fine, const DeckCellMap& map, std::vector<int> coarse_actnum);
+    CompletionMerger(const GrdeclDeck& fine, const DeckCellMap& map,
+                     std::vector<int> coarse_actnum);
 
     // A well's head (fine, 0-based), for completions that default their I and J to it.
     void set_head(const std::string& well, int i, int j) { heads_[well] = {i, j}; }

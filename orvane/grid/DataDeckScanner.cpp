@@ -72,8 +72,8 @@ bool DataDeckScanner::scan_file(const std::string& path, int depth) {
         out.pop_back();
         DeckRecords records;
         std::string problem;
-        if (!records.parse(include.data(), include.line + 1, 1, problem) ||
-            records.size() != 1 || records.record(0).items.empty()) {
+        if (!records.parse(include.data(), include.line + 1, 1, problem) || records.size() != 1 ||
+            records.record(0).items.empty()) {
             error_ = include.where() + ": INCLUDE names no file" +
                      (problem.empty() ? "" : " (" + problem + ")");
             return false;

@@ -21,7 +21,8 @@ class DeckCellMap {
     int coarse_of(int axis, int fine) const { return coarse_of_[size_t(axis)][size_t(fine)]; }
     size_t coarse_cell(int i, int j, int k) const {
         return size_t(coarse_of(0, i)) +
-               size_t(coarse_[0]) * (size_t(coarse_of(1, j)) + size_t(coarse_[1]) * size_t(coarse_of(2, k)));
+               size_t(coarse_[0]) *
+                   (size_t(coarse_of(1, j)) + size_t(coarse_[1]) * size_t(coarse_of(2, k)));
     }
     size_t fine_cell_count() const {
         return size_t(fine_cells(0)) * size_t(fine_cells(1)) * size_t(fine_cells(2));

@@ -123,7 +123,8 @@ bool DeckExportVerb::run(const Command& command) {
         Logger::warning(
             "%1: the property %2 is not a cell keyword of the file and was not written\n",
             command.verb, name);
-    for (const std::string& w : deck_writer.warnings()) Logger::warning("%1: %2\n", command.verb, w);
+    for (const std::string& w : deck_writer.warnings())
+        Logger::warning("%1: %2\n", command.verb, w);
     for (const std::string& n : deck_writer.notes()) Logger::info("%1: %2\n", command.verb, n);
     Logger::info("%1: wrote %2 as %3 (%4 x %5 x %6 cells, from %7) and its grid as %8\n",
                  command.verb, grid->name(), path, coarse.ni, coarse.nj, coarse.nk, deck_path,

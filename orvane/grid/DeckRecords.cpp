@@ -55,8 +55,8 @@ bool DeckRecords::parse(std::string_view text, int64_t first_line, size_t max_re
             while (p < text.size() && text[p] != '\n') ++p;
         } else if (c == '\'') {
             const size_t close = text.find('\'', p + 1);
-            if (close == std::string_view::npos || text.substr(p, close - p).find('\n') !=
-                                                       std::string_view::npos) {
+            if (close == std::string_view::npos ||
+                text.substr(p, close - p).find('\n') != std::string_view::npos) {
                 problem = "line " + std::to_string(line) + ": a quote is not closed";
                 return false;
             }
@@ -65,8 +65,7 @@ bool DeckRecords::parse(std::string_view text, int64_t first_line, size_t max_re
         } else {
             size_t end = p;
             while (end < text.size() && text[end] != ' ' && text[end] != '\t' &&
-                   text[end] != '\n' && text[end] != '\r' && text[end] != '/' &&
-                   text[end] != '\'')
+                   text[end] != '\n' && text[end] != '\r' && text[end] != '/' && text[end] != '\'')
                 ++end;
             const std::string token(text.substr(p, end - p));
             p = end;
@@ -91,7 +90,8 @@ std::string DeckRecords::text(const Record& record) {
     std::string out;
     for (const Item& item : record.items)
         out += " " + (item.is_default ? std::string("1*")
-                                      : item.quoted ? "'" + item.text + "'" : item.text);
+                      : item.quoted   ? "'" + item.text + "'"
+                                      : item.text);
     return out + " /";
 }
 

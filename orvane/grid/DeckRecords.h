@@ -28,8 +28,7 @@ class DeckRecords {
     // Reads up to `max_records` records (0: up to the lone "/" or the end of the text) from
     // `text`, whose first line is line `first_line` of its file. False, with `problem`, for an
     // unclosed quote.
-    bool parse(std::string_view text, int64_t first_line, size_t max_records,
-               std::string& problem);
+    bool parse(std::string_view text, int64_t first_line, size_t max_records, std::string& problem);
 
     size_t size() const { return records_.size(); }
     const Record& record(size_t index) const { return records_[index]; }

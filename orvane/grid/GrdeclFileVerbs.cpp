@@ -102,8 +102,7 @@ void report_export(const std::string& verb, const SGrid& grid, const std::string
     for (const auto& k : deck.real_keywords) keywords += " " + k.first;
     for (const auto& k : deck.int_keywords) keywords += " " + k.first;
     if (geometry)
-        Logger::info("%1: wrote %2 to %3 with COORD ZCORN%4\n", verb, grid.name(), where,
-                     keywords);
+        Logger::info("%1: wrote %2 to %3 with COORD ZCORN%4\n", verb, grid.name(), where, keywords);
     else
         Logger::info("%1: wrote the cell keywords of %2 to %3 without its grid:%4\n", verb,
                      grid.name(), where, keywords);

@@ -163,11 +163,11 @@ void TestBatchMode::real_decks_upscale_through_the_example_script() {
 
     Durvex::Test::write_file(dir_.filePath("model.zones"), zones);
     const QString out = dir_.filePath("coarse.grdecl");
-    const Run run = run_orvane({"--batch", script, "--set", "DECK=" + data + "/" + deck, "--set",
-                                "ZONES=" + dir_.filePath("model.zones"), "--set",
-                                "FLOW_UNITS=" + groups[0], "--set", "I_GROUPS=" + groups[1],
-                                "--set", "J_GROUPS=" + groups[2], "--set", "OUT=" + out,
-                                "--set", "COARSE_DECK=" + dir_.filePath("COARSE.DATA")});
+    const Run run =
+        run_orvane({"--batch", script, "--set", "DECK=" + data + "/" + deck, "--set",
+                    "ZONES=" + dir_.filePath("model.zones"), "--set", "FLOW_UNITS=" + groups[0],
+                    "--set", "I_GROUPS=" + groups[1], "--set", "J_GROUPS=" + groups[2], "--set",
+                    "OUT=" + out, "--set", "COARSE_DECK=" + dir_.filePath("COARSE.DATA")});
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QVERIFY(QFile::exists(dir_.filePath("COARSE.DATA")));
 
@@ -198,11 +198,13 @@ void TestBatchMode::coarse_spe9_deck_runs_in_the_simulator() {
     if (QStandardPaths::findExecutable("flow").isEmpty())
         QSKIP("flow is not installed (scripts/setup.sh installs libopm-simulators-bin)");
     // Three flow units and lateral groups of 2 x 2 cells, built by the example script alone.
-    Durvex::Test::write_file(dir_.filePath("spe9.zones"), "'Upper' 1-5\n'Middle' 6-10\n'Lower' 5\n");
+    Durvex::Test::write_file(dir_.filePath("spe9.zones"),
+                             "'Upper' 1-5\n'Middle' 6-10\n'Lower' 5\n");
     QStringList i_groups, j_groups;
     for (int i = 0; i < 24; ++i) i_groups << QString::number(i);
     for (int j = 0; j < 24; ++j) j_groups << QString::number(j);
-    j_groups << "24" << "24";
+    j_groups << "24"
+             << "24";
     const QString deck = dir_.filePath("SPE9_2X2.DATA");
     const Run run = run_orvane(
         {"--batch", QString(DURVEX_SOURCE_DIR) + "/scripts/upscale_model.orvane", "--set",
@@ -222,16 +224,15 @@ void TestBatchMode::coarse_spe9_deck_runs_in_the_simulator() {
 
     // The simulator's results, read by OPM's own reader.
     QProcess python;
-    python.start("/usr/bin/python3",
-                 {"-c",
-                  "import sys\n"
-                  "from opm.io.ecl import ESmry\n"
-                  "s = ESmry(sys.argv[1])\n"
-                  "print(len([k for k in s.keys() if k.startswith('WBHP:')]))\n"
-                  "print(s['FOPR'][0])\n"
-                  "print(s['BPR:1,1,1'][0])\n"
-                  "print(s['TIME'][-1])\n",
-                  dir_.filePath("run/SPE9_2X2.SMSPEC")});
+    python.start("/usr/bin/python3", {"-c",
+                                      "import sys\n"
+                                      "from opm.io.ecl import ESmry\n"
+                                      "s = ESmry(sys.argv[1])\n"
+                                      "print(len([k for k in s.keys() if k.startswith('WBHP:')]))\n"
+                                      "print(s['FOPR'][0])\n"
+                                      "print(s['BPR:1,1,1'][0])\n"
+                                      "print(s['TIME'][-1])\n",
+                                      dir_.filePath("run/SPE9_2X2.SMSPEC")});
     QVERIFY(python.waitForFinished(60000));
     const QStringList out = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
     if (python.exitCode() != 0 && python.readAllStandardError().contains("No module named"))

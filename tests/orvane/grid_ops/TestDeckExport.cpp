@@ -110,10 +110,12 @@ bool TestDeckExport::make_coarse(const std::string& before, const std::string& e
     f.write(text.c_str());
     f.close();
     return fx::run("orvane import_grdecl name fine file \"" + path("FINE.DATA") + "\"") &&
-           fx::run("orvane sgrid_merge_multiple_sections name merged_i sgrid fine direction "
-                   "\"first axis\" sections 0+1+2+3") &&
-           fx::run("orvane sgrid_merge_multiple_sections name coarse sgrid merged_i direction "
-                   "\"vertical\" sections 0+1+2+3") &&
+           fx::run(
+               "orvane sgrid_merge_multiple_sections name merged_i sgrid fine direction "
+               "\"first axis\" sections 0+1+2+3") &&
+           fx::run(
+               "orvane sgrid_merge_multiple_sections name coarse sgrid merged_i direction "
+               "\"vertical\" sections 0+1+2+3") &&
            fx::run("orvane destroy objects merged_i");
 }
 
@@ -145,8 +147,8 @@ void TestDeckExport::wells_and_vectors_move_to_the_merged_cells() {
     QVERIFY2(fx::last_error().empty(), fx::last_error().c_str());
     bool said = false;
     for (const auto& m : Logger::instance()->messages())
-        said = said || m.text.find("2 wells share 1 coarse cells (P1+P2 at 1 1 1)") !=
-                           std::string::npos;
+        said = said ||
+               m.text.find("2 wells share 1 coarse cells (P1+P2 at 1 1 1)") != std::string::npos;
     QVERIFY(said);
 }
 
@@ -154,15 +156,23 @@ void TestDeckExport::unmappable_keywords_are_refused_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("extra");
     QTest::addColumn<QString>("keyword");
-    QTest::newRow("a fault in GRID") << "PROPS" << "FAULTS\n 'F' 2 2 1 2 1 4 'X' /\n/\n"
+    QTest::newRow("a fault in GRID") << "PROPS"
+                                     << "FAULTS\n 'F' 2 2 1 2 1 4 'X' /\n/\n"
                                      << "FAULTS";
-    QTest::newRow("an EDIT array") << "PROPS" << "EDIT\nMULTX\n 32*1 /\n" << "MULTX";
-    QTest::newRow("initial pressure by cell") << "SUMMARY" << "PRESSURE\n 32*3000 /\n"
+    QTest::newRow("an EDIT array") << "PROPS"
+                                   << "EDIT\nMULTX\n 32*1 /\n"
+                                   << "MULTX";
+    QTest::newRow("initial pressure by cell") << "SUMMARY"
+                                              << "PRESSURE\n 32*3000 /\n"
                                               << "PRESSURE";
-    QTest::newRow("a local grid vector") << "WBHP" << "LBPR\n 'L' 1 1 1 /\n/\n" << "LBPR";
-    QTest::newRow("a well shut by cell") << "TSTEP" << "WELOPEN\n 'P1' 'SHUT' 1 1 2 /\n/\n"
+    QTest::newRow("a local grid vector") << "WBHP"
+                                         << "LBPR\n 'L' 1 1 1 /\n/\n"
+                                         << "LBPR";
+    QTest::newRow("a well shut by cell") << "TSTEP"
+                                         << "WELOPEN\n 'P1' 'SHUT' 1 1 2 /\n/\n"
                                          << "WELOPEN";
-    QTest::newRow("segments") << "TSTEP" << "COMPSEGS\n 'P1' /\n 1 1 1 1 0 10 /\n/\n"
+    QTest::newRow("segments") << "TSTEP"
+                              << "COMPSEGS\n 'P1' /\n 1 1 1 1 0 10 /\n/\n"
                               << "COMPSEGS";
 }
 

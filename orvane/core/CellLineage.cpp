@@ -6,10 +6,7 @@
 
 namespace Orvane {
 
-namespace {
-
-// The planes of `grid` shared with the grid of serial `serial`: itself or one of its ancestors.
-std::optional<GridPlanes> planes_to(const SGrid& grid, std::uint64_t serial) {
+std::optional<GridPlanes> CellLineage::planes_to(const SGrid& grid, std::uint64_t serial) {
     if (grid.serial() == serial) {
         GridPlanes same;
         for (int a = 0; a < 3; ++a) same[size_t(a)] = CellLineage::identity(grid.cells(a));
@@ -19,8 +16,6 @@ std::optional<GridPlanes> planes_to(const SGrid& grid, std::uint64_t serial) {
         if (ancestor.serial == serial) return ancestor.planes;
     return std::nullopt;
 }
-
-}  // namespace
 
 SharedPlanes CellLineage::identity(int cells) {
     SharedPlanes planes(size_t(cells) + 1);
@@ -51,11 +46,10 @@ SharedPlanes CellLineage::compose(const SharedPlanes& ab, const SharedPlanes& bc
 
 CellLineage CellLineage::made_from(const SGrid& parent, const GridPlanes& step) {
     CellLineage lineage;
-    lineage.ancestors_.push_back({parent.serial(), parent.name(), step});
+    lineage.ancestors_.push_back({parent.serial(), parent.name(), parent.source_deck(), step});
     for (const Ancestor& older : parent.cell_lineage().ancestors()) {
-        Ancestor composed{older.serial, older.name, {}};
-        for (size_t a = 0; a < 3; ++a)
-            composed.planes[a] = compose(older.planes[a], step[a]);
+        Ancestor composed{older.serial, older.name, older.deck, {}};
+        for (size_t a = 0; a < 3; ++a) composed.planes[a] = compose(older.planes[a], step[a]);
         lineage.ancestors_.push_back(std::move(composed));
     }
     return lineage;

@@ -28,6 +28,7 @@ class CellLineage {
     struct Ancestor {
         std::uint64_t serial = 0;
         std::string name;   // when the descendant was made, for messages
+        std::string deck;   // the simulation deck the ancestor was read from, or empty
         GridPlanes planes;  // (ancestor plane, descendant plane) per axis
     };
 
@@ -39,6 +40,9 @@ class CellLineage {
     // The planes `a` and `b` share (a's plane first) when one descends from the other, both from
     // a common grid, or they are the same grid.
     static std::optional<GridPlanes> shared_planes(const SGrid& a, const SGrid& b);
+
+    // The planes `grid` shares with the grid of serial `serial`: itself or one of its ancestors.
+    static std::optional<GridPlanes> planes_to(const SGrid& grid, std::uint64_t serial);
 
     static SharedPlanes identity(int cells);
     // Planes of a and c shared through b, from those a shares with b and b with c.

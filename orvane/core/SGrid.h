@@ -82,6 +82,11 @@ class SGrid : public GObj {
     const GridMapInfo& map_info() const { return map_info_; }
     void set_map_info(GridMapInfo info) { map_info_ = std::move(info); }
 
+    // The simulation deck (a DATA file) the grid was read from, or empty; grids made from it
+    // know it through their lineage.
+    const std::string& source_deck() const { return source_deck_; }
+    void set_source_deck(std::string path) { source_deck_ = std::move(path); }
+
     // Never reused while the program runs: tells a grid from a later one of the same name.
     std::uint64_t serial() const { return serial_; }
     // The grids this one was made from by merging or subdividing, and how its cells cover theirs.
@@ -106,6 +111,7 @@ class SGrid : public GObj {
     std::unique_ptr<SGridActivityModel> activity_model_;
     std::vector<LayerInfo> zonation_;
     GridMapInfo map_info_;
+    std::string source_deck_;
     std::vector<std::unique_ptr<SGridActivityData>> activities_;
 };
 

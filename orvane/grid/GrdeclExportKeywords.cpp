@@ -1,5 +1,6 @@
 #include "GrdeclExportKeywords.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -26,6 +27,16 @@ std::vector<std::string> split(const std::string& text, char separator) {
         if (end == std::string::npos) return parts;
         start = end + 1;
     }
+}
+
+// The double that reads back as the float and has the float's shortest text, so that 0.01f is
+// written 0.01 rather than 0.009999999776482582.
+double shortest(float v) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    double out = v;
+    std::from_chars(text, end, out);
+    return out;
 }
 
 }  // namespace
@@ -61,7 +72,8 @@ bool GrdeclExportKeywords::fill(const SGrid& grid, const std::vector<Choice>& ch
     std::map<std::string, size_t> region_keyword;  // keyword -> index in `ints`
     std::map<std::string, int> regions_in;         // keyword -> regions written so far
     for (const Choice& c : choices) {
-        const GrdeclKeywordType type = grdecl_keyword_type(c.keyword);
+        const GrdeclKeywordType type =
+            is_edit_keyword(c.keyword) ? GrdeclKeywordType::Real : grdecl_keyword_type(c.keyword);
         if (c.keyword == "ACTNUM" || type == GrdeclKeywordType::Unknown) {
             problem = c.object + "=" + c.keyword + ": " + c.keyword +
                       " is not a cell keyword the file can carry";
@@ -116,7 +128,7 @@ bool GrdeclExportKeywords::fill(const SGrid& grid, const std::vector<Choice>& ch
         } else {
             std::vector<double> values(cells);
             for (size_t cell = 0; cell < cells; ++cell)
-                values[cell] = p->has_value(cell) ? double(p->values()[cell])
+                values[cell] = p->has_value(cell) ? shortest(p->values()[cell])
                                                   : std::numeric_limits<double>::quiet_NaN();
             reals.emplace_back(c.keyword, std::move(values));
         }

@@ -1,5 +1,6 @@
 #include "GrdeclFileVerbs.h"
 
+#include <cctype>
 #include <filesystem>
 
 #include "AtomicFile.h"
@@ -26,7 +27,7 @@ namespace {
 // The grid of a deck read from `path` as the new object `name`, with the zonation the command
 // names; false, with the model unchanged, when the deck, the zonation or the memory do not do.
 bool add_imported_grid(const GridVerbArgs& args, const std::string& name, const std::string& path,
-                       GrdeclDeck& deck, bool units) {
+                       GrdeclDeck& deck, bool units, const std::string& source_deck = {}) {
     const CommandOptions& o = args.options();
     const std::string& verb = o.verb();
     const std::string problem = SGridDeckConverter::check(deck);
@@ -46,6 +47,7 @@ bool add_imported_grid(const GridVerbArgs& args, const std::string& name, const 
                               deck.real_keywords.size() + deck.int_keywords.size(), 0))
         return false;
     std::unique_ptr<SGrid> grid = SGridDeckConverter::to_sgrid(name, deck);
+    grid->set_source_deck(source_deck);
     std::vector<LayerInfo> layers;
     for (const ZonationReader::Zone& zone : zones) {
         layers.emplace_back(zone.name, zone.count);
@@ -90,15 +92,20 @@ bool export_deck(const GridVerbArgs& args, const SGrid& grid, GrdeclDeck& deck,
 }
 
 void report_export(const std::string& verb, const SGrid& grid, const std::string& where,
-                   const GrdeclDeck& deck, const std::vector<std::string>& skipped) {
+                   const GrdeclDeck& deck, const std::vector<std::string>& skipped,
+                   bool geometry = true) {
     for (const std::string& name : skipped)
         Logger::warning(
             "%1: the property %2 is not a cell keyword of the file and was not written\n", verb,
             name);
-    std::string keywords = deck.actnum.empty() ? "" : " ACTNUM";
+    std::string keywords = deck.actnum.empty() || !geometry ? "" : " ACTNUM";
     for (const auto& k : deck.real_keywords) keywords += " " + k.first;
     for (const auto& k : deck.int_keywords) keywords += " " + k.first;
-    Logger::info("%1: wrote %2 to %3 with COORD ZCORN%4\n", verb, grid.name(), where, keywords);
+    if (geometry)
+        Logger::info("%1: wrote %2 to %3 with COORD ZCORN%4\n", verb, grid.name(), where, keywords);
+    else
+        Logger::info("%1: wrote the cell keywords of %2 to %3 without its grid:%4\n", verb,
+                     grid.name(), where, keywords);
 }
 
 }  // namespace
@@ -116,7 +123,12 @@ bool GrdeclFileVerbs::import_grdecl(const Command& command) {
     GrdeclReader reader;
     GrdeclDeck deck;
     if (!reader.read_file(path, deck)) return args.fail(reader.error().text());
-    return add_imported_grid(args, name, path, deck, units);
+    // A simulation deck is remembered, so that a coarse copy of the grid can be written as one.
+    std::string extension = fs::path(path).extension().string();
+    for (char& c : extension) c = char(std::toupper((unsigned char)c));
+    const std::string source =
+        extension == ".DATA" ? fs::absolute(path, size_error).lexically_normal().string() : "";
+    return add_imported_grid(args, name, path, deck, units, source);
 }
 
 bool GrdeclFileVerbs::import_egrid(const Command& command) {
@@ -150,11 +162,14 @@ bool GrdeclFileVerbs::import_egrid(const Command& command) {
 }
 
 bool GrdeclFileVerbs::export_grdecl(const Command& command) {
-    GridVerbArgs args(command.verb, {"file", "zonation", "keywords"});
+    GridVerbArgs args(command.verb, {"file", "zonation", "keywords", "geometry"});
     if (!args.parse(command)) return false;
     SGrid* grid = args.target_grid(command);
     std::string path;
-    if (!grid || !args.options().require_text("file", path)) return false;
+    bool geometry = true;
+    if (!grid || !args.options().require_text("file", path) ||
+        !args.options().get_bool("geometry", geometry, true))
+        return false;
     const SGridActivityModel* model = grid->sgrid_activity_model();
     const bool with_zonation = args.options().has("zonation");
     if (with_zonation && !model) return args.fail(grid->name() + " has no stratigraphic units");
@@ -169,6 +184,7 @@ bool GrdeclFileVerbs::export_grdecl(const Command& command) {
     PercentageJobTracer job("Writing " + fs::path(path).filename().string(),
                             int64_t(deck.value_count()), "values");
     GrdeclWriter writer;
+    writer.set_geometry(geometry);
     std::string text;
     if (!writer.write_text(deck, text)) return args.fail(writer.error());
     // Both files or neither: each is complete on disk before either replaces its old file.
@@ -178,7 +194,7 @@ bool GrdeclFileVerbs::export_grdecl(const Command& command) {
         return args.fail(zonation_file.error());
     if (!grid_file.commit()) return args.fail(grid_file.error());
     if (with_zonation && !zonation_file.commit()) return args.fail(zonation_file.error());
-    report_export(command.verb, *grid, path, deck, skipped);
+    report_export(command.verb, *grid, path, deck, skipped, geometry);
     return true;
 }
 

@@ -11,10 +11,11 @@ namespace Orvane {
 // reads the simulator's binary grid file and its INIT arrays (by default the .INIT file beside
 // it, when there is one) into a new grid.
 //   "orvane on SGrid NAME export_grdecl file "PATH" [zonation "PATH"]
-//    [keywords PROPERTY=KEYWORD+REGION=KEYWORD...]"
+//    [keywords PROPERTY=KEYWORD+REGION=KEYWORD...] [geometry 0|1]"
 // writes the grid as GRDECL text, and its stratigraphic units as a zonation file; with
 // "keywords" only the named properties and regions, under those keywords (see
-// GrdeclExportKeywords), else every property whose name is a cell keyword.
+// GrdeclExportKeywords), else every property whose name is a cell keyword. With geometry 0 only
+// the cell keywords are written, for a deck that includes its grid from another file.
 //   "orvane on SGrid NAME export_egrid file "PATH" [init "PATH"] [keywords ...]
 //    [precision single|double]"
 // writes the grid as the simulator's binary grid file and the same keywords as its INIT file

@@ -30,6 +30,10 @@ GrdeclKeywordType grdecl_keyword_type(std::string_view name) {
     return GrdeclKeywordType::Unknown;
 }
 
+bool is_edit_keyword(std::string_view name) {
+    return name == "PORV" || name == "TRANX" || name == "TRANY" || name == "TRANZ";
+}
+
 bool is_grdecl_keyword_name(std::string_view name) {
     if (name.empty() || name.size() > 8 || !is_upper(name[0])) return false;
     return std::all_of(name.begin(), name.end(), [](char c) {

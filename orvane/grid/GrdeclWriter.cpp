@@ -112,10 +112,10 @@ bool GrdeclWriter::check(const GrdeclDeck& d) {
     const size_t cells = d.cell_count();
     if (d.ni < 1 || d.nj < 1 || d.nk < 1)
         error_ = "the grid has no cells";
-    else if (d.coord.size() != size_t(d.ni + 1) * size_t(d.nj + 1) * 6)
+    else if (geometry_ && d.coord.size() != size_t(d.ni + 1) * size_t(d.nj + 1) * 6)
         error_ = "COORD has " + std::to_string(d.coord.size()) + " values, " +
                  std::to_string(size_t(d.ni + 1) * size_t(d.nj + 1) * 6) + " expected";
-    else if (d.zcorn.size() != 8 * cells)
+    else if (geometry_ && d.zcorn.size() != 8 * cells)
         error_ = "ZCORN has " + std::to_string(d.zcorn.size()) + " values, " +
                  std::to_string(8 * cells) + " expected";
     else if (!d.actnum.empty() && d.actnum.size() != cells)
@@ -123,7 +123,9 @@ bool GrdeclWriter::check(const GrdeclDeck& d) {
                  std::to_string(cells) + " expected";
     auto check_keyword = [&](const std::string& name, size_t size, GrdeclKeywordType type) {
         if (!error_.empty()) return;
-        if (grdecl_keyword_type(name) != type)
+        // EDIT keywords go to files without the grid, which the reader does not read back.
+        const bool edit = !geometry_ && type == GrdeclKeywordType::Real && is_edit_keyword(name);
+        if (grdecl_keyword_type(name) != type && !edit)
             error_ = "keyword '" + name + "' would not read back as " +
                      (type == GrdeclKeywordType::Real ? "real" : "integer") + " cell values";
         else if (size != cells)
@@ -164,12 +166,14 @@ bool GrdeclWriter::write_text(const GrdeclDeck& d, std::string& text) {
     if (!check(d)) return false;
     std::string out;
     out.reserve((d.coord.size() + d.zcorn.size()) * 12 + 256);
-    append_map(out, d.map);
-    out += "SPECGRID\n" + std::to_string(d.ni) + " " + std::to_string(d.nj) + " " +
-           std::to_string(d.nk) + " 1 F /\n\n";
-    append_keyword(out, "COORD", d.coord);
-    append_keyword(out, "ZCORN", d.zcorn);
-    if (!d.actnum.empty()) append_keyword(out, "ACTNUM", d.actnum);
+    if (geometry_) {
+        append_map(out, d.map);
+        out += "SPECGRID\n" + std::to_string(d.ni) + " " + std::to_string(d.nj) + " " +
+               std::to_string(d.nk) + " 1 F /\n\n";
+        append_keyword(out, "COORD", d.coord);
+        append_keyword(out, "ZCORN", d.zcorn);
+        if (!d.actnum.empty()) append_keyword(out, "ACTNUM", d.actnum);
+    }
     for (const auto& [name, v] : d.real_keywords) append_keyword(out, name, v);
     for (const auto& [name, v] : d.int_keywords) append_keyword(out, name, v);
     text = std::move(out);

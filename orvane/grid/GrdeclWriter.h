@@ -16,11 +16,15 @@ class GrdeclWriter {
     bool write_file(const std::string& path, const GrdeclDeck& deck);
     bool write_text(const GrdeclDeck& deck, std::string& text);
     const std::string& error() const { return error_; }
+    // Without geometry only the cell keywords are written (for a deck that has its grid
+    // elsewhere); their sizes still follow the deck's dimensions.
+    void set_geometry(bool geometry) { geometry_ = geometry; }
 
   private:
     bool check(const GrdeclDeck& deck);
 
     std::string error_;
+    bool geometry_ = true;
 };
 
 }  // namespace Orvane

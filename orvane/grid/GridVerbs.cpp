@@ -1,6 +1,7 @@
 #include "GridVerbs.h"
 
 #include "CommandLib.h"
+#include "DeckExportVerb.h"
 #include "GrdeclFileVerbs.h"
 #include "Logger.h"
 #include "SGridFillLayeringVerb.h"
@@ -48,6 +49,7 @@ void register_grid_verbs() {
     lib->register_verb("export_grdecl", GrdeclFileVerbs::export_grdecl);
     lib->register_verb("import_egrid", GrdeclFileVerbs::import_egrid);
     lib->register_verb("export_egrid", GrdeclFileVerbs::export_egrid);
+    lib->register_verb("export_deck", DeckExportVerb::run);
     lib->register_verb("SGrid", sgrid_object_command);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <cmath>
 
@@ -162,11 +163,13 @@ void TestBatchMode::real_decks_upscale_through_the_example_script() {
 
     Durvex::Test::write_file(dir_.filePath("model.zones"), zones);
     const QString out = dir_.filePath("coarse.grdecl");
-    const Run run = run_orvane({"--batch", script, "--set", "DECK=" + data + "/" + deck, "--set",
-                                "ZONES=" + dir_.filePath("model.zones"), "--set",
-                                "FLOW_UNITS=" + groups[0], "--set", "I_GROUPS=" + groups[1],
-                                "--set", "J_GROUPS=" + groups[2], "--set", "OUT=" + out});
+    const Run run =
+        run_orvane({"--batch", script, "--set", "DECK=" + data + "/" + deck, "--set",
+                    "ZONES=" + dir_.filePath("model.zones"), "--set", "FLOW_UNITS=" + groups[0],
+                    "--set", "I_GROUPS=" + groups[1], "--set", "J_GROUPS=" + groups[2], "--set",
+                    "OUT=" + out, "--set", "COARSE_DECK=" + dir_.filePath("COARSE.DATA")});
     QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY(QFile::exists(dir_.filePath("COARSE.DATA")));
 
     Orvane::GrdeclReader reader;
     Orvane::GrdeclDeck coarse;
@@ -187,4 +190,58 @@ void TestBatchMode::real_decks_upscale_through_the_example_script() {
     for (size_t c = 0; c < coarse.cell_count(); ++c)
         QVERIFY((*coarse.real_keyword("PERMZ"))[c] <= (*coarse.real_keyword("PERMX"))[c] * 1.0001 ||
                 deck.startsWith("spe10"));
+}
+
+void TestBatchMode::coarse_spe9_deck_runs_in_the_simulator() {
+    const QString data = qEnvironmentVariable("DURVEX_SHARED_DATA", "/work/shared/data");
+    if (!QFile::exists(data + "/spe9/SPE9_CP.DATA")) QSKIP("the public decks are not here");
+    if (QStandardPaths::findExecutable("flow").isEmpty())
+        QSKIP("flow is not installed (scripts/setup.sh installs libopm-simulators-bin)");
+    // Three flow units and lateral groups of 2 x 2 cells, built by the example script alone.
+    Durvex::Test::write_file(dir_.filePath("spe9.zones"),
+                             "'Upper' 1-5\n'Middle' 6-10\n'Lower' 5\n");
+    QStringList i_groups, j_groups;
+    for (int i = 0; i < 24; ++i) i_groups << QString::number(i);
+    for (int j = 0; j < 24; ++j) j_groups << QString::number(j);
+    j_groups << "24"
+             << "24";
+    const QString deck = dir_.filePath("SPE9_2X2.DATA");
+    const Run run = run_orvane(
+        {"--batch", QString(DURVEX_SOURCE_DIR) + "/scripts/upscale_model.orvane", "--set",
+         "DECK=" + data + "/spe9/SPE9_CP.DATA", "--set", "ZONES=" + dir_.filePath("spe9.zones"),
+         "--set", "FLOW_UNITS=3", "--set", "I_GROUPS=" + i_groups.join('+'), "--set",
+         "J_GROUPS=" + j_groups.join('+'), "--set", "OUT=" + dir_.filePath("spe9.grdecl"), "--set",
+         "COARSE_DECK=" + deck});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    // Two pairs of producers share a coarse cell and stay four wells.
+    QVERIFY2(run.err.contains("4 wells share 2 coarse cells"), qPrintable(run.err));
+
+    QProcess flow;
+    flow.start("flow", {deck, "--output-dir=" + dir_.filePath("run")});
+    QVERIFY(flow.waitForFinished(600000));
+    QVERIFY2(flow.exitStatus() == QProcess::NormalExit && flow.exitCode() == 0,
+             flow.readAllStandardOutput().right(2000).constData());
+
+    // The simulator's results, read by OPM's own reader.
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c",
+                                      "import sys\n"
+                                      "from opm.io.ecl import ESmry\n"
+                                      "s = ESmry(sys.argv[1])\n"
+                                      "print(len([k for k in s.keys() if k.startswith('WBHP:')]))\n"
+                                      "print(s['FOPR'][0])\n"
+                                      "print(s['BPR:1,1,1'][0])\n"
+                                      "print(s['TIME'][-1])\n",
+                                      dir_.filePath("run/SPE9_2X2.SMSPEC")});
+    QVERIFY(python.waitForFinished(60000));
+    const QStringList out = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
+    if (python.exitCode() != 0 && python.readAllStandardError().contains("No module named"))
+        QSKIP("python3-opm-common is not installed (scripts/setup.sh installs it)");
+    QVERIFY2(out.size() >= 4, qPrintable(out.join(' ')));
+    // Every well, each producer at its rate target of 1500 STB/d at the start, the moved cell
+    // vector near the datum pressure of 3600 psi, and the whole 900 days simulated.
+    QCOMPARE(out[0].toInt(), 26);
+    QVERIFY2(std::fabs(out[1].toDouble() - 25 * 1500) < 25 * 1500 * 1e-3, qPrintable(out[1]));
+    QVERIFY2(std::fabs(out[2].toDouble() - 3600) < 50, qPrintable(out[2]));
+    QCOMPARE(out[3].toDouble(), 900.0);
 }

@@ -14,6 +14,7 @@ class TestBatchMode : public QObject {
     void command_option_reports_failure();
     void real_decks_upscale_through_the_example_script_data();
     void real_decks_upscale_through_the_example_script();
+    void coarse_spe9_deck_runs_in_the_simulator();
 
   private:
     QTemporaryDir dir_;

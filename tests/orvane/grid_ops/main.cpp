@@ -2,6 +2,7 @@
 
 #include "RunTests.h"
 #include "TestCommandProgress.h"
+#include "TestDeckExport.h"
 #include "TestGridFiles.h"
 #include "TestGridMemory.h"
 #include "TestModelFiles.h"
@@ -11,5 +12,6 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return Durvex::Test::run_tests<TestSGridMerge, TestSGridSubdivide, TestGridFiles,
-                                   TestGridMemory, TestCommandProgress, TestModelFiles>(argc, argv);
+                                   TestGridMemory, TestCommandProgress, TestModelFiles,
+                                   TestDeckExport>(argc, argv);
 }

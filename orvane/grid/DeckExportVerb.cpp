@@ -1,0 +1,135 @@
+#include "DeckExportVerb.h"
+
+#include <filesystem>
+
+#include "AtomicFile.h"
+#include "CoarseDeckWriter.h"
+#include "DataDeckScanner.h"
+#include "DeckCellMap.h"
+#include "GrdeclExportKeywords.h"
+#include "GrdeclKeywords.h"
+#include "GrdeclReader.h"
+#include "GrdeclWriter.h"
+#include "GridVerbArgs.h"
+#include "Logger.h"
+#include "PercentageJobTracer.h"
+#include "SGridDeckConverter.h"
+
+namespace Orvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The deck `grid` descends from and the planes they share; false when it has none.
+bool source_deck(const SGrid& grid, std::string& deck, GridPlanes& planes) {
+    if (!grid.source_deck().empty()) {
+        deck = grid.source_deck();
+        for (int a = 0; a < 3; ++a) planes[size_t(a)] = CellLineage::identity(grid.cells(a));
+        return true;
+    }
+    for (const CellLineage::Ancestor& ancestor : grid.cell_lineage().ancestors())
+        if (!ancestor.deck.empty()) {
+            deck = ancestor.deck;
+            planes = ancestor.planes;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+bool DeckExportVerb::run(const Command& command) {
+    GridVerbArgs args(command.verb, {"file", "keywords"});
+    if (!args.parse(command)) return false;
+    SGrid* grid = args.target_grid(command);
+    std::string path;
+    if (!grid || !args.options().require_text("file", path)) return false;
+    std::string deck_path;
+    GridPlanes planes;
+    if (!source_deck(*grid, deck_path, planes))
+        return args.fail(grid->name() +
+                         " was not made from a grid read from a simulation deck (a .DATA file "
+                         "given to import_grdecl)");
+    DeckCellMap map;
+    std::string problem;
+    if (!map.build(planes, problem))
+        return args.fail(grid->name() + " cannot hold the cells of " + deck_path + ": " + problem);
+
+    PercentageJobTracer job("Writing " + fs::path(path).filename().string(), 0, "values");
+    GrdeclReader reader;
+    GrdeclDeck fine;
+    if (!reader.read_file(deck_path, fine)) return args.fail(reader.error().text());
+    if (fine.ni != map.fine_cells(0) || fine.nj != map.fine_cells(1) ||
+        fine.nk != map.fine_cells(2))
+        return args.fail(deck_path + " now holds " + std::to_string(fine.ni) + " x " +
+                         std::to_string(fine.nj) + " x " + std::to_string(fine.nk) +
+                         " cells, not the grid " + grid->name() + " was made from");
+
+    // The coarse grid and its cell keywords; those of EDIT apart.
+    std::vector<std::string> skipped;
+    GrdeclDeck coarse;
+    if (args.options().has("keywords")) {
+        std::vector<GrdeclExportKeywords::Choice> choices;
+        coarse = SGridDeckConverter::geometry_deck(*grid);
+        if (coarse.actnum.empty()) coarse.actnum.assign(coarse.cell_count(), 1);
+        if (!GrdeclExportKeywords::parse(args.options().text("keywords"), choices, problem) ||
+            !GrdeclExportKeywords::fill(*grid, choices, coarse, problem))
+            return args.fail("option \"keywords\": " + problem);
+    } else {
+        coarse = SGridDeckConverter::to_deck(*grid, skipped);
+    }
+    GrdeclDeck edit;
+    edit.ni = coarse.ni, edit.nj = coarse.nj, edit.nk = coarse.nk;
+    for (auto it = coarse.real_keywords.begin(); it != coarse.real_keywords.end();)
+        if (is_edit_keyword(it->first)) {
+            edit.real_keywords.push_back(std::move(*it));
+            it = coarse.real_keywords.erase(it);
+        } else {
+            ++it;
+        }
+    CoarseDeckWriter::Input in;
+    for (const auto& [name, values] : coarse.real_keywords) in.grid_keywords.insert(name);
+    for (const auto& [name, values] : coarse.int_keywords) in.grid_keywords.insert(name);
+    GrdeclWriter writer;
+    std::string grid_text;
+    if (!writer.write_text(coarse, grid_text)) return args.fail(writer.error());
+    writer.set_geometry(false);
+    if (!edit.real_keywords.empty() && !writer.write_text(edit, in.edit_text))
+        return args.fail(writer.error());
+
+    DataDeckScanner scanner;
+    std::vector<DeckKeyword> keywords;
+    if (!scanner.scan(deck_path, keywords)) return args.fail(scanner.error());
+    const fs::path grid_path =
+        fs::path(path).parent_path() / (fs::path(path).stem().string() + "_GRID.GRDECL");
+    in.keywords = &keywords;
+    in.fine = &fine;
+    in.map = &map;
+    in.coarse_actnum = coarse.actnum;
+    in.grid_include = grid_path.filename().string();
+    CoarseDeckWriter deck_writer;
+    std::string deck_text;
+    if (!deck_writer.write(in, deck_text)) return args.fail(deck_writer.error());
+
+    // Both files or neither.
+    AtomicFile deck_file(path), grid_file(grid_path.string());
+    if (!grid_file.write(grid_text)) return args.fail(grid_file.error());
+    if (!deck_file.write(deck_text)) return args.fail(deck_file.error());
+    if (!grid_file.commit()) return args.fail(grid_file.error());
+    if (!deck_file.commit()) return args.fail(deck_file.error());
+
+    for (const std::string& name : skipped)
+        Logger::warning(
+            "%1: the property %2 is not a cell keyword of the file and was not written\n",
+            command.verb, name);
+    for (const std::string& w : deck_writer.warnings())
+        Logger::warning("%1: %2\n", command.verb, w);
+    for (const std::string& n : deck_writer.notes()) Logger::info("%1: %2\n", command.verb, n);
+    Logger::info("%1: wrote %2 as %3 (%4 x %5 x %6 cells, from %7) and its grid as %8\n",
+                 command.verb, grid->name(), path, coarse.ni, coarse.nj, coarse.nk, deck_path,
+                 grid_path.string());
+    return true;
+}
+
+}  // namespace Orvane

@@ -90,9 +90,10 @@ bool MappingCoverage::report(const UpscaleRequest& r) const {
         const bool exact_possible = !SGridCellMapper::is_parametric(r.mapper) &&
                                     SGridCellMapper::related(*r.fine, *r.coarse);
         Orvane::Logger::warning(
-            "%1: %2 of %3 active fine cells of %4 fell into no coarse cell of %5 and were not "
-            "used: %6%7\n",
+            "%1: %2 of %3 active fine cells of %4 fell into no coarse cell of %5%6 and were not "
+            "used: %7%8\n",
             verb, fine_left_out_.count(), fine_selected_, r.fine->name(), r.coarse->name(),
+            r.fault_management ? " (or across a fault from its centre)" : "",
             fine_left_out_.where(fg.ni(), fg.nj()),
             exact_possible ? std::string("; the parametric mapper takes the cells each coarse cell "
                                          "was made from")

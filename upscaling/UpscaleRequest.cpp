@@ -7,6 +7,7 @@
 #include "CommandOptions.h"
 #include "DarezerLib.h"
 #include "FactoryLib.h"
+#include "Logger.h"
 #include "PercentageJobTracer.h"
 #include "SGrid.h"
 #include "SGridCellMapper.h"
@@ -214,8 +215,18 @@ bool UpscaleRequest::read(const Orvane::Command& c, const std::string& cls, Upsc
     if (!read_replacement(o, "zero", r, r.zero_value) ||
         !read_replacement(o, "neg", r, r.neg_value) || !read_replacement(o, "ndv", r, r.ndv_value))
         return false;
-    return o.get_bool("create_region_if_problems", r.create_region_if_problems, false) &&
-           o.get_bool("do_fault_management", r.fault_management, false);
+    if (!o.get_bool("create_region_if_problems", r.create_region_if_problems, false) ||
+        !o.get_bool("do_fault_management", r.fault_management, false))
+        return false;
+    // A parametric coarse cell holds exactly the fine cells it was made from, across a fault
+    // too: leaving out those beyond the fault from its centre would lose them.
+    if (r.fault_management && SGridCellMapper::is_parametric(r.mapper)) {
+        r.fault_management = false;
+        Orvane::Logger::info("%1: the parametric mapper keeps every fine cell in the coarse cell "
+                             "made from it; fault management applies to the geometric mappers\n",
+                             c.verb);
+    }
+    return true;
 }
 
 std::optional<AveragingMethod> UpscaleRequest::averaging() const {

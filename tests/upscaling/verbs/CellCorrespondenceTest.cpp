@@ -278,7 +278,12 @@ class CellCorrespondenceTest : public QObject {
         for (size_t f = 0; f < fine->cell_count(); ++f) active += fine->is_active(f);
         QCOMPARE(active, size_t(7157));
 
-        QVERIFY2(run(porosity("fine", "PORO", "Power", "")), Test::message_dump().c_str());
+        // With fault management on, as the wizard sends it: merged cells across a fault keep
+        // the fine cells on both sides.
+        QVERIFY2(run(porosity("fine", "PORO", "Power", "") + " do_fault_management 1"),
+                 Test::message_dump().c_str());
+        QVERIFY(Test::message_dump().find("fault management applies to the geometric mappers") !=
+                std::string::npos);
         const Orvane::SGrid* coarse = grid("coarse");
         const BlockMeans expected = block_means(*fine, "PORO", i, j, k, *coarse);
         const Orvane::GridProperty* out = coarse->find_property("out");

@@ -113,6 +113,9 @@ void PercentageJobTracer::request_stop_all() {
 void PercentageJobTracer::clear_stop_all() {
     g_stop_all = 0;
 }
+bool PercentageJobTracer::stop_all_requested() {
+    return g_stop_all != 0;
+}
 
 void PercentageJobTracer::set_listener(ProgressListener* listener) {
     g_listener = listener;

@@ -52,6 +52,7 @@ class PercentageJobTracer {
     // mode). Safe to call from a signal handler.
     static void request_stop_all();
     static void clear_stop_all();
+    static bool stop_all_requested();
 
     static void set_listener(ProgressListener* listener);
     static ProgressListener* listener();

@@ -317,7 +317,7 @@ void TestModelFiles::egrid_import_refusals() {
 // An export without cell keywords still replaces the INIT file beside it, so that an older one
 // of the same cell count is not read with the new grid.
 void TestModelFiles::egrid_export_replaces_the_init_beside() {
-    write_egrid(*model("old"), path("OUT.EGRID"), path("OUT.INIT"), true, false, true);
+    write_egrid(*model("old"), path("OUT.EGRID"), path("OUT.INIT"), true, false, false);
     SGridBuilder(10, 8, 3).cell_size(20, 20, 2).add("plain");
     QVERIFY2(fx::run("orvane on SGrid plain export_egrid file \"" + path("OUT.EGRID") + "\""),
              fx::last_error().c_str());

@@ -124,6 +124,9 @@ bool GrdeclReader::read(std::string_view text, GrdeclDeck& out, const std::strin
     ended_ = false;
     included_files_ = 0;
     bytes_read_ = text.size();
+    distinct_bytes_ = text.size();
+    named_.clear();
+    if (!include_stack_.empty()) named_.insert(include_stack_.front());
     outer_lex_ = nullptr;
     bool ok = false;
     try {
@@ -284,9 +287,16 @@ bool GrdeclReader::include(GrdeclLexer& lex, int64_t line, const fs::path& dir) 
                               ? "cannot read the included file " + in_quotes(path.string())
                               : "the included file " + in_quotes(path.string()) + ": " + problem);
     bytes_read_ += text.size();
+    if (named_.insert(canonical).second) distinct_bytes_ += text.size();
     if (bytes_read_ > max_bytes_)
         return fail(line, "the included files make more than " + std::to_string(max_bytes_) +
                               " bytes of text in one read");
+    const uint64_t repeated = repeat_limit * distinct_bytes_ + repeat_slack;
+    if (bytes_read_ > repeated)
+        return fail(line, "the included files make more than " + std::to_string(repeated) +
+                              " bytes of text in one read, " + std::to_string(repeat_limit) +
+                              " times the " + std::to_string(distinct_bytes_) +
+                              " bytes of the files named: a file is included too often");
     include_stack_.push_back(canonical);
     const bool ok = parse(text, path.string(), path.parent_path());
     include_stack_.pop_back();

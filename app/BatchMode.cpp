@@ -10,6 +10,7 @@
 #include "DarezerLib.h"
 #include "Durvex_upscaling_init.h"
 #include "GridVerbs.h"
+#include "PercentageJobTracer.h"
 #include "StderrProgress.h"
 
 namespace OrvaneApp {
@@ -66,9 +67,10 @@ int BatchMode::run(int argc, char** argv) {
     StderrProgress progress;
     const bool ok =
         path == "-" ? runner.run_script(std::cin, "<stdin>") : runner.run_script(file, path);
+    const bool interrupted = Orvane::PercentageJobTracer::stop_all_requested();
     Orvane::DarezerLib::instance()->clear();
     Durvex::Durvex_upscaling_init::terminate();
-    return ok ? 0 : 1;
+    return interrupted ? interrupted_status : ok ? 0 : 1;
 }
 
 }  // namespace OrvaneApp

@@ -8,8 +8,7 @@
 namespace OrvaneApp {
 
 namespace {
-using Handler = void (*)(int);
-Handler g_previous = SIG_DFL;
+struct sigaction g_previous;
 
 extern "C" void stop_on_interrupt(int) {
     Orvane::PercentageJobTracer::request_stop_all();
@@ -18,11 +17,17 @@ extern "C" void stop_on_interrupt(int) {
 
 StderrProgress::StderrProgress() : previous_(Orvane::PercentageJobTracer::listener()) {
     Orvane::PercentageJobTracer::set_listener(this);
-    g_previous = std::signal(SIGINT, stop_on_interrupt);
+    // Without SA_RESTART: a read waiting for input (a script on standard input) returns, so that
+    // Ctrl-C ends the wait as well as the running command.
+    struct sigaction action = {};
+    action.sa_handler = stop_on_interrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, &g_previous);
 }
 
 StderrProgress::~StderrProgress() {
-    std::signal(SIGINT, g_previous);
+    sigaction(SIGINT, &g_previous, nullptr);
     Orvane::PercentageJobTracer::set_listener(previous_);
     Orvane::PercentageJobTracer::clear_stop_all();
 }

@@ -16,10 +16,12 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
+#include "Answerer.h"
 #include "BatchMode.h"
 #include "CommandLib.h"
 #include "CommandRunner.h"
@@ -29,6 +31,7 @@
 #include "Logger.h"
 #include "MainWindow.h"
 #include "ObjectTree.h"
+#include "PercentageJobTracer.h"
 #include "SGrid.h"
 #include "SampleModel.h"
 #include "StderrProgress.h"
@@ -46,6 +49,9 @@ bool has_display() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails with "File too large", the export says so and keeps
+    // the old file, instead of the signal ending the session with the temporary left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (OrvaneApp::BatchMode::requested(argc, argv)) return OrvaneApp::BatchMode::run(argc, argv);
     bool screenshot = false;
     for (int i = 1; i < argc; ++i)
@@ -81,6 +87,9 @@ int main(int argc, char** argv) {
 
     Orvane::register_grid_verbs();
     OrvaneApp::MainWindow window;
+    // Nobody can answer a question box offscreen: a screenshot run takes the default answers and
+    // cancels file dialogs instead of waiting for ever.
+    if (parser.isSet(shot)) Orvane::Answerer::set_instance(nullptr);
     if (!parser.positionalArguments().isEmpty()) {
         for (const QString& file : parser.positionalArguments())
             if (!window.open_file(file))
@@ -100,12 +109,19 @@ int main(int argc, char** argv) {
     if (parser.isSet(command)) {
         OrvaneApp::StderrProgress progress;
         Orvane::CommandRunner runner(std::cerr, Orvane::MessageLevel::Warning);
-        for (const QString& line : parser.values(command))
+        for (const QString& line : parser.values(command)) {
             if (!runner.run(line.toStdString())) {
                 std::fprintf(stderr, "orvane: the command failed: %s\n", qPrintable(line));
                 shut_down();
                 return 1;
             }
+            // Ctrl-C after the command's last safe point: what follows is not run.
+            if (Orvane::PercentageJobTracer::stop_all_requested()) {
+                std::fprintf(stderr, "orvane: interrupted after: %s\n", qPrintable(line));
+                shut_down();
+                return OrvaneApp::BatchMode::interrupted_status;
+            }
+        }
     }
     if (parser.isSet(grid_option)) window.objects()->select_grid(parser.value(grid_option));
     if (parser.isSet(shot)) {

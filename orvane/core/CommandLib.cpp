@@ -6,6 +6,7 @@
 #include "CommandParser.h"
 #include "CoreVerbs.h"
 #include "JobCancelled.h"
+#include "KeepLast.h"
 #include "Logger.h"
 
 namespace Orvane {
@@ -50,6 +51,7 @@ bool CommandExecuter::run_cmd(const std::string& text) {
     const size_t nul = text.find('\0');
     const std::string recorded = nul == std::string::npos ? text : text.substr(0, nul);
     history_.push_back(recorded);
+    keep_last(history_, max_kept, dropped_);
     CommandLib* lib = CommandLib::instance();
     CommandParser parser([lib](const std::string& verb) { return lib->has_verb(verb); });
     std::vector<Command> commands;

@@ -34,18 +34,26 @@ class CommandLib {
     CommandExecuter* executer_;
 };
 
-// Runs command texts. Every text that reaches it is recorded in order. A text whose commands
-// do not all parse runs nothing.
+// Runs command texts. Every text that reaches it is recorded in order; the last max_kept (and
+// at most a quarter more) are kept, so that a long session stays bounded. A text whose
+// commands do not all parse runs nothing.
 class CommandExecuter {
   public:
     bool run_cmd(const std::string& text);
     bool run_cmd(const std::ostringstream& stream, void* action = nullptr);
 
+    static constexpr size_t max_kept = 10000;
     const std::vector<std::string>& history() const { return history_; }
-    void clear_history() { history_.clear(); }
+    // Texts dropped from the front since the last clear_history().
+    size_t dropped() const { return dropped_; }
+    void clear_history() {
+        history_.clear();
+        dropped_ = 0;
+    }
 
   private:
     std::vector<std::string> history_;
+    size_t dropped_ = 0;
 };
 
 // The plug-in's way into the executer.

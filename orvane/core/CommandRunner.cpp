@@ -5,6 +5,7 @@
 
 #include "CommandLib.h"
 #include "Logger.h"
+#include "PercentageJobTracer.h"
 
 namespace Orvane {
 
@@ -114,7 +115,17 @@ bool CommandRunner::expand(const std::string& line, std::string& out, std::strin
 
 bool CommandRunner::run_script(std::istream& in, const std::string& name) {
     std::string line;
-    for (long long number = 1; std::getline(in, line); ++number) {
+    long long number = 1;
+    // A stop asked for after a command's last safe point still ends the script, before the next
+    // line is run or while one is awaited.
+    auto interrupted = [&] {
+        if (!PercentageJobTracer::stop_all_requested()) return false;
+        Logger::error("%1:%2: stopped: interrupted\n", name, number);
+        return true;
+    };
+    for (;; ++number) {
+        if (interrupted()) return false;
+        if (!std::getline(in, line)) break;
         const std::string where = name + ":" + std::to_string(number) + ": ";
         const std::string text = without_comment(line);
         if (is_blank_text(text)) continue;
@@ -128,6 +139,7 @@ bool CommandRunner::run_script(std::istream& in, const std::string& name) {
             return false;
         }
     }
+    if (interrupted()) return false;
     if (in.bad()) {
         Logger::error("%1: cannot read the script\n", name);
         return false;

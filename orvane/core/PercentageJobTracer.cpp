@@ -4,12 +4,14 @@
 #include <csignal>
 
 #include "JobCancelled.h"
+#include "KeepLast.h"
 
 namespace Orvane {
 
 namespace {
 ProgressListener* g_listener = nullptr;
 std::vector<std::string> g_titles;
+size_t g_titles_dropped = 0;
 std::atomic<PercentageJobTracer*> g_current{nullptr};
 volatile std::sig_atomic_t g_stop_all = 0;
 // The listener's scale: a report of any length moves in at most this many steps.
@@ -41,6 +43,7 @@ PercentageJobTracer::PercentageJobTracer(const std::string& title, std::int64_t 
       outer_(g_current.exchange(this)),
       reported_at_(std::chrono::steady_clock::now()) {
     g_titles.push_back(title);
+    keep_last(g_titles, max_titles, g_titles_dropped);
     if (g_listener) g_listener->progress_started(title, int(std::min(steps_, listener_steps)));
 }
 
@@ -113,6 +116,9 @@ void PercentageJobTracer::request_stop_all() {
 void PercentageJobTracer::clear_stop_all() {
     g_stop_all = 0;
 }
+bool PercentageJobTracer::stop_all_requested() {
+    return g_stop_all != 0;
+}
 
 void PercentageJobTracer::set_listener(ProgressListener* listener) {
     g_listener = listener;
@@ -123,8 +129,12 @@ ProgressListener* PercentageJobTracer::listener() {
 const std::vector<std::string>& PercentageJobTracer::titles() {
     return g_titles;
 }
+size_t PercentageJobTracer::titles_dropped() {
+    return g_titles_dropped;
+}
 void PercentageJobTracer::clear_titles() {
     g_titles.clear();
+    g_titles_dropped = 0;
 }
 
 }  // namespace Orvane

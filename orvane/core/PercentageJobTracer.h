@@ -52,11 +52,15 @@ class PercentageJobTracer {
     // mode). Safe to call from a signal handler.
     static void request_stop_all();
     static void clear_stop_all();
+    static bool stop_all_requested();
 
     static void set_listener(ProgressListener* listener);
     static ProgressListener* listener();
-    // Titles of every report started, in order (for tests and the message window).
+    // Titles of the reports started, in order (for tests and the message window): the last
+    // max_titles, and at most a quarter more; titles_dropped() counts the older ones.
+    static constexpr size_t max_titles = 10000;
     static const std::vector<std::string>& titles();
+    static size_t titles_dropped();
     static void clear_titles();
 
   private:

@@ -59,10 +59,15 @@ bool BinaryKeywordReader::open(const std::string& path) {
     first_ = true;
     big_endian_ = false;
     std::error_code ec;
-    size_ = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
     in_.close();
     in_.clear();
-    in_.open(path, std::ios::binary);
+    // A FIFO or a device would block the reader, or never end.
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        error_ = path + ": cannot read the file: not a regular file";
+        return false;
+    }
+    size_ = std::filesystem::file_size(path, ec);
+    if (!ec) in_.open(path, std::ios::binary);
     if (ec || !in_) {
         error_ = path + ": cannot read the file";
         return false;

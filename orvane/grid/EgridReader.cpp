@@ -4,7 +4,9 @@
 #include <limits>
 #include <set>
 
+#include "CellSample.h"
 #include "GrdeclKeywords.h"
+#include "InitHeader.h"
 #include "PercentageJobTracer.h"
 
 namespace Orvane {
@@ -67,10 +69,17 @@ bool EgridReader::read_grid(const std::string& path, GrdeclDeck& deck) {
                         " expected");
         return true;
     };
-    while (!ended && file_.next(a)) {
+    while (file_.next(a)) {
         const std::string& n = a.name;
-        bool keep = true;
-        if (n == "GRIDHEAD") {
+        bool keep = !ended;
+        if (ended) {
+            // After the global grid: its non-neighbour connections, local grids, ...
+            if (n == "GRIDHEAD" || n == "LGR") {
+                skipped.insert("local grids");
+                break;
+            }
+            skipped.insert(n.starts_with("NNC") ? std::string("non-neighbour connections") : n);
+        } else if (n == "GRIDHEAD") {
             if (have_head) {
                 // A second grid head starts a local grid refinement.
                 skipped.insert("local grids");
@@ -87,7 +96,7 @@ bool EgridReader::read_grid(const std::string& path, GrdeclDeck& deck) {
         } else if (n == "MAPAXES") {
             if (!is_number_type(a.type) || a.count != 6)
                 return fail(where(a) + " must hold 6 numbers");
-        } else if (n == "MAPUNITS" || n == "GRIDUNIT") {
+        } else if (n == "MAPUNITS" || n == "GRIDUNIT" || n == "GDORIENT") {
             if (!a.is_text()) return fail(where(a) + " must hold texts");
         } else if (n == "ENDGRID") {
             ended = true;
@@ -124,23 +133,33 @@ bool EgridReader::read_grid(const std::string& path, GrdeclDeck& deck) {
             (n == "COORD" ? deck.coord : deck.zcorn) = std::move(a.numbers);
         } else if (n == "ACTNUM") {
             deck.actnum.reserve(a.numbers.size());
-            for (double v : a.numbers) deck.actnum.push_back(v != 0 ? 1 : 0);
+            for (size_t c = 0; c < a.numbers.size(); ++c) {
+                const double v = a.numbers[c];
+                if (v != 0 && v != 1)
+                    return fail(where(a) + ": " + std::to_string(int64_t(v)) + " in cell " +
+                                cell_ijk(deck.ni, deck.nj, c) + " is neither 0 nor 1");
+                deck.actnum.push_back(int(v));
+            }
         } else if (n == "MAPAXES") {
             for (double v : a.numbers)
                 if (!std::isfinite(v)) return fail(where(a) + ": a value is not a finite number");
             deck.map.map_axes = std::move(a.numbers);
         } else if (n == "MAPUNITS") {
             deck.map.map_units = a.texts.empty() ? std::string() : a.texts[0];
-        } else if (n == "GRIDUNIT") {
-            deck.map.grid_unit = std::move(a.texts);
-            while (!deck.map.grid_unit.empty() && deck.map.grid_unit.back().empty())
-                deck.map.grid_unit.pop_back();
+        } else if (n == "GRIDUNIT" || n == "GDORIENT") {
+            std::vector<std::string>& texts =
+                n == "GRIDUNIT" ? deck.map.grid_unit : deck.map.orientation;
+            texts = std::move(a.texts);
+            while (!texts.empty() && texts.back().empty()) texts.pop_back();
         }
     }
     if (!file_.error().empty()) return fail(file_.error());
     if (!have_head) return fail(path + ": no GRIDHEAD: not a grid file");
     if (deck.coord.empty()) return fail(path + ": no COORD");
     if (deck.zcorn.empty()) return fail(path + ": no ZCORN");
+    // Every complete grid file closes its grid; without it the file was cut short, maybe before
+    // the activity.
+    if (!ended) return fail(path + ": no ENDGRID after the grid: the file is incomplete");
     if (!skipped.empty()) deck.warnings.push_back(path + ": skipped " + joined(skipped));
     done_before_ += file_.size();
     return true;
@@ -153,10 +172,23 @@ bool EgridReader::read_init(const std::string& path, GrdeclDeck& deck) {
     for (size_t c = 0; c < cells; ++c)
         if (deck.actnum.empty() || deck.actnum[c]) active.push_back(c);
     std::set<std::string> skipped, seen;
+    bool have_head = false;
     Array a;
     while (file_.next(a)) {
+        if (a.name == "INTEHEAD" && !have_head) {
+            if (!file_.read_values(a)) return fail(file_.error());
+            if (!check_init_head(path, a, deck, active.size())) return false;
+            have_head = true;
+            continue;
+        }
         const GrdeclKeywordType type = grdecl_keyword_type(a.name);
-        const bool fits = is_number_type(a.type) && (a.count == cells || a.count == active.size());
+        const bool sized = a.count == cells || a.count == active.size();
+        if (type != GrdeclKeywordType::Unknown && is_number_type(a.type) && !sized)
+            return fail(path + ": the record " + a.name + " (at byte " + std::to_string(a.offset) +
+                        ") holds " + std::to_string(a.count) + " values, the grid has " +
+                        std::to_string(cells) + " cells and " + std::to_string(active.size()) +
+                        " active ones: the INIT file belongs to another grid");
+        const bool fits = is_number_type(a.type) && sized;
         // Integer keywords must come as integers to read back the same.
         const bool keep = type != GrdeclKeywordType::Unknown && fits && !seen.count(a.name) &&
                           (type == GrdeclKeywordType::Real || a.type == "INTE");
@@ -191,10 +223,32 @@ bool EgridReader::read_init(const std::string& path, GrdeclDeck& deck) {
         }
     }
     if (!file_.error().empty()) return fail(file_.error());
+    if (!have_head)
+        deck.warnings.push_back(
+            path + ": no INTEHEAD: the INIT file could not be checked against the grid");
     if (!skipped.empty())
         deck.warnings.push_back(path +
                                 ": skipped arrays that are not cell keywords: " + joined(skipped));
     return true;
+}
+
+bool EgridReader::check_init_head(const std::string& path, const Array& head,
+                                  const GrdeclDeck& deck, size_t active_cells) {
+    const std::vector<double>& h = head.numbers;
+    const std::string where =
+        path + ": the record INTEHEAD (at byte " + std::to_string(head.offset) + ")";
+    if (head.type != "INTE" || h.size() <= InitHeader::active_cells)
+        return fail(where + " must hold at least " + std::to_string(InitHeader::active_cells + 1) +
+                    " integers");
+    const double ni = h[InitHeader::nx], nj = h[InitHeader::ny], nk = h[InitHeader::nz];
+    const double active = h[InitHeader::active_cells];
+    if (ni == deck.ni && nj == deck.nj && nk == deck.nk && active == double(active_cells))
+        return true;
+    auto text = [](double v) { return std::to_string(int64_t(v)); };
+    return fail(where + " gives " + text(ni) + " x " + text(nj) + " x " + text(nk) + " cells, " +
+                text(active) + " active; the grid has " + std::to_string(deck.ni) + " x " +
+                std::to_string(deck.nj) + " x " + std::to_string(deck.nk) + ", " +
+                std::to_string(active_cells) + " active: the INIT file belongs to another grid");
 }
 
 }  // namespace Orvane

@@ -9,9 +9,11 @@
 namespace Orvane {
 
 // Reads the simulator's binary grid (EGRID: GRIDHEAD, COORD, ZCORN, ACTNUM, MAPUNITS, MAPAXES,
-// GRIDUNIT) and, beside it, its INIT arrays: the cell keywords the GRDECL reader keeps (PORO,
-// PERMX/Y/Z, NTG, region numbers, ...), given for every cell or for the active cells only.
-// Local grid refinements and other arrays are skipped with a warning. Never throws: on failure
+// GRIDUNIT, GDORIENT, up to ENDGRID) and, beside it, its INIT arrays: the cell keywords the
+// GRDECL reader keeps (PORO, PERMX/Y/Z, NTG, region numbers, ...), given for every cell or for
+// the active cells only. An INIT file whose header or cell arrays do not fit the grid is
+// refused. Local grid refinements, non-neighbour connections and other arrays are skipped with
+// a warning. Never throws: on failure
 // read() returns false, leaves `deck` untouched and error() says what and where.
 class EgridReader {
   public:
@@ -25,6 +27,9 @@ class EgridReader {
   private:
     bool read_grid(const std::string& path, GrdeclDeck& deck);
     bool read_init(const std::string& path, GrdeclDeck& deck);
+    // The INIT file's header against the grid read: false, saying both, when they differ.
+    bool check_init_head(const std::string& path, const BinaryKeywordReader::Array& head,
+                         const GrdeclDeck& deck, size_t active_cells);
     bool fail(const std::string& message);
     // Tells the running command's progress report how far the files are read, and stops there
     // when the user asked (once per array).

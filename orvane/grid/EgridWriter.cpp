@@ -5,6 +5,9 @@
 #include <limits>
 
 #include "AtomicFile.h"
+#include "CellSample.h"
+#include "InitHeader.h"
+#include "PercentageJobTracer.h"
 
 namespace Orvane {
 
@@ -15,6 +18,9 @@ namespace {
 class Records {
   public:
     explicit Records(std::string& out) : out_(out) {}
+
+    // Whether the values written next are steps of the command's report.
+    void count_progress(bool counted) { counted_ = counted; }
 
     void header(const std::string& name, size_t count, const char* type) {
         i32(16);
@@ -59,6 +65,8 @@ class Records {
         v = __builtin_bswap32(v);
         out_.append(reinterpret_cast<const char*>(&v), 4);
     }
+    // Each record of a cell array advances the running command's report, which is where a
+    // stop asked for by the user takes effect.
     template <class Put>
     void blocks(size_t count, size_t per_record, uint32_t bytes, Put put) {
         for (size_t start = 0; start < count; start += per_record) {
@@ -66,9 +74,11 @@ class Records {
             i32(uint32_t(n) * bytes);
             for (size_t i = start; i < start + n; ++i) put(i);
             i32(uint32_t(n) * bytes);
+            if (counted_) PercentageJobTracer::advance_current(int64_t(n));
         }
     }
     std::string& out_;
+    bool counted_ = false;
 };
 
 }  // namespace
@@ -82,13 +92,23 @@ bool EgridWriter::write_bytes(const GrdeclDeck& d, bool doubles, std::string& eg
         error_ = "the grid's arrays do not match its dimensions";
         return false;
     }
+    // A count the file's 32-bit field cannot hold would make a file no reader accepts.
+    for (const auto& [name, count] : {std::pair<const char*, size_t>{"COORD", d.coord.size()},
+                                      {"ZCORN", d.zcorn.size()},
+                                      {"ACTNUM", cells}})
+        if (count > max_array_values_) {
+            error_ = std::string(name) + " would hold " + std::to_string(count) +
+                     " values, more than the " + std::to_string(max_array_values_) +
+                     " an array of the file can hold";
+            return false;
+        }
     const float largest = std::numeric_limits<float>::max();
     auto fits = [&](const std::string& name, const std::vector<double>& v, auto active) {
         for (size_t i = 0; i < v.size(); ++i) {
             if (!active(i)) continue;
             if (!std::isfinite(v[i])) {
                 error_ =
-                    name + " has no value in cell " + std::to_string(i + 1) + ", which is active";
+                    name + " has no value in cell " + cell_ijk(d.ni, d.nj, i) + ", which is active";
                 return false;
             }
             if (!doubles && std::fabs(v[i]) > largest) {
@@ -107,6 +127,8 @@ bool EgridWriter::write_bytes(const GrdeclDeck& d, bool doubles, std::string& eg
         error_ = "MAPAXES needs 6 values";
         return false;
     }
+    size_t active_cells = 0;
+    for (size_t c = 0; c < cells; ++c) active_cells += active(c) ? 1 : 0;
 
     std::string grid;
     Records g(grid);
@@ -114,27 +136,47 @@ bool EgridWriter::write_bytes(const GrdeclDeck& d, bool doubles, std::string& eg
     if (!d.map.map_units.empty()) g.texts("MAPUNITS", {d.map.map_units});
     if (!d.map.map_axes.empty()) g.reals("MAPAXES", d.map.map_axes, false);
     if (!d.map.grid_unit.empty()) g.texts("GRIDUNIT", d.map.grid_unit);
+    if (!d.map.orientation.empty()) g.texts("GDORIENT", d.map.orientation);
     std::vector<int> head(100, 0);
     head[0] = 1, head[1] = d.ni, head[2] = d.nj, head[3] = d.nk;
     g.ints("GRIDHEAD", head);
+    g.count_progress(true);
     g.reals("COORD", d.coord, doubles);
     g.reals("ZCORN", d.zcorn, doubles);
+    g.count_progress(!d.actnum.empty());  // the report counts the activity only when it is held
     g.ints("ACTNUM", d.actnum.empty() ? std::vector<int>(cells, 1) : d.actnum);
+    g.count_progress(false);
     g.header("ENDGRID", 0, "INTE");
 
+    // The INIT file's header gives the grid it belongs to, so that a reader can tell it from the
+    // INIT of another grid of as many cells.
     std::string props;
     Records p(props);
+    std::vector<int> inte(InitHeader::size, 0);
+    inte[InitHeader::unit] = !d.map.grid_unit.empty() && d.map.grid_unit[0] == "FEET" ? 2 : 1;
+    inte[InitHeader::nx] = d.ni, inte[InitHeader::ny] = d.nj, inte[InitHeader::nz] = d.nk;
+    inte[InitHeader::active_cells] = int(active_cells);
+    p.ints("INTEHEAD", inte);
+    // The report counts every cell of a keyword, the file holds the active ones.
+    auto skipped_cells = [&] {
+        PercentageJobTracer::advance_current(int64_t(cells - active_cells));
+    };
+    p.count_progress(true);
     for (const auto& [name, v] : d.real_keywords) {
         std::vector<double> values;
+        values.reserve(active_cells);
         for (size_t c = 0; c < cells; ++c)
             if (active(c)) values.push_back(v[c]);
         p.reals(name, values, doubles);
+        skipped_cells();
     }
     for (const auto& [name, v] : d.int_keywords) {
         std::vector<int> values;
+        values.reserve(active_cells);
         for (size_t c = 0; c < cells; ++c)
             if (active(c)) values.push_back(v[c]);
         p.ints(name, values);
+        skipped_cells();
     }
     egrid = std::move(grid);
     init = std::move(props);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "GrdeclDeck.h"
@@ -7,19 +9,25 @@
 namespace Orvane {
 
 // Writes a deck as the simulator's binary grid file (EGRID: FILEHEAD, MAPUNITS, MAPAXES,
-// GRIDUNIT, GRIDHEAD, COORD, ZCORN, ACTNUM, ENDGRID) and its cell keywords as an INIT file, given
-// for the active cells, big-endian, in the records EgridReader reads. Geometry and real
-// keywords in single or double precision.
+// GRIDUNIT, GDORIENT, GRIDHEAD, COORD, ZCORN, ACTNUM, ENDGRID) and its INIT file (INTEHEAD with
+// the grid's dimensions and active cells, then the cell keywords given for the active cells),
+// big-endian, in the records EgridReader reads. Geometry and real keywords in single or double
+// precision. Reports its progress in values of the deck and stops at a record when asked.
 class EgridWriter {
   public:
     // False, with error() set, when the deck cannot be written that way (a real keyword without
-    // a value in an active cell, a value outside single precision); nothing is written then.
+    // a value in an active cell, a value outside single precision, an array too long for the
+    // file); nothing is written then. An empty `init` writes no INIT file.
     bool write_files(const std::string& egrid, const std::string& init, const GrdeclDeck& deck,
                      bool doubles);
     bool write_bytes(const GrdeclDeck& deck, bool doubles, std::string& egrid, std::string& init);
     const std::string& error() const { return error_; }
 
+    // Arrays of more values are refused: the file holds each count in 32 bits.
+    void set_max_array_values(uint64_t values) { max_array_values_ = values; }
+
   private:
+    uint64_t max_array_values_ = std::numeric_limits<int32_t>::max();
     std::string error_;
 };
 

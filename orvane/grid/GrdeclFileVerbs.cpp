@@ -91,6 +91,15 @@ bool export_deck(const GridVerbArgs& args, const SGrid& grid, GrdeclDeck& deck,
     return true;
 }
 
+// Whether every file named (empty names are none) could be replaced: a long export is refused
+// before the work, not after it.
+bool writable(const GridVerbArgs& args, std::initializer_list<std::string> paths) {
+    std::string error;
+    for (const std::string& p : paths)
+        if (!p.empty() && !AtomicFile::check(p, error)) return args.fail(error);
+    return true;
+}
+
 void report_export(const std::string& verb, const SGrid& grid, const std::string& where,
                    const GrdeclDeck& deck, const std::vector<std::string>& skipped,
                    bool geometry = true) {
@@ -178,6 +187,8 @@ bool GrdeclFileVerbs::export_grdecl(const Command& command) {
     if (with_zonation && fs::weakly_canonical(path, ec) == fs::weakly_canonical(zpath, ec))
         return args.fail("the grid and the zonation would both be written to " + path);
 
+    if (!writable(args, {path, zpath})) return false;
+
     std::vector<std::string> skipped;
     GrdeclDeck deck;
     if (!export_deck(args, *grid, deck, skipped)) return false;
@@ -207,16 +218,17 @@ bool GrdeclFileVerbs::export_egrid(const Command& command) {
     const std::string precision = args.options().text("precision", "double");
     if (precision != "single" && precision != "double")
         return args.fail("option \"precision\" must be single or double");
-    std::vector<std::string> skipped;
-    GrdeclDeck deck;
-    if (!export_deck(args, *grid, deck, skipped)) return false;
-    // The cell keywords go to the INIT file beside the grid file unless told otherwise.
+    // The INIT file goes beside the grid file unless told otherwise, also without cell keywords:
+    // an older INIT left there would be read with the new grid.
     std::string init = args.options().text("init");
-    if (!args.options().has("init") && (!deck.real_keywords.empty() || !deck.int_keywords.empty()))
-        init = fs::path(path).replace_extension(".INIT").string();
+    if (!args.options().has("init")) init = fs::path(path).replace_extension(".INIT").string();
     std::error_code ec;
     if (!init.empty() && fs::weakly_canonical(path, ec) == fs::weakly_canonical(init, ec))
         return args.fail("the grid and its INIT arrays would both be written to " + path);
+    if (!writable(args, {path, init})) return false;
+    std::vector<std::string> skipped;
+    GrdeclDeck deck;
+    if (!export_deck(args, *grid, deck, skipped)) return false;
     PercentageJobTracer job("Writing " + fs::path(path).filename().string(),
                             int64_t(deck.value_count()), "values");
     EgridWriter writer;

@@ -1,11 +1,11 @@
 #include "GrdeclReader.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -51,46 +51,40 @@ bool parse_whole(std::string_view text, double& v) {
     return r.ec == std::errc{} && r.ptr == e && std::isfinite(v);
 }
 
-// The whole file, mapped into memory: decks of a million cells are 100 MB and more, and
-// mapping spares copying them.
-class MappedFile {
-  public:
-    explicit MappedFile(const fs::path& path) {
-        std::error_code ec;
-        if (!fs::is_regular_file(path, ec)) return;
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        if (fd < 0) return;
-        struct stat st;
-        if (::fstat(fd, &st) == 0) {
-            size_ = size_t(st.st_size);
-            if (size_ == 0) {
-                ok_ = true;
-            } else {
-                void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-                if (p != MAP_FAILED) {
-                    data_ = static_cast<const char*>(p);
-                    ok_ = true;
-                }
+// The whole file read into memory. Not mapped: another program shortening the file while it
+// is read would then end the process with a bus error; a copy fails with a message instead.
+// False when the file is not a regular file or cannot be read (`problem` empty), or when it
+// changed size or did not fit in memory (`problem` says so).
+bool read_whole(const fs::path& path, std::string& text, std::string& problem) {
+    problem.clear();
+    // Non-blocking, so that opening a FIFO does not wait for a writer; refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    bool ok = false;
+    struct stat st;
+    try {
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            text.resize(size_t(st.st_size));
+            size_t done = 0;
+            ok = true;
+            while (ok && done < text.size()) {
+                const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+                if (n > 0)
+                    done += size_t(n);
+                else if (n == 0)
+                    ok = false, problem = "the file was shortened while it was read";
+                else if (errno != EINTR)
+                    ok = false;
             }
         }
-        ::close(fd);
+    } catch (const std::bad_alloc&) {
+        problem = "not enough memory to read the file";
+        ok = false;
     }
-    ~MappedFile() {
-        if (data_) ::munmap(const_cast<char*>(data_), size_);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-
-    bool ok() const { return ok_; }
-    std::string_view text() const {
-        return data_ ? std::string_view(data_, size_) : std::string_view();
-    }
-
-  private:
-    const char* data_ = nullptr;
-    size_t size_ = 0;
-    bool ok_ = false;
-};
+    ::close(fd);
+    if (!ok) text.clear();
+    return ok;
+}
 
 std::string in_quotes(std::string_view s) {
     return "'" + std::string(s.substr(0, 40)) + "'";
@@ -104,14 +98,14 @@ std::string GrdeclReader::Error::text() const {
 
 bool GrdeclReader::read_file(const std::string& path, GrdeclDeck& deck) {
     error_ = {};
-    const MappedFile file(path);
-    if (!file.ok()) {
-        error_ = {path, 0, "cannot read the file"};
+    std::string text, problem;
+    if (!read_whole(path, text, problem)) {
+        error_ = {path, 0, problem.empty() ? "cannot read the file" : problem};
         return false;
     }
     std::error_code ec;
     include_stack_ = {fs::weakly_canonical(fs::path(path), ec)};
-    return read(file.text(), deck, path, fs::path(path).parent_path());
+    return read(text, deck, path, fs::path(path).parent_path());
 }
 
 bool GrdeclReader::read_buffer(std::string_view text, GrdeclDeck& deck, const std::string& name,
@@ -130,6 +124,9 @@ bool GrdeclReader::read(std::string_view text, GrdeclDeck& out, const std::strin
     ended_ = false;
     included_files_ = 0;
     bytes_read_ = text.size();
+    distinct_bytes_ = text.size();
+    named_.clear();
+    if (!include_stack_.empty()) named_.insert(include_stack_.front());
     outer_lex_ = nullptr;
     bool ok = false;
     try {
@@ -284,14 +281,24 @@ bool GrdeclReader::include(GrdeclLexer& lex, int64_t line, const fs::path& dir) 
     if (++included_files_ > max_included_files_)
         return fail(line, "more than " + std::to_string(max_included_files_) +
                               " included files in one read");
-    const MappedFile file(path);
-    if (!file.ok()) return fail(line, "cannot read the included file " + in_quotes(path.string()));
-    bytes_read_ += file.text().size();
+    std::string text, problem;
+    if (!read_whole(path, text, problem))
+        return fail(line, problem.empty()
+                              ? "cannot read the included file " + in_quotes(path.string())
+                              : "the included file " + in_quotes(path.string()) + ": " + problem);
+    bytes_read_ += text.size();
+    if (named_.insert(canonical).second) distinct_bytes_ += text.size();
     if (bytes_read_ > max_bytes_)
         return fail(line, "the included files make more than " + std::to_string(max_bytes_) +
                               " bytes of text in one read");
+    const uint64_t repeated = repeat_limit * distinct_bytes_ + repeat_slack;
+    if (bytes_read_ > repeated)
+        return fail(line, "the included files make more than " + std::to_string(repeated) +
+                              " bytes of text in one read, " + std::to_string(repeat_limit) +
+                              " times the " + std::to_string(distinct_bytes_) +
+                              " bytes of the files named: a file is included too often");
     include_stack_.push_back(canonical);
-    const bool ok = parse(file.text(), path.string(), path.parent_path());
+    const bool ok = parse(text, path.string(), path.parent_path());
     include_stack_.pop_back();
     return ok;
 }

@@ -41,7 +41,11 @@ class GrdeclReader {
     // Grids with more cells are refused before anything is allocated for them.
     void set_max_cells(uint64_t max_cells) { max_cells_ = max_cells; }
     // One read opens at most `files` included files and reads at most `bytes` in all, so
-    // that a file that includes another twice per level cannot make it run for hours.
+    // that a file that includes another twice per level cannot make it run for hours. Nor does
+    // it read more than repeat_limit times the text of the distinct files named (and
+    // repeat_slack bytes), which a deck including its pieces once or a few times never does.
+    static constexpr uint64_t repeat_limit = 8;
+    static constexpr uint64_t repeat_slack = uint64_t(1) << 20;
     void set_include_limits(uint64_t files, uint64_t bytes) {
         max_included_files_ = files;
         max_bytes_ = bytes;
@@ -131,6 +135,8 @@ class GrdeclReader {
     bool ended_ = false;
     uint64_t included_files_ = 0;
     uint64_t bytes_read_ = 0;
+    uint64_t distinct_bytes_ = 0;  // of the files named, each counted once
+    std::set<std::filesystem::path> named_;
     const GrdeclLexer* outer_lex_ = nullptr;
     size_t outer_size_ = 0;
 };

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <sstream>
 
 #include "AxisCellMap.h"
 #include "DerivedGridAttributes.h"
@@ -156,6 +158,13 @@ std::string SGridSubdivider::check(const SGrid& source, const Request& request) 
     const int cells = source.cells(request.axis);
     if (request.splits.empty()) return "no cell to subdivide";
     std::vector<bool> seen(size_t(std::max(cells, 0)), false);
+    // The thinnest cell that still has an extent at the precision of the grid's coordinates.
+    double largest = 0;
+    for (const std::vector<double>* values :
+         {&source.geometry().coord(), &source.geometry().zcorn()})
+        for (double v : *values) largest = std::max(largest, std::fabs(v));
+    const double epsilon = 4 * std::numeric_limits<double>::epsilon();
+    const double thinnest = std::max(largest, 1.0) * epsilon;
     for (const Split& s : request.splits) {
         const std::string cell = "cell " + std::to_string(s.cell);
         if (s.cell < 0 || s.cell >= cells)
@@ -167,6 +176,14 @@ std::string SGridSubdivider::check(const SGrid& source, const Request& request) 
             return "the " + cell + " needs 0 to " + std::to_string(max_extra) + " extra cells";
         if (s.layering != LayerInfo::Proportional && !(s.thickness > 0))
             return "the " + cell + " needs a positive thickness";
+        if (s.layering != LayerInfo::Proportional && s.extra > 0 &&
+            (request.percent_thickness ? s.thickness / 100 <= epsilon : s.thickness <= thinnest)) {
+            std::ostringstream least;
+            least << (request.percent_thickness ? 100 * epsilon : thinnest)
+                  << (request.percent_thickness ? " %" : "");
+            return "the " + cell + " needs a thickness above " + least.str() +
+                   ": thinner cells would have no extent at the grid's precision";
+        }
     }
     for (const std::string& name : request.properties)
         if (!source.find_property(name)) return source.name() + " has no property named " + name;

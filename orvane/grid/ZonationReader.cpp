@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -63,9 +64,15 @@ bool ZonationReader::fail(const std::string& file, int line, const std::string& 
 }
 
 bool ZonationReader::read_file(const std::string& path, std::vector<Zone>& zones) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error_ = path + ": cannot read the file";
+    // A FIFO or a device would block the reader, or never end.
+    std::error_code ec;
+    const bool regular = std::filesystem::is_regular_file(path, ec);
+    std::ifstream in;
+    if (regular) in.open(path, std::ios::binary);
+    if (!regular || !in) {
+        error_ = path + (regular || !std::filesystem::exists(path, ec)
+                             ? ": cannot read the file"
+                             : ": cannot read the file: not a regular file");
         error_line_ = 0;
         return false;
     }

@@ -1,10 +1,14 @@
 #include "TestBatchMode.h"
 
+#include <sys/resource.h>
+
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <cmath>
+#include <csignal>
 
 #include "GrdeclReader.h"
 #include "TestFiles.h"
@@ -17,12 +21,19 @@ struct Run {
 };
 
 // The application as a shell starts it; `display` false removes every way to reach one.
-Run run_orvane(const QStringList& args, const QByteArray& input = {}, bool display = false) {
+// `limit_file_size` starts it as after "ulimit -f" with that many bytes.
+Run run_orvane(const QStringList& args, const QByteArray& input = {}, bool display = false,
+               rlim_t limit_file_size = 0) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
     if (display) env.insert("QT_QPA_PLATFORM", "offscreen");
     p.setProcessEnvironment(env);
+    if (limit_file_size > 0)
+        p.setChildProcessModifier([limit_file_size] {
+            const struct rlimit limit = {limit_file_size, limit_file_size};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
     p.start(ORVANE_EXECUTABLE, args);
     if (!p.waitForStarted()) return {};
     p.write(input);
@@ -65,6 +76,59 @@ void TestBatchMode::progress_goes_to_standard_error() {
     // At most one line per tenth, the last at the end.
     QVERIFY2(!lines.isEmpty() && lines.size() <= 10, qPrintable(run.err));
     QVERIFY2(lines.back().endsWith("of 162,018 values (100 %)"), qPrintable(lines.back()));
+}
+
+// Past the file-size limit an export fails with the system's reason and keeps the old file, and
+// the run ends with status 1 instead of being killed with the temporary left behind.
+void TestBatchMode::export_beyond_the_file_size_limit_fails_cleanly() {
+    QTemporaryDir dir;
+    Durvex::Test::write_file(dir.filePath("m.grdecl"), Durvex::Test::two_cell_deck());
+    Durvex::Test::write_file(dir.filePath("old.EGRID"), "good grid\n");
+    const QByteArray script =
+        "orvane import_grdecl name m file \"${DIR}/m.grdecl\"\n"
+        "orvane on SGrid m export_egrid file \"${DIR}/old.EGRID\"\n";
+    const Run run = run_orvane({"--batch", "-", "--set", "DIR=" + dir.path()}, script, false, 100);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains("cannot write the file: File too large"), qPrintable(run.err));
+    QFile old(dir.filePath("old.EGRID"));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("good grid\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"m.grdecl", "old.EGRID"}));
+}
+
+// A screenshot run never waits for an answer: the flow-unit dialog on a grid without units asks
+// whether to add them, and takes the default.
+void TestBatchMode::screenshot_answers_questions_with_the_default() {
+    Durvex::Test::write_file(dir_.filePath("m.grdecl"), Durvex::Test::two_cell_deck());
+    const QString shot = dir_.filePath("flowunit.png");
+    const Run run =
+        run_orvane({dir_.filePath("m.grdecl"), "--dialog", "flowunit", "--screenshot", shot}, {},
+                   /*display=*/true);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY(QFile::exists(shot));
+}
+
+// Ctrl-C while the script waits for its next line ends the run at once, with a failure status.
+void TestBatchMode::interrupt_while_waiting_for_input() {
+    Durvex::Test::write_file(dir_.filePath("m.grdecl"), Durvex::Test::two_cell_deck());
+    QProcess p;
+    p.setReadChannel(QProcess::StandardError);
+    p.start(ORVANE_EXECUTABLE, {"--batch", "-"});
+    QVERIFY(p.waitForStarted());
+    p.write("orvane import_grdecl name m file \"" + dir_.filePath("m.grdecl").toUtf8() + "\"\n");
+    QByteArray err;
+    while (!err.contains("info: import_grdecl: read m") && p.waitForReadyRead(30000))
+        err += p.readAllStandardError();
+    QVERIFY2(err.contains("info: import_grdecl: read m"), err.constData());
+    ::kill(pid_t(p.processId()), SIGINT);
+    const bool ended = p.waitForFinished(30000);
+    if (!ended) p.kill();
+    QVERIFY(ended);
+    err += p.readAllStandardError();
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 130);
+    QVERIFY2(err.contains("error: <stdin>:2: stopped: interrupted"), err.constData());
 }
 
 void TestBatchMode::failed_command_stops_the_script_data() {

@@ -8,6 +8,9 @@ class TestBatchMode : public QObject {
   private slots:
     void script_runs_without_a_display();
     void progress_goes_to_standard_error();
+    void export_beyond_the_file_size_limit_fails_cleanly();
+    void screenshot_answers_questions_with_the_default();
+    void interrupt_while_waiting_for_input();
     void failed_command_stops_the_script_data();
     void failed_command_stops_the_script();
     void command_option_reports_failure_data();

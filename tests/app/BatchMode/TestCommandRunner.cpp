@@ -8,19 +8,23 @@
 #include "CommandRunner.h"
 #include "HostFixture.h"
 #include "Logger.h"
+#include "PercentageJobTracer.h"
 
 using Orvane::CommandRunner;
 using Orvane::MessageLevel;
 
 namespace {
 
-// "orvane probe [warn TEXT] [error TEXT] [result 0|1] [text TEXT]": logs what it is told and
-// returns the result; `text` is only recorded (shows what the runner passed on).
+// "orvane probe [warn TEXT] [error TEXT] [result 0|1] [text TEXT] [interrupt 1]": logs what it
+// is told and returns the result; `text` is only recorded (shows what the runner passed on);
+// `interrupt` is a Ctrl-C that comes after the command's last safe point.
 bool probe(const Orvane::Command& command) {
-    Orvane::CommandOptions o("probe", {"warn", "error", "result", "text"});
+    Orvane::CommandOptions o("probe", {"warn", "error", "result", "text", "interrupt"});
     if (!o.parse(command.args)) return false;
-    bool result = true;
+    bool result = true, interrupt = false;
     o.get_bool("result", result, true);
+    o.get_bool("interrupt", interrupt, false);
+    if (interrupt) Orvane::PercentageJobTracer::request_stop_all();
     Orvane::Logger::info("probe ran: %1\n", o.text("text"));
     if (o.has("warn")) Orvane::Logger::warning("%1\n", o.text("warn"));
     if (o.has("error")) Orvane::Logger::error("%1\n", o.text("error"));
@@ -35,6 +39,11 @@ void TestCommandRunner::initTestCase() {
 
 void TestCommandRunner::init() {
     Durvex::Test::reset_host();
+    Orvane::PercentageJobTracer::clear_stop_all();
+}
+
+void TestCommandRunner::cleanup() {
+    Orvane::PercentageJobTracer::clear_stop_all();
 }
 
 void TestCommandRunner::scripts_data() {
@@ -58,6 +67,10 @@ void TestCommandRunner::scripts_data() {
         << "orvane probe error broken\norvane probe text after\n"
         << QStringList{} << false << QStringList{""}
         << QStringList{"error: broken", "s.txt:1: stopped"};
+    QTest::newRow("interrupted after the last safe point")
+        << "orvane probe text one interrupt 1\norvane probe text two\n"
+        << QStringList{} << false << QStringList{"one"}
+        << QStringList{"error: s.txt:2: stopped: interrupted"};
     QTest::newRow("warning is no failure")
         << "orvane probe warn careful\norvane probe text after\n"
         << QStringList{} << true << QStringList{"", "after"} << QStringList{"warning: careful"};

@@ -7,6 +7,7 @@ class TestCommandRunner : public QObject {
   private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void scripts_data();
     void scripts();
     void set_values_data();

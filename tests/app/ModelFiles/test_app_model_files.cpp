@@ -34,6 +34,8 @@ QByteArray egrid() {
     w.ints("GRIDHEAD", {1, 1, 1, 2});
     w.reals("COORD", {0, 0, 0, 0, 0, 20, 1, 0, 0, 1, 0, 20, 0, 1, 0, 0, 1, 20, 1, 1, 0, 1, 1, 20});
     w.reals("ZCORN", {0, 0, 0, 0, 10, 10, 10, 10, 10, 10, 10, 10, 20, 20, 20, 20});
+    w.ints("ACTNUM", {1, 1});
+    w.header("ENDGRID", 0, "INTE");
     return w.out;
 }
 

@@ -11,6 +11,7 @@
 #include "HostFixture.h"
 #include "JobProgressTest.h"
 #include "Logger.h"
+#include "PercentageJobTracer.h"
 #include "RunTests.h"
 #include "SGrid.h"
 #include "Style.h"
@@ -56,6 +57,7 @@ class TestOrvaneCore : public QObject {
     void numeric_attributes_need_numbers_data();
     void numeric_attributes_need_numbers();
     void log_keeps_the_last_messages();
+    void command_history_and_titles_stay_bounded();
     void destroy_objects_checks_every_name_first();
     void lookups_by_name_and_type();
     void names_must_be_one_token_data();
@@ -243,6 +245,31 @@ void TestOrvaneCore::log_keeps_the_last_messages() {
     QCOMPARE(kept.back().text, "message " + std::to_string(Logger::max_kept + extra - 1) + "\n");
     Logger::instance()->clear();
     QCOMPARE(Logger::instance()->dropped(), size_t(0));
+}
+
+// So do the commands run and the progress titles: the newest stay, and none is lost without
+// being counted.
+void TestOrvaneCore::command_history_and_titles_stay_bounded() {
+    CommandExecuter* executer = CommandLib::instance()->cmd_executer();
+    const size_t runs = 3 * CommandExecuter::max_kept;
+    for (size_t n = 0; n < runs; ++n) {
+        executer->run_cmd("orvane no_such_verb_" + std::to_string(n));
+        PercentageJobTracer job("job " + std::to_string(n), 1);
+    }
+    Logger::instance()->clear();
+    const std::vector<std::string>& history = executer->history();
+    QVERIFY(history.size() >= CommandExecuter::max_kept);
+    QVERIFY(history.size() <= CommandExecuter::max_kept * 5 / 4);
+    QCOMPARE(history.size() + executer->dropped(), runs);
+    QCOMPARE(history.back(), "orvane no_such_verb_" + std::to_string(runs - 1));
+    QCOMPARE(history.front(), "orvane no_such_verb_" + std::to_string(executer->dropped()));
+    const std::vector<std::string>& titles = PercentageJobTracer::titles();
+    QVERIFY(titles.size() <= PercentageJobTracer::max_titles * 5 / 4);
+    QCOMPARE(titles.size() + PercentageJobTracer::titles_dropped(), runs);
+    QCOMPARE(titles.back(), "job " + std::to_string(runs - 1));
+    executer->clear_history();
+    PercentageJobTracer::clear_titles();
+    QCOMPARE(executer->dropped() + PercentageJobTracer::titles_dropped(), size_t(0));
 }
 
 void TestOrvaneCore::destroy_objects_checks_every_name_first() {

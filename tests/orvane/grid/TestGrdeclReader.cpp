@@ -286,6 +286,19 @@ void TestGrdeclReader::includes_are_limited_in_number_and_size() {
                                          std::to_string(size + 5) + " bytes of text in one read");
     reader.set_include_limits(1000, size + 14);
     QVERIFY2(reader.read_file(small, deck), reader.error().text().c_str());
+
+    // One file of 128 KiB named 80 times: 10 MiB read from files of 128 KiB and a little.
+    write(dir.filePath("big.inc"), "-- " + std::string(128 * 1024 - 4, 'x') + "\n");
+    std::string often = geometry(1, 1, 1);
+    for (int n = 0; n < 80; ++n) often += "INCLUDE\n'big.inc' /\n";
+    write(dir.filePath("often.grdecl"), often);
+    GrdeclReader fresh;
+    QVERIFY(!fresh.read_file(dir.filePath("often.grdecl").toStdString(), deck));
+    QVERIFY2(fresh.error().message.ends_with("of the files named: a file is included too often"),
+             fresh.error().text().c_str());
+    // 16 x 128 KiB stay within 8 x 128 KiB + 1 MiB (and 8 times the deck itself); the 17th
+    // INCLUDE passes it.
+    QCOMPARE(fresh.error().line, 6 + 2 * 16 + 1);  // after the 6 lines of the geometry
 }
 
 void TestGrdeclReader::large_arrays_grow_as_values_arrive_data() {

@@ -51,6 +51,9 @@ void TestCommandProgress::commands_report_and_cancel_cleanly_data() {
     QTest::newRow("export") << "orvane on SGrid g export_grdecl file \"FILE\""
                             << "Writing in.GRDECL"
                             << "values";
+    QTest::newRow("export EGRID") << "orvane on SGrid g export_egrid file \"FILE\""
+                                  << "Writing in.GRDECL"
+                                  << "values";
     QTest::newRow("merge along K")
         << "orvane sgrid_merge_multiple_sections name m sgrid g direction \"vertical\" sections "
            "0+9+10+19+20+29+30+39 copy_properties 1 property_sections 0+10+20+30"
@@ -75,7 +78,6 @@ void TestCommandProgress::commands_report_and_cancel_cleanly() {
     const std::string file = path("in.GRDECL");
     QVERIFY2(fx::run("orvane on SGrid g export_grdecl file \"" + file + "\""),
              fx::last_error().c_str());
-    const QByteArray old_file = contents(file);
     const std::string line = command.replace("FILE", QString::fromStdString(file)).toStdString();
 
     // Uncancelled: one report of the command, advancing to its end.
@@ -92,6 +94,9 @@ void TestCommandProgress::commands_report_and_cancel_cleanly() {
         QVERIFY(QString::fromStdString(r.labels.back()).endsWith(" " + unit));
         reports = progress.advances();
     }
+    // What a cancelled run must leave as it is (an export has just replaced its files).
+    const QByteArray old_file = contents(file);
+    const QStringList files = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
 
     // Cancelled at the first, a middle and the last report.
     fx::reset();
@@ -103,6 +108,6 @@ void TestCommandProgress::commands_report_and_cancel_cleanly() {
         QVERIFY(progress.cancelled());
         QCOMPARE(fx::registry_names(), names);
         QCOMPARE(contents(file), old_file);
-        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), QStringList{"in.GRDECL"});
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), files);
     }
 }

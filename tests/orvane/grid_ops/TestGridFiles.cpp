@@ -1,16 +1,20 @@
 #include "TestGridFiles.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <csignal>
 
 #include "DarezerLib.h"
 #include "GridOpsFixture.h"
+#include "PercentageJobTracer.h"
+#include "ProgressListener.h"
 #include "SGrid.h"
 #include "SGridBuilder.h"
 
@@ -251,6 +255,142 @@ void TestGridFiles::export_beyond_the_file_size_limit_keeps_the_old_file() {
     // Without the limit the same export replaces it.
     QVERIFY2(fx::run(line), fx::last_error().c_str());
     QVERIFY(contents(path("old.GRDECL")).startsWith("SPECGRID"));
+}
+
+namespace {
+
+// Shortens a file to nothing at the first progress report of the command reading it, as another
+// program rewriting it would.
+class Shortener : public ProgressListener {
+  public:
+    explicit Shortener(std::string path) : path_(std::move(path)) {}
+    void progress_started(const std::string&, int) override {}
+    bool progress_advanced(int, const std::string&) override {
+        if (!done_ && ::truncate(path_.c_str(), 0) == 0) done_ = true;
+        return true;
+    }
+    void progress_finished() override {}
+    bool done_ = false;
+
+  private:
+    std::string path_;
+};
+
+// Runs `work` in a child process, which ends it after `seconds`; its exit status, or 128 + the
+// signal that ended it.
+template <class Work>
+int in_child(int seconds, Work work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(unsigned(seconds));
+        _exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+// A deck shortened by another program while it is read costs at most this import, never the
+// session: the reader works on its own copy of the text.
+void TestGridFiles::deck_shortened_while_read() {
+    SGridBuilder(6, 5, 4).add("g");
+    QVERIFY(fx::run("orvane on SGrid g export_grdecl file \"" + path("deck.GRDECL") + "\""));
+    const int status = in_child(30, [&] {
+        Shortener shortener(path("deck.GRDECL"));
+        PercentageJobTracer::set_listener(&shortener);
+        const bool ok = fx::run("orvane import_grdecl name h file \"" + path("deck.GRDECL") + "\"");
+        const SGrid* h = DarezerLib::instance()->find_sgrid("h");
+        return shortener.done_ && ok && h && h->cell_count() == 120;
+    });
+    QCOMPARE(status, 0);
+}
+
+void TestGridFiles::special_files_are_refused_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("fifo");
+    QTest::newRow("GRDECL deck") << "import_grdecl name h file \"%1/fifo\""
+                                 << "fifo: cannot read the file";
+    QTest::newRow("EGRID grid") << "import_egrid name h file \"%1/fifo\""
+                                << "fifo: cannot read the file: not a regular file";
+    QTest::newRow("INIT") << "import_egrid name h file \"%1/G.EGRID\" init \"%1/fifo\""
+                          << "fifo: cannot read the file: not a regular file";
+    QTest::newRow("zonation") << "import_egrid name h file \"%1/G.EGRID\" zonation \"%1/fifo\""
+                              << "fifo: cannot read the file: not a regular file";
+}
+
+// A FIFO (or a device) named as a file would block the reader for ever: refused at once.
+void TestGridFiles::special_files_are_refused() {
+    QFETCH(QString, command);
+    QFETCH(QString, fifo);
+    SGridBuilder(2, 2, 2).add("g");
+    QVERIFY(fx::run("orvane on SGrid g export_egrid file \"" + path("G.EGRID") + "\""));
+    QVERIFY(mkfifo(path("fifo").c_str(), 0600) == 0);
+    const std::string line = "orvane " + command.arg(dir_.path()).toStdString();
+    const int status = in_child(20, [&] {
+        return !fx::run(line) && QString::fromStdString(fx::last_error()).contains(fifo) &&
+               !DarezerLib::instance()->exists("h");
+    });
+    QFile::remove(QString::fromStdString(path("fifo")));
+    QCOMPARE(status, 0);
+}
+
+void TestGridFiles::export_through_a_symbolic_link_data() {
+    QTest::addColumn<QString>("verb");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("GRDECL") << "export_grdecl" << QByteArray("SPECGRID");
+    QTest::newRow("EGRID") << "export_egrid"
+                           << QByteArray(
+                                  "\0\0\0\x10"
+                                  "FILEHEAD",
+                                  12);
+}
+
+// A file that is a symbolic link stays one: the file it leads to is replaced, in its own folder,
+// with no temporary left in either.
+void TestGridFiles::export_through_a_symbolic_link() {
+    QFETCH(QString, verb);
+    QFETCH(QByteArray, start);
+    SGridBuilder(2, 2, 2).add("g");
+    QVERIFY(QDir(dir_.path()).mkpath("real"));
+    write(path("real/model.out"), "old\n");
+    QFile::remove(dir_.filePath("link.out"));
+    QVERIFY(QFile::link("real/model.out", dir_.filePath("link.out")));
+    QVERIFY2(
+        fx::run("orvane on SGrid g " + verb.toStdString() + " file \"" + path("link.out") + "\""),
+        fx::last_error().c_str());
+    QVERIFY(QFileInfo(dir_.filePath("link.out")).isSymLink());
+    QVERIFY2(contents(path("real/model.out")).startsWith(start),
+             contents(path("real/model.out")).left(16).toHex().constData());
+    for (const char* folder : {"", "real"})
+        QCOMPARE(QDir(dir_.filePath(folder)).entryList({".*tmp*"}, QDir::Files | QDir::Hidden),
+                 QStringList{});
+}
+
+void TestGridFiles::export_to_a_missing_folder_starts_no_work_data() {
+    QTest::addColumn<QString>("options");
+    QTest::newRow("GRDECL") << "export_grdecl file \"%1/no/such/g.GRDECL\"";
+    QTest::newRow("zonation of a GRDECL")
+        << "export_grdecl file \"%1/g.GRDECL\" zonation \"%1/no/such/g.zon\"";
+    QTest::newRow("EGRID") << "export_egrid file \"%1/no/such/G.EGRID\"";
+    QTest::newRow("INIT of an EGRID") << "export_egrid file \"%1/G.EGRID\" init \"%1/no/G.INIT\"";
+}
+
+// An export that cannot be written is refused before the grid is formatted: no progress report
+// starts, and nothing is written.
+void TestGridFiles::export_to_a_missing_folder_starts_no_work() {
+    QFETCH(QString, options);
+    SGridBuilder(2, 2, 2).unit("A", 2).add("g");
+    PercentageJobTracer::clear_titles();
+    const QTemporaryDir dir;
+    QVERIFY(!fx::run("orvane on SGrid g " + options.arg(dir.path()).toStdString()));
+    QVERIFY2(QString::fromStdString(fx::last_error()).contains("cannot create a file in"),
+             fx::last_error().c_str());
+    QVERIFY2(QString::fromStdString(fx::last_error()).contains("No such file or directory"),
+             fx::last_error().c_str());
+    QCOMPARE(PercentageJobTracer::titles().size(), size_t(0));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 void TestGridFiles::fill_layering_data() {

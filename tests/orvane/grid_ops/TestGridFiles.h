@@ -15,6 +15,13 @@ class TestGridFiles : public QObject {
     void failed_export_keeps_the_old_files_data();
     void failed_export_keeps_the_old_files();
     void export_beyond_the_file_size_limit_keeps_the_old_file();
+    void deck_shortened_while_read();
+    void special_files_are_refused_data();
+    void special_files_are_refused();
+    void export_through_a_symbolic_link_data();
+    void export_through_a_symbolic_link();
+    void export_to_a_missing_folder_starts_no_work_data();
+    void export_to_a_missing_folder_starts_no_work();
     void fill_layering_data();
     void fill_layering();
     void fill_layering_refusals_data();

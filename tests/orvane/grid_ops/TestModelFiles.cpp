@@ -1,16 +1,21 @@
 #include "TestModelFiles.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
 
 #include "DarezerLib.h"
+#include "EgridWriter.h"
 #include "FortranRecordWriter.h"
 #include "GrdeclExportKeywords.h"
 #include "GrdeclReader.h"
 #include "GridOpsFixture.h"
+#include "Logger.h"
 #include "SGrid.h"
 #include "SGridBuilder.h"
+#include "SGridDeckConverter.h"
 
 using namespace Orvane;
 namespace fx = GridOpsFixture;
@@ -52,32 +57,51 @@ SGrid* model(const std::string& name) {
     map.map_units = "METRES";
     map.map_axes = {0, 100, 0, 0, 100, 0};
     map.grid_unit = {"METRES"};
+    map.orientation = {"INC", "INC", "INC", "DOWN", "RIGHT"};
     g->set_map_info(map);
     return g;
 }
 
 // The EGRID and INIT files of `g`; `per_active` gives the INIT arrays for active cells only.
+// `fault` spoils them: "cut" ends the grid file after ZCORN, "actnum=V" puts V in ACTNUM of
+// cell (4, 2, 1), "swapped" gives I and J swapped in the INIT header, "active" one active cell
+// more there, "short" one PORO value less.
 void write_egrid(const SGrid& g, const std::string& egrid, const std::string& init, bool big_endian,
-                 bool doubles, bool per_active) {
+                 bool doubles, bool per_active, const QString& fault = {}) {
     Durvex::Test::FortranRecordWriter grid(big_endian, doubles);
     grid.ints("FILEHEAD", std::vector<int>(100, 0));
     grid.texts("MAPUNITS", {"METRES"});
     grid.reals("MAPAXES", {0, 100, 0, 0, 100, 0}, 4);
     grid.texts("GRIDUNIT", {"METRES", ""});
+    grid.texts("GDORIENT", {"INC", "INC", "INC", "DOWN", "RIGHT"});
     std::vector<int> head(100, 0);
     head[0] = 1, head[1] = g.cells(0), head[2] = g.cells(1), head[3] = g.cells(2);
     grid.ints("GRIDHEAD", head);
     grid.reals("COORD", g.geometry().coord());
     grid.reals("ZCORN", g.geometry().zcorn());
-    grid.ints("ACTNUM", std::vector<int>(g.actnum().begin(), g.actnum().end()));
-    grid.header("ENDGRID", 0, "INTE");
-    // A local grid after the global one is left out.
+    std::vector<int> actnum(g.actnum().begin(), g.actnum().end());
+    if (fault.startsWith("actnum=")) actnum[g.cell_index(3, 1, 0)] = fault.mid(7).toInt();
+    if (fault != "cut") {
+        grid.ints("ACTNUM", actnum);
+        grid.header("ENDGRID", 0, "INTE");
+    }
+    // Non-neighbour connections and a local grid after the global one are left out.
+    grid.ints("NNCHEAD", std::vector<int>(10, 0));
+    grid.ints("NNC1", {1, 2});
+    grid.ints("NNC2", {12, 13});
     grid.texts("LGR", {"LGR1"});
     grid.ints("GRIDHEAD", {1, 2, 2, 2});
     write(egrid, grid.out);
 
     Durvex::Test::FortranRecordWriter props(big_endian, doubles);
-    props.ints("INTEHEAD", std::vector<int>(95, 3));
+    // The header as the simulator writes it: 411 integers, the grid at 9 - 12 (1-based).
+    std::vector<int> inte(411, 0);
+    inte[2] = 1;
+    inte[8] = g.cells(fault == "swapped" ? 1 : 0);
+    inte[9] = g.cells(fault == "swapped" ? 0 : 1);
+    inte[10] = g.cells(2);
+    inte[11] = int(std::count(g.actnum().begin(), g.actnum().end(), 1)) + (fault == "active");
+    props.ints("INTEHEAD", inte);
     props.ints("LOGIHEAD", std::vector<int>(15, 1), "LOGI");
     props.reals("DOUBHEAD", std::vector<double>(91, 2.5), 8);
     props.texts("NAMES", {"PORO", "PERMX"});
@@ -93,13 +117,21 @@ void write_egrid(const SGrid& g, const std::string& egrid, const std::string& in
     auto value = [](const GridProperty* p, size_t c) {
         return p->has_value(c) ? double(p->values()[c]) : 0.0;
     };
-    props.reals("PORO", cells([&](size_t c) { return value(poro, c); }));
+    std::vector<double> poro_values = cells([&](size_t c) { return value(poro, c); });
+    if (fault == "short") poro_values.pop_back();
+    props.reals("PORO", poro_values);
     props.reals("PERMX", cells([&](size_t c) { return value(perm, c); }), 4);
     std::vector<int> satnum;
     for (double v : cells([&](size_t c) { return value(sat, c); })) satnum.push_back(int(v));
     props.ints("SATNUM", satnum);
     props.reals("TRANX", cells([&](size_t) { return 1.0; }));
     write(init, props.out);
+}
+
+bool warned(const std::string& text) {
+    for (const Message& m : Logger::instance()->messages())
+        if (m.level == MessageLevel::Warning && m.text.find(text) != std::string::npos) return true;
+    return false;
 }
 
 }  // namespace
@@ -194,6 +226,7 @@ void TestModelFiles::egrid_reads_every_layout() {
     if (per_active)  // cells without a value in the file have none
         QVERIFY(!m->find_property("PORO")->has_value(0));
     QVERIFY2(fx::last_error().empty(), fx::last_error().c_str());
+    QVERIFY(warned("M.EGRID: skipped local grids, non-neighbour connections"));
 }
 
 void TestModelFiles::egrid_faults_name_record_and_offset_data() {
@@ -249,6 +282,89 @@ void TestModelFiles::egrid_faults_name_record_and_offset() {
     QVERIFY(!DarezerLib::instance()->exists("bad"));
 }
 
+void TestModelFiles::egrid_import_refusals_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cut at a record boundary before ACTNUM") << "cut"
+                                                            << "M.EGRID: no ENDGRID";
+    for (const char* v : {"-1", "2", "255", "2147483647"})
+        QTest::newRow(qPrintable(QString("ACTNUM %1").arg(v)))
+            << QString("actnum=%1").arg(v)
+            << QString("ACTNUM (at byte 11208): %1 in cell (4, 2, 1) is neither 0 nor 1").arg(v);
+    QTest::newRow("I and J swapped in the INIT header")
+        << "swapped"
+        << "gives 8 x 10 x 3 cells, 206 active; the grid has 10 x 8 x 3, 206 active: the INIT "
+           "file belongs to another grid";
+    QTest::newRow("INIT of another activity") << "active"
+                                              << "207 active; the grid has 10 x 8 x 3, 206 active";
+    QTest::newRow("INIT array of another size")
+        << "short"
+        << "PORO (at byte 2576) holds 205 values, the grid has 240 cells and 206 active ones";
+}
+
+// A grid file cut short, an activity other than 0 and 1, an INIT file of another grid: the
+// import is refused, naming the file, the record and the cell, and the model stays as it was.
+void TestModelFiles::egrid_import_refusals() {
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    write_egrid(*model("source"), path("M.EGRID"), path("M.INIT"), true, false, true, fault);
+    const std::vector<std::string> names = fx::registry_names();
+    QVERIFY(!fx::run("orvane import_egrid name m file \"" + path("M.EGRID") + "\""));
+    QVERIFY2(QString::fromStdString(fx::last_error()).contains(message), fx::last_error().c_str());
+    QCOMPARE(fx::registry_names(), names);
+}
+
+// An export without cell keywords still replaces the INIT file beside it, so that an older one
+// of the same cell count is not read with the new grid.
+void TestModelFiles::egrid_export_replaces_the_init_beside() {
+    write_egrid(*model("old"), path("OUT.EGRID"), path("OUT.INIT"), true, false, false);
+    SGridBuilder(10, 8, 3).cell_size(20, 20, 2).add("plain");
+    QVERIFY2(fx::run("orvane on SGrid plain export_egrid file \"" + path("OUT.EGRID") + "\""),
+             fx::last_error().c_str());
+    QVERIFY2(fx::run("orvane import_egrid name back file \"" + path("OUT.EGRID") + "\""),
+             fx::last_error().c_str());
+    QCOMPARE(DarezerLib::instance()->find_sgrid("back")->property_count(), 0);
+    QVERIFY(!warned("INTEHEAD"));
+}
+
+// The file holds each array's count in 32 bits: a grid beyond it is refused with the limit,
+// before anything is written (here the limit is lowered instead of making 268 M cells).
+void TestModelFiles::egrid_writer_refuses_counts_the_file_cannot_hold() {
+    GrdeclDeck deck = SGridDeckConverter::geometry_deck(*SGridBuilder(3, 2, 4).add("g"));
+    EgridWriter writer;
+    writer.set_max_array_values(191);  // ZCORN holds 8 x 24 = 192
+    std::string grid = "untouched", init = "untouched";
+    QVERIFY(!writer.write_bytes(deck, true, grid, init));
+    QCOMPARE(QString::fromStdString(writer.error()),
+             QString("ZCORN would hold 192 values, more than the 191 an array of the file can "
+                     "hold"));
+    QCOMPARE(grid, std::string("untouched"));
+    writer.set_max_array_values(192);
+    QVERIFY2(writer.write_bytes(deck, true, grid, init), writer.error().c_str());
+}
+
+// OPM's reader, apart from ours, finds the grid in the INIT header and the orientation.
+void TestModelFiles::egrid_export_is_read_by_the_simulator_reader() {
+    QProcess probe;
+    probe.start("/usr/bin/python3", {"-c", "import opm.io.ecl"});
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
+        QSKIP("python3-opm-common is not installed");
+    model("g");
+    QVERIFY2(fx::run("orvane on SGrid g export_egrid file \"" + path("G.EGRID") + "\""),
+             fx::last_error().c_str());
+    const QString script =
+        "import sys\n"
+        "from opm.io.ecl import EclFile\n"
+        "h = EclFile(sys.argv[1] + '/G.INIT')['INTEHEAD']\n"
+        "g = EclFile(sys.argv[1] + '/G.EGRID')\n"
+        "print(len(h), list(h[8:12]), list(g['GDORIENT']), len(g['ACTNUM']))\n";
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", script, dir_.path()});
+    QVERIFY(python.waitForFinished(60000));
+    QCOMPARE(QString(python.readAllStandardOutput()).trimmed(),
+             QString("411 [10, 8, 3, 206] ['INC', 'INC', 'INC', 'DOWN', 'RIGHT'] 240"));
+}
+
 void TestModelFiles::egrid_export_reads_back_data() {
     QTest::addColumn<QString>("options");
     QTest::addColumn<QString>("init");  // where the INIT arrays are read from
@@ -297,7 +413,7 @@ void TestModelFiles::egrid_export_refusals_data() {
     QTest::addColumn<QString>("options");
     QTest::addColumn<QString>("message");
     QTest::newRow("no value in an active cell") << ""
-                                                << "PORO has no value in cell 2";
+                                                << "PORO has no value in cell (2, 1, 1)";
     QTest::newRow("unknown precision") << " precision half"
                                        << "must be single or double";
     QTest::newRow("INIT over the grid file") << " init \"%1/OUT.EGRID\""

@@ -17,6 +17,11 @@ class TestModelFiles : public QObject {
     void egrid_reads_every_layout();
     void egrid_faults_name_record_and_offset_data();
     void egrid_faults_name_record_and_offset();
+    void egrid_import_refusals_data();
+    void egrid_import_refusals();
+    void egrid_export_replaces_the_init_beside();
+    void egrid_writer_refuses_counts_the_file_cannot_hold();
+    void egrid_export_is_read_by_the_simulator_reader();
     void egrid_export_reads_back_data();
     void egrid_export_reads_back();
     void egrid_export_refusals_data();

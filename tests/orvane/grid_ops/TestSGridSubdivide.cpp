@@ -232,6 +232,13 @@ void TestSGridSubdivide::refusals_leave_the_model_unchanged_data() {
                                             << "number as thickness";
     QTest::newRow("thickness zero") << base + "1+1+parallel_to_base+0"
                                     << "positive thickness";
+    // Cells that thin would have the depth of their neighbours (1060 at most) to the bit: four
+    // steps of a double there are 1060 x 2^-50 = 9.41e-13.
+    QTest::newRow("thickness 1e-300") << base + "1+1+parallel_to_top+1e-300"
+                                      << "the cell 1 needs a thickness above 9.41469e-13";
+    QTest::newRow("thickness 1e-300 %")
+        << base + "1+1+parallel_to_base+1e-300 percent_cell_thickness 1"
+        << "thinner cells would have no extent at the grid's precision";
     QTest::newRow("thickness 1e308") << base + "1+1+parallel_to_top+1e308"
                                      << "section record 1 (cell 1): 1 cells of thickness 1e+308 do "
                                         "not fit in the cell, 10 at its largest";

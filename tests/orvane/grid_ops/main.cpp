@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 
 #include "RunTests.h"
+#include "TestCellVolumes.h"
 #include "TestCommandProgress.h"
 #include "TestGridFiles.h"
 #include "TestGridMemory.h"
@@ -11,5 +12,6 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return Durvex::Test::run_tests<TestSGridMerge, TestSGridSubdivide, TestGridFiles,
-                                   TestGridMemory, TestCommandProgress, TestModelFiles>(argc, argv);
+                                   TestGridMemory, TestCommandProgress, TestModelFiles,
+                                   TestCellVolumes>(argc, argv);
 }

@@ -1,5 +1,6 @@
 #include "TestCellVolumes.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -59,18 +60,21 @@ void TestCellVolumes::init() {
 
 void TestCellVolumes::volumes_match_the_simulator_reader_data() {
     QTest::addColumn<MakeGrid>("make");
-    QTest::newRow("distorted cells") << MakeGrid(distorted_grid);
-    QTest::newRow("emerald") << MakeGrid([] {
-        const QString deck = qEnvironmentVariable("DURVEX_SHARED_DATA", "/work/shared/data") +
-                             "/emerald/emerald_small.grdecl";
+    QTest::addColumn<QString>("deck");  // a public deck the grid comes from, if any
+    QTest::newRow("distorted cells") << MakeGrid(distorted_grid) << QString();
+    const QString deck = qEnvironmentVariable("DURVEX_SHARED_DATA", "/work/shared/data") +
+                         "/emerald/emerald_small.grdecl";
+    QTest::newRow("emerald") << MakeGrid([deck] {
         return fx::run("orvane import_grdecl name grid file \"" + deck.toStdString() + "\"");
-    });
+    }) << deck;
 }
 
 void TestCellVolumes::volumes_match_the_simulator_reader() {
     if (const QString why = Durvex::Test::OpmReference::missing(); !why.isEmpty())
         QSKIP(qPrintable(why));
     QFETCH(MakeGrid, make);
+    QFETCH(QString, deck);
+    if (!deck.isEmpty() && !QFile::exists(deck)) QSKIP("the public decks are not here");
     QVERIFY2(make(), fx::last_error().c_str());
     QTemporaryDir dir;
     const std::string path = dir.filePath("grid.EGRID").toStdString();

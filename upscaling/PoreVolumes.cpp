@@ -29,15 +29,20 @@ double net_weight(const UpscaleRequest& r, size_t f) {
     return w;
 }
 
-std::string number(double v, int digits = 10) {
+std::string number(double v) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    std::snprintf(buf, sizeof buf, "%.10g", v);
     return buf;
 }
 
+// The relative change in per cent, with three decimals; "0.000 %" when it rounds to nothing.
 std::string change(double fine, double coarse) {
-    if (fine == 0) return coarse == 0 ? "0 %" : "from nothing";
-    return number(100 * (coarse - fine) / fine, 3) + " %";
+    if (fine == 0) return coarse == 0 ? "0.000 %" : "from nothing";
+    const double percent = 100 * (coarse - fine) / fine;
+    if (std::abs(percent) < 0.0005) return "0.000 %";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%+.3f %%", percent);
+    return buf;
 }
 
 }  // namespace

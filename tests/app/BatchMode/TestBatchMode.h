@@ -14,6 +14,7 @@ class TestBatchMode : public QObject {
     void command_option_reports_failure();
     void real_decks_upscale_through_the_example_script_data();
     void real_decks_upscale_through_the_example_script();
+    void ntg_script_keeps_the_net_pore_volume();
 
   private:
     QTemporaryDir dir_;

@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(g++ clang cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev
-          libqt6opengl6-dev libgl-dev fonts-dejavu-core libtbb-dev libeigen3-dev)
+          libqt6opengl6-dev libgl-dev fonts-dejavu-core libtbb-dev libeigen3-dev
+          python3-numpy python3-opm-common)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -12,6 +12,7 @@
 #include "FineValuePreprocessor.h"
 #include "Logger.h"
 #include "MappingCoverage.h"
+#include "NetToGross.h"
 #include "PercentageJobTracer.h"
 #include "PermeabilityAverages.h"
 #include "PoreVolumes.h"
@@ -246,7 +247,7 @@ bool PropertyUpscaler::run(const UpscaleRequest& r) {
     Orvane::PercentageJobTracer job("Upscaling " + r.property_class + " onto " + r.coarse->name(),
                                     int64_t(r.coarse->cell_count()), "coarse cells");
     report_negative_values(r);
-    if (!compute(r, out, error)) {
+    if (!compute(r, out, error) || (r.net_to_gross && !NetToGross::divide(r, out, error))) {
         Orvane::Logger::error("upscale_%1: %2\n", r.property_class, error);
         return false;
     }

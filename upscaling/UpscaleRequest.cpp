@@ -7,6 +7,7 @@
 #include "CommandOptions.h"
 #include "DarezerLib.h"
 #include "FactoryLib.h"
+#include "NetToGross.h"
 #include "SGrid.h"
 #include "SGridCellMapper.h"
 #include "Strings.h"
@@ -39,7 +40,7 @@ std::set<std::string> keywords(const std::string& cls) {
     else if (cls == PermeabilityUpscalerType::type())
         keys.insert({"fine_Perm_I", "fine_Perm_J", "fine_Perm_K", "coarse_Perm_I", "coarse_Perm_J",
                      "coarse_Perm_K", "power", "n_I", "n_J", "n_K", "manual_sampling", "boundary",
-                     "exact"});
+                     "exact", "net_to_gross"});
     else
         keys.insert({"fine_indicator", "coarse_indicator"});
     return keys;
@@ -262,6 +263,10 @@ bool UpscaleRequest::read(const Orvane::Command& c, const std::string& cls, Upsc
         !read_replacement(o, "neg", r, r.neg_value) || !read_replacement(o, "ndv", r, r.ndv_value))
         return false;
     if (cls == PorosityUpscalerType::type() && !read_pore_volume(o, r)) return false;
+    if (perm && o.has("net_to_gross")) {
+        if (!read_property(o, "net_to_gross", *r.fine, r.net_to_gross)) return false;
+        NetToGross::weight_inputs(r);
+    }
     return o.get_bool("create_region_if_problems", r.create_region_if_problems, false) &&
            o.get_bool("do_fault_management", r.fault_management, false);
 }

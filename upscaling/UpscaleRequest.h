@@ -59,6 +59,10 @@ struct UpscaleRequest {
     std::string pore_volume_name;
     Activity activity = Activity::Keep;
     double activity_fraction = 0;
+    // upscale_permeability: the fine net-to-gross weighting I and J (NetToGross), and the
+    // weighted copies of the fine I and J inputs that then stand in fine_properties.
+    const Orvane::GridProperty* net_to_gross = nullptr;
+    std::vector<std::unique_ptr<Orvane::GridProperty>> net_weighted;
 
     // False, with an error naming the verb and the faulty option, object or value.
     static bool read(const Orvane::Command& command, const std::string& property_class,

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -289,6 +290,57 @@ class PoreVolumeTest : public QObject {
         }
         if (basis.isEmpty() || fraction == 0) QCOMPARE(changed, size_t(0));
         if (fraction >= 0.8) QVERIFY(changed > 0);
+    }
+
+    // Horizontal permeability weighted by NTG: two layers in parallel along I and J, in series
+    // along K. The coarse k x NTG along I is the fine cells' mean k x NTG, which is what a
+    // simulator's horizontal transmissibility multiplies; K ignores NTG.
+    void net_to_gross_weights_horizontal_permeability_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QList<double>>("k");    // per layer
+        QTest::addColumn<QList<double>>("ntg");  // per layer
+        QTest::addColumn<double>("expected_h");  // coarse k along I and J
+        QTest::addColumn<double>("expected_v");
+        QTest::newRow("DiagTensor, one layer half net")
+            << "DiagTensor" << QList<double>{100, 100} << QList<double>{1, 0.5} << 100.0 << 100.0;
+        // (0.2 100 + 300) / 2 = 160 over NTG 0.6; K harmonic 150.
+        QTest::newRow("DiagTensor") << "DiagTensor" << QList<double>{100, 300}
+                                    << QList<double>{0.2, 1} << 160 / 0.6 << 150.0;
+        QTest::newRow("Power 1") << "Power" << QList<double>{100, 300} << QList<double>{0.2, 1}
+                                 << 160 / 0.6 << 200.0;
+    }
+    void net_to_gross_weights_horizontal_permeability() {
+        QFETCH(QString, method);
+        QFETCH(QList<double>, k);
+        QFETCH(QList<double>, ntg);
+        QFETCH(double, expected_h);
+        QFETCH(double, expected_v);
+        Orvane::SGrid* fine = Test::make_grid("fine", 1, 1, 2);
+        Orvane::GridProperty* perm = fine->add_property("K", "permeability");
+        Orvane::GridProperty* net = fine->add_property("NTG", "porosity");
+        for (size_t c = 0; c < 2; ++c) {
+            perm->values()[c] = float(k[int(c)]);
+            net->values()[c] = float(ntg[int(c)]);
+        }
+        QVERIFY(
+            run("orvane sgrid_merge_multiple_sections name coarse sgrid fine direction "
+                "\"vertical\" sections 0+1"));
+        QVERIFY2(run("orvane on SGrid fine upscale_permeability fine_region_name everywhere "
+                     "fine_Perm_I K fine_Perm_J K fine_Perm_K K Coarse coarse "
+                     "coarse_region_name everywhere coarse_Perm_I KI coarse_Perm_J KJ "
+                     "coarse_Perm_K KK upscaler \"" +
+                     method.toStdString() + "\" power 1 net_to_gross NTG"),
+                 Test::message_dump().c_str());
+        const Orvane::SGrid& coarse = *grid("coarse");
+        for (const char* name : {"KI", "KJ"})
+            QVERIFY2(
+                std::abs(coarse.find_property(name)->values()[0] - expected_h) < 1e-4 * expected_h,
+                qPrintable(
+                    QString("%1 %2").arg(name).arg(coarse.find_property(name)->values()[0])));
+        QVERIFY2(std::abs(coarse.find_property("KK")->values()[0] - expected_v) < 1e-4 * expected_v,
+                 qPrintable(QString::number(coarse.find_property("KK")->values()[0])));
+        // The fine property itself is left as it was.
+        QCOMPARE(double(fine->find_property("K")->values()[0]), k[0]);
     }
 
     void refusals_data() {

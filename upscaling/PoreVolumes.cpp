@@ -128,6 +128,15 @@ void PoreVolumes::apply(const UpscaleRequest& r, CoarseValues& out,
     }
 }
 
+Orvane::CellSample PoreVolumes::porosity_above_one(
+    const UpscaleRequest& r, const CoarseValues& out,
+    const std::vector<unsigned char>& stays_active) const {
+    Orvane::CellSample cells;
+    for (size_t c = 0; c < coarse_.size(); ++c)
+        if (r.coarse_mask[c] && stays_active[c] && out.values[c][0] > 1) cells.add(c);
+    return cells;
+}
+
 std::string PoreVolumes::balance(const UpscaleRequest& r, const CoarseValues& out,
                                  const std::vector<unsigned char>& stays_active) const {
     const size_t pv_output = r.coarse_names.size() - 1;

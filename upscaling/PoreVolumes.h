@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "CellSample.h"
 #include "CoarseValues.h"
 
 namespace Durvex {
@@ -21,6 +22,10 @@ class PoreVolumes {
     // cell of the region whether the activity rule keeps it active.
     void apply(const UpscaleRequest& request, CoarseValues& out,
                std::vector<unsigned char>& stays_active) const;
+    // The active coarse cells of the region whose porosity came out above 1: more fine pore
+    // volume than coarse bulk volume, as where the coarse faces cut inside the fine cells.
+    Orvane::CellSample porosity_above_one(const UpscaleRequest& request, const CoarseValues& out,
+                                          const std::vector<unsigned char>& stays_active) const;
     // The info line on the fine and coarse bulk and pore volumes, the coarse ones over the
     // region's active cells after the activity rule.
     std::string balance(const UpscaleRequest& request, const CoarseValues& out,

@@ -266,9 +266,15 @@ bool PropertyUpscaler::run(const UpscaleRequest& r) {
     if (!MappingCoverage(r, out).report(r)) return false;
     const bool activity = pore_volumes && r.activity != UpscaleRequest::Activity::Keep;
     write(r, out, activity ? &stays_active : nullptr);
-    if (pore_volumes)
+    if (pore_volumes) {
         Orvane::Logger::info("upscale_%1: %2\n", r.property_class,
                              pv.balance(r, out, stays_active));
+        const Orvane::CellSample above = pv.porosity_above_one(r, out, stays_active);
+        if (!above.empty())
+            Orvane::Logger::warning("upscale_%1: %2 has a porosity above 1 in %3\n",
+                                    r.property_class, r.coarse->name(),
+                                    above.describe(r.coarse->cells(0), r.coarse->cells(1)));
+    }
     std::string names;
     for (size_t a = 0; a < r.coarse_names.size(); ++a)
         if (a == 0 || r.coarse_names[a] != r.coarse_names[a - 1])

@@ -343,6 +343,22 @@ class PoreVolumeTest : public QObject {
         QCOMPARE(double(fine->find_property("K")->values()[0]), k[0]);
     }
 
+    // A coarse cell thinner than the fine cell it takes gets more pore volume than bulk
+    // volume: written as computed, with a warning naming it.
+    void porosity_above_one_is_reported() {
+        Orvane::SGrid* fine = Test::make_grid("fine", 1, 1, 1);
+        fine->add_property("PORO", "porosity")->values()[0] = 0.8f;
+        Orvane::DarezerLib::instance()->add(std::make_unique<Orvane::SGrid>(
+            "coarse", Orvane::SGridGeometry::box(1, 1, 1, 10, 10, 0.5, 1000)));
+        QVERIFY2(run(porosity("mapper \"parametric\" preserve_pore_volume 1")),
+                 Test::message_dump().c_str());
+        QCOMPARE(grid("coarse")->find_property("phi")->values()[0], 1.6f);
+        const std::vector<std::string> warnings = Test::messages_at(Orvane::MessageLevel::Warning);
+        QCOMPARE(warnings.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(warnings[0]),
+                 QString("upscale_porosity: coarse has a porosity above 1 in 1 cell: (1, 1, 1)\n"));
+    }
+
     void refusals_data() {
         QTest::addColumn<QString>("words");
         QTest::addColumn<QString>("error");

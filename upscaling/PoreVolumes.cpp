@@ -114,10 +114,12 @@ void PoreVolumes::apply(const UpscaleRequest& r, CoarseValues& out,
                           (s.bulk > 0 && held >= r.activity_fraction * whole * (1 - 1e-12));
         const bool valued = !std::isnan(out.values[c][0]);
         if (r.preserve_pore_volume && valued)
-            out.values[c][0] = s.pore / (net_fraction(c) * coarse_bulk_[c]);
+            out.values[c][0] =
+                coarse_bulk_[c] > 0 ? s.pore / (net_fraction(c) * coarse_bulk_[c]) : kNaN;
         if (!r.pore_volume_name.empty()) {
+            // A cell the rule makes inactive keeps its own value, out of the running total.
             if (!valued || !stays_active[c]) {
-                out.values[c][pv_output] = kNaN;
+                out.values[c][pv_output] = valued ? double(float(s.pore)) : kNaN;
                 continue;
             }
             exact += s.pore;

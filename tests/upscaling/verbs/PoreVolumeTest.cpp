@@ -265,7 +265,11 @@ class PoreVolumeTest : public QObject {
         QVERIFY(coarsen("0+1+2+3", "0+1+2+3", "0+1+2+3"));
         Orvane::SGrid& coarse = *grid("coarse");
         const std::vector<unsigned char> merged = coarse.actnum();
-        QVERIFY2(run(porosity(words.toStdString())), Test::message_dump().c_str());
+        QVERIFY2(run(porosity(words.toStdString() + " coarse_pore_volume PV")),
+                 Test::message_dump().c_str());
+        // Cells the rule makes inactive are not reported as left without a value.
+        QVERIFY2(Test::messages_at(Orvane::MessageLevel::Warning).empty(),
+                 Test::message_dump().c_str());
         // The fractions from the 2 x 2 x 2 index blocks.
         const auto& geo = fine.geometry();
         const Orvane::GridProperty* poro = fine.find_property("PORO");

@@ -17,11 +17,12 @@ class TrilinearCell {
     double signed_volume() const { return volume_; }
     // The centre of mass; the mean of the corners where the Jacobian changes sign inside the
     // cell (a self-intersecting cell has no meaningful one) or the cell has no volume.
-    Point3 centroid() const { return centroid_; }
+    Point3 centroid() const;
 
   private:
+    std::array<Point3, 8> p_;
+    double det_[8];  // the Jacobian at the Gauss points
     double volume_ = 0;
-    Point3 centroid_;
 };
 
 }  // namespace Orvane

@@ -12,8 +12,10 @@
 #include "FineValuePreprocessor.h"
 #include "Logger.h"
 #include "MappingCoverage.h"
+#include "NetToGross.h"
 #include "PercentageJobTracer.h"
 #include "PermeabilityAverages.h"
+#include "PoreVolumes.h"
 #include "SGrid.h"
 #include "SGridCellMapper.h"
 #include "StreamedUpscaler.h"
@@ -119,7 +121,8 @@ void PropertyUpscaler::average_lists(const UpscaleRequest& r, const CellMapping&
     resampled.combine_each([&](const LatticeResampling& part) { out.resampled.merge(part); });
 }
 
-void PropertyUpscaler::write(const UpscaleRequest& r, const CoarseValues& out) {
+void PropertyUpscaler::write(const UpscaleRequest& r, const CoarseValues& out,
+                             const std::vector<unsigned char>* stays_active) {
     Orvane::SGrid* grid = r.coarse;
     const float ndv = Orvane::GridProperty::default_no_data_value;
     // Every new array is made before the grid changes, and the properties and the region that
@@ -145,13 +148,22 @@ void PropertyUpscaler::write(const UpscaleRequest& r, const CoarseValues& out) {
     const std::string region_name =
         r.create_region_if_problems ? problem_region_name(r.coarse_names.front()) : std::string();
     std::vector<unsigned char> problems(out.problem.begin(), out.problem.end());
+    std::vector<unsigned char> actnum;
+    if (stays_active) {
+        actnum = grid->actnum().empty() ? std::vector<unsigned char>(grid->cell_count(), 1)
+                                        : grid->actnum();
+        for (size_t c = 0; c < actnum.size(); ++c)
+            if (r.coarse_mask[c]) actnum[c] = (*stays_active)[c];
+    }
 
     std::vector<std::string> added;
     bool region_added = false;
     try {
         for (const std::string& name : names)
             if (!grid->find_property(name)) {
-                grid->add_property(name, r.property_class);
+                grid->add_property(name, name == r.pore_volume_name
+                                             ? UpscaleRequest::kPoreVolumeClass
+                                             : r.property_class);
                 added.push_back(name);
             }
         if (!region_name.empty() && !grid->find_region(region_name)) {
@@ -170,6 +182,7 @@ void PropertyUpscaler::write(const UpscaleRequest& r, const CoarseValues& out) {
         p->values().swap(arrays[i]);
     }
     if (!region_name.empty()) grid->find_region(region_name)->cells().swap(problems);
+    if (stays_active) grid->set_actnum(std::move(actnum));
     grid->changed();
 }
 
@@ -206,7 +219,8 @@ bool PropertyUpscaler::compute_with_lists(const UpscaleRequest& r, CoarseValues&
     }
     average_lists(r, mapped->lists(), values, fallback, out);
     const auto& fg = r.fine->geometry();
-    out.fine_used = MappingCoverage::used_by_runs(mapped->runs(), fg.cell_count(), fg.ni(), fg.nj());
+    out.fine_used =
+        MappingCoverage::used_by_runs(mapped->runs(), fg.cell_count(), fg.ni(), fg.nj());
     return true;
 }
 
@@ -234,12 +248,34 @@ bool PropertyUpscaler::run(const UpscaleRequest& r) {
     Orvane::PercentageJobTracer job("Upscaling " + r.property_class + " onto " + r.coarse->name(),
                                     int64_t(r.coarse->cell_count()), "coarse cells");
     report_negative_values(r);
-    if (!compute(r, out, error)) {
+    if (!compute(r, out, error) || (r.net_to_gross && !NetToGross::divide(r, out, error))) {
         Orvane::Logger::error("upscale_%1: %2\n", r.property_class, error);
         return false;
     }
+    // Pore volumes: the preserving porosity and the pore volume output before the coverage
+    // counts them, the activity rule with the properties.
+    const bool pore_volumes = r.property_class == PorosityUpscalerType::type();
+    PoreVolumes pv;
+    std::vector<unsigned char> stays_active;
+    if (pore_volumes) {
+        if (!pv.compute(r, error)) {
+            Orvane::Logger::error("upscale_%1: %2\n", r.property_class, error);
+            return false;
+        }
+        pv.apply(r, out, stays_active);
+    }
     if (!MappingCoverage(r, out).report(r)) return false;
-    write(r, out);
+    const bool activity = pore_volumes && r.activity != UpscaleRequest::Activity::Keep;
+    write(r, out, activity ? &stays_active : nullptr);
+    if (pore_volumes) {
+        Orvane::Logger::info("upscale_%1: %2\n", r.property_class,
+                             pv.balance(r, out, stays_active));
+        const Orvane::CellSample above = pv.porosity_above_one(r, out, stays_active);
+        if (!above.empty())
+            Orvane::Logger::warning("upscale_%1: %2 has a porosity above 1 in %3\n",
+                                    r.property_class, r.coarse->name(),
+                                    above.describe(r.coarse->cells(0), r.coarse->cells(1)));
+    }
     std::string names;
     for (size_t a = 0; a < r.coarse_names.size(); ++a)
         if (a == 0 || r.coarse_names[a] != r.coarse_names[a - 1])

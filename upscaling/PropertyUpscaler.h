@@ -41,7 +41,9 @@ class PropertyUpscaler {
     static void average_lists(const UpscaleRequest& r, const CellMapping& mapping,
                               const std::vector<std::span<const double>>& fine_values,
                               const std::vector<unsigned char>& fallback, CoarseValues& out);
-    static void write(const UpscaleRequest& r, const CoarseValues& out);
+    // With `stays_active`, the coarse region's cells take it as their activity.
+    static void write(const UpscaleRequest& r, const CoarseValues& out,
+                      const std::vector<unsigned char>* stays_active);
     // Says which fine cells hold negative values and what the rules do with them.
     static void report_negative_values(const UpscaleRequest& r);
 };

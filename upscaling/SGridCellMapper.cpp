@@ -16,6 +16,7 @@
 #include "SGrid.h"
 #include "SGridUpgriddingActivityData.h"
 #include "Strings.h"
+#include "TrilinearCell.h"
 
 namespace Durvex {
 
@@ -44,22 +45,20 @@ class RowCentres {
     RowCentres(const Orvane::SGridGeometry& g, int j, int k) : g_(g), j_(j), k_(k) {}
 
     Orvane::Point3 centre(int i) {
-        Orvane::Point3 corner[8];
+        std::array<Orvane::Point3, 8> corner;
         for (int c = 0; c < 8; ++c) {
             const int di = c & 1, q = c >> 1;  // q: dj + 2 dk
             const double z = g_.corner_depth(i, j_, k_, c);
-            corner[c] = di == 0 && last_ == i - 1 && right_depth_[q] == z
-                            ? right_[q]
-                            : g_.pillar_point(i + di, j_ + (q & 1), z);
+            corner[size_t(c)] = di == 0 && last_ == i - 1 && right_depth_[q] == z
+                                    ? right_[q]
+                                    : g_.pillar_point(i + di, j_ + (q & 1), z);
         }
         for (int q = 0; q < 4; ++q) {
-            right_[q] = corner[2 * q + 1];
+            right_[q] = corner[size_t(2 * q + 1)];
             right_depth_[q] = g_.corner_depth(i, j_, k_, 2 * q + 1);
         }
         last_ = i;
-        Orvane::Point3 sum;
-        for (const Orvane::Point3& p : corner) sum = sum + p;
-        return sum * 0.125;
+        return Orvane::TrilinearCell(corner).centroid();
     }
 
   private:
@@ -131,8 +130,9 @@ bool SGridCellMapper::parametric_axes(const Request& r, std::array<std::vector<i
         fine_n[0] == coarse_n[0] && fine_n[1] == coarse_n[1] && fine_n[2] == coarse_n[2];
     if (!record && !same) {
         error = "the parametric mapper needs to know how the cells of " + r.coarse->name() +
-                " cover those of " + r.fine->name() + ": neither grid was made from the other, and " +
-                r.coarse->name() + " holds no upgridding record of " + r.fine->name();
+                " cover those of " + r.fine->name() +
+                ": neither grid was made from the other, and " + r.coarse->name() +
+                " holds no upgridding record of " + r.fine->name();
         return false;
     }
     for (int a = 0; a < 3; ++a) {
@@ -151,8 +151,9 @@ bool SGridCellMapper::parametric_axes(const Request& r, std::array<std::vector<i
     return true;
 }
 
-bool SGridCellMapper::axis_from_planes(const Request& r, int axis, const Orvane::SharedPlanes& planes,
-                               std::vector<int>& map, std::string& error) {
+bool SGridCellMapper::axis_from_planes(const Request& r, int axis,
+                                       const Orvane::SharedPlanes& planes, std::vector<int>& map,
+                                       std::string& error) {
     map.assign(size_t(r.fine->cells(axis)), 0);
     for (size_t p = 1; p < planes.size(); ++p) {
         const auto [f0, c0] = planes[p - 1];

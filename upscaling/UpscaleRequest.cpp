@@ -8,6 +8,7 @@
 #include "DarezerLib.h"
 #include "FactoryLib.h"
 #include "Logger.h"
+#include "NetToGross.h"
 #include "PercentageJobTracer.h"
 #include "SGrid.h"
 #include "SGridCellMapper.h"
@@ -36,11 +37,12 @@ std::set<std::string> keywords(const std::string& cls) {
         "do_fault_management"};
     if (cls == PorosityUpscalerType::type())
         keys.insert({"fine_porosity", "coarse_porosity", "power", "weight_using_volume",
-                     "weight_using_property", "weight_property_name"});
+                     "weight_using_property", "weight_property_name", "preserve_pore_volume",
+                     "coarse_pore_volume", "coarse_activity", "active_fraction"});
     else if (cls == PermeabilityUpscalerType::type())
         keys.insert({"fine_Perm_I", "fine_Perm_J", "fine_Perm_K", "coarse_Perm_I", "coarse_Perm_J",
                      "coarse_Perm_K", "power", "n_I", "n_J", "n_K", "manual_sampling", "boundary",
-                     "exact"});
+                     "exact", "net_to_gross"});
     else
         keys.insert({"fine_indicator", "coarse_indicator"});
     return keys;
@@ -97,6 +99,53 @@ bool read_replacement(const Orvane::CommandOptions& o, const std::string& what,
         return o.fail("the value " + o.text(what + "_value") + " of \"" + what +
                       "_value\" is refused by the method " + r.method);
     out = v;
+    return true;
+}
+
+// The pore-volume words of upscale_porosity, read once the method and its weights are known.
+bool read_pore_volume(const Orvane::CommandOptions& o, UpscaleRequest& r) {
+    if (!o.get_bool("preserve_pore_volume", r.preserve_pore_volume, false)) return false;
+    if (r.preserve_pore_volume) {
+        if (r.method != PowerUpscalerType::type() || r.power != 1 || !r.weight_using_volume)
+            return o.fail(
+                "preserve_pore_volume 1 needs upscaler \"Power\" power 1 "
+                "weight_using_volume 1");
+        if (r.zero_value || r.neg_value || r.ndv_value)
+            return o.fail(
+                "preserve_pore_volume 1 takes the fine porosity as it is: drop the "
+                "replacement of zero, negative and no-data values");
+    }
+    if (o.has("coarse_pore_volume")) {
+        if (!o.require_name("coarse_pore_volume", r.pore_volume_name)) return false;
+        if (r.pore_volume_name == r.coarse_names.front())
+            return o.fail("the coarse pore volume needs another name than the porosity");
+        if (const Orvane::GridProperty* old = r.coarse->find_property(r.pore_volume_name)) {
+            if (old->class_name() != UpscaleRequest::kPoreVolumeClass)
+                return o.fail("the coarse property \"" + r.pore_volume_name + "\" holds " +
+                              old->class_name() + " values, not " +
+                              UpscaleRequest::kPoreVolumeClass + "; choose another name");
+            r.replaced.push_back(r.pore_volume_name);
+        }
+        r.coarse_names.push_back(r.pore_volume_name);
+    }
+    const std::string activity = o.text("coarse_activity", "keep");
+    if (activity == "keep")
+        r.activity = UpscaleRequest::Activity::Keep;
+    else if (activity == "bulk_volume")
+        r.activity = UpscaleRequest::Activity::BulkVolume;
+    else if (activity == "pore_volume")
+        r.activity = UpscaleRequest::Activity::PoreVolume;
+    else
+        return o.fail("unknown coarse_activity \"" + activity +
+                      "\" (keep, bulk_volume or "
+                      "pore_volume)");
+    if (!o.get_double("active_fraction", r.activity_fraction, 0)) return false;
+    if (!(r.activity_fraction >= 0 && r.activity_fraction <= 1))
+        return o.fail("option \"active_fraction\" needs a number from 0 to 1");
+    if (o.has("active_fraction") && r.activity == UpscaleRequest::Activity::Keep)
+        return o.fail(
+            "option \"active_fraction\" needs coarse_activity bulk_volume or "
+            "pore_volume");
     return true;
 }
 
@@ -215,6 +264,11 @@ bool UpscaleRequest::read(const Orvane::Command& c, const std::string& cls, Upsc
     if (!read_replacement(o, "zero", r, r.zero_value) ||
         !read_replacement(o, "neg", r, r.neg_value) || !read_replacement(o, "ndv", r, r.ndv_value))
         return false;
+    if (cls == PorosityUpscalerType::type() && !read_pore_volume(o, r)) return false;
+    if (perm && o.has("net_to_gross")) {
+        if (!read_property(o, "net_to_gross", *r.fine, r.net_to_gross)) return false;
+        NetToGross::weight_inputs(r);
+    }
     if (!o.get_bool("create_region_if_problems", r.create_region_if_problems, false) ||
         !o.get_bool("do_fault_management", r.fault_management, false))
         return false;

@@ -51,6 +51,18 @@ struct UpscaleRequest {
     std::optional<double> zero_value, neg_value, ndv_value;
     bool create_region_if_problems = false;
     bool fault_management = false;
+    // upscale_porosity: porosity = fine pore volume / coarse bulk volume; the coarse pore volume
+    // property (the last coarse name); which coarse cells stay active (PoreVolumes).
+    enum class Activity { Keep, BulkVolume, PoreVolume };
+    static constexpr const char* kPoreVolumeClass = "pore_volume";
+    bool preserve_pore_volume = false;
+    std::string pore_volume_name;
+    Activity activity = Activity::Keep;
+    double activity_fraction = 0;
+    // upscale_permeability: the fine net-to-gross weighting I and J (NetToGross), and the
+    // weighted copies of the fine I and J inputs that then stand in fine_properties.
+    const Orvane::GridProperty* net_to_gross = nullptr;
+    std::vector<std::unique_ptr<Orvane::GridProperty>> net_weighted;
 
     // False, with an error naming the verb and the faulty option, object or value.
     static bool read(const Orvane::Command& command, const std::string& property_class,

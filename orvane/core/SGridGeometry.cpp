@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "TrilinearCell.h"
+
 namespace Orvane {
 
 SGridGeometry::SGridGeometry(int ni, int nj, int nk)
@@ -19,26 +21,12 @@ std::uint64_t SGridGeometry::next_revision() {
     return ++last;
 }
 
-namespace {
-
-double tet_volume(Point3 a, Point3 b, Point3 c, Point3 d) {
-    const Point3 u = b - a, v = c - a, w = d - a;
-    return (u.x * (v.y * w.z - v.z * w.y) - u.y * (v.x * w.z - v.z * w.x) +
-            u.z * (v.x * w.y - v.y * w.x)) /
-           6.0;
+Point3 SGridGeometry::cell_center(int i, int j, int k) const {
+    return TrilinearCell(cell_corners(i, j, k)).centroid();
 }
 
-}  // namespace
-
 double SGridGeometry::cell_volume(int i, int j, int k) const {
-    Point3 p[8];
-    for (int c = 0; c < 8; ++c) p[c] = corner(i, j, k, c);
-    // Six tetrahedra around the diagonal 0-7.
-    static const int tets[6][3] = {{1, 3, 7}, {3, 2, 7}, {2, 6, 7},
-                                   {6, 4, 7}, {4, 5, 7}, {5, 1, 7}};
-    double v = 0;
-    for (const auto& t : tets) v += tet_volume(p[0], p[t[0]], p[t[1]], p[t[2]]);
-    return std::abs(v);
+    return std::abs(TrilinearCell(cell_corners(i, j, k)).signed_volume());
 }
 
 double SGridGeometry::cell_thickness(int i, int j, int k) const {

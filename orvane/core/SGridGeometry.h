@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -54,8 +55,9 @@ class SGridGeometry {
     // The corner's position on its pillar at that depth.
     Point3 corner(int i, int j, int k, int c) const;
     Point3 pillar_point(int pi, int pj, double z) const;
+    std::array<Point3, 8> cell_corners(int i, int j, int k) const;
+    // The centre of mass and the volume of the cell as a simulator sees it (TrilinearCell).
     Point3 cell_center(int i, int j, int k) const;
-    // Volume of the hexahedron (six faces split in triangles): exact for planar faces.
     double cell_volume(int i, int j, int k) const;
     // Mean vertical thickness of the cell.
     double cell_thickness(int i, int j, int k) const;
@@ -90,10 +92,10 @@ inline Point3 SGridGeometry::corner(int i, int j, int k, int c) const {
     return pillar_point(i + (c & 1), j + ((c >> 1) & 1), corner_depth(i, j, k, c));
 }
 
-inline Point3 SGridGeometry::cell_center(int i, int j, int k) const {
-    Point3 sum;
-    for (int c = 0; c < 8; ++c) sum = sum + corner(i, j, k, c);
-    return sum * 0.125;
+inline std::array<Point3, 8> SGridGeometry::cell_corners(int i, int j, int k) const {
+    std::array<Point3, 8> p;
+    for (int c = 0; c < 8; ++c) p[size_t(c)] = corner(i, j, k, c);
+    return p;
 }
 
 }  // namespace Orvane

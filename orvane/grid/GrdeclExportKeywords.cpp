@@ -126,10 +126,15 @@ bool GrdeclExportKeywords::fill(const SGrid& grid, const std::vector<Choice>& ch
             }
             ints.emplace_back(c.keyword, std::move(values));
         } else {
+            // Pore volumes are added up by the simulator: their values are written as they are,
+            // so that the sum it reads is the one the upscaling kept; the others in their
+            // shortest text.
+            const bool exact = c.keyword == "PORV";
             std::vector<double> values(cells);
             for (size_t cell = 0; cell < cells; ++cell)
-                values[cell] = p->has_value(cell) ? shortest(p->values()[cell])
-                                                  : std::numeric_limits<double>::quiet_NaN();
+                values[cell] = !p->has_value(cell) ? std::numeric_limits<double>::quiet_NaN()
+                               : exact             ? double(p->values()[cell])
+                                                   : shortest(p->values()[cell]);
             reals.emplace_back(c.keyword, std::move(values));
         }
     }

@@ -43,6 +43,40 @@ Run run_orvane(const QStringList& args, const QByteArray& input = {}, bool displ
             QString::fromUtf8(p.readAllStandardError())};
 }
 
+// A GRDECL deck of 4 x 4 x 4 cells of 10 x 10 x 1 with NTG and two inactive cells; the PORO and
+// NTG of cell c are given by poro(c) and ntg(c).
+double poro(int c) {
+    return 0.1 + 0.01 * (c % 7);
+}
+double ntg(int c) {
+    return 0.4 + 0.1 * (c % 5);
+}
+bool inactive(int c) {
+    return c == 5 || c == 22;
+}
+QByteArray ntg_deck() {
+    QByteArray d = "SPECGRID\n4 4 4 1 F /\nCOORD\n";
+    for (int j = 0; j <= 4; ++j)
+        for (int i = 0; i <= 4; ++i)
+            d += QByteArray::number(10 * i) + " " + QByteArray::number(10 * j) + " 1000 " +
+                 QByteArray::number(10 * i) + " " + QByteArray::number(10 * j) + " 1004\n";
+    d += "/\nZCORN\n";
+    for (int k = 0; k < 4; ++k)
+        for (int top = 0; top < 2; ++top)
+            d += QByteArray::number(64) + "*" + QByteArray::number(1000 + k + top) + "\n";
+    d += "/\nACTNUM\n";
+    for (int c = 0; c < 64; ++c) d += inactive(c) ? "0 " : "1 ";
+    for (const char* name : {"PORO", "NTG", "PERMX", "PERMY", "PERMZ"}) {
+        d += QByteArray("/\n") + name + "\n";
+        for (int c = 0; c < 64; ++c)
+            d += QByteArray::number(std::string(name) == "PORO"  ? poro(c)
+                                    : std::string(name) == "NTG" ? ntg(c)
+                                                                 : 100.0 + c) +
+                 " ";
+    }
+    return d + "/\n";
+}
+
 }  // namespace
 
 void TestBatchMode::script_runs_without_a_display() {
@@ -242,14 +276,22 @@ void TestBatchMode::real_decks_upscale_through_the_example_script() {
     QCOMPARE(coarse.actnum, std::vector<int>(coarse.cell_count(), 1));
     QStringList names;
     for (const auto& [name, values] : coarse.real_keywords) names << QString::fromStdString(name);
-    QCOMPARE(names, (QStringList{"PORO", "PERMX", "PERMY", "PERMZ"}));
+    QCOMPARE(names, (QStringList{"PORO", "PORV", "PERMX", "PERMY", "PERMZ"}));
+    // The coarse pore volume the simulator reads is the fine one the command reports.
+    const QString balance = run.err.section("upscale_porosity: pore volume of fine ", 1, 1);
+    const double fine_pv = balance.section(',', 0, 0).toDouble();
+    double porv = 0;
+    for (double v : *coarse.real_keyword("PORV")) porv += v;
+    QVERIFY2(fine_pv > 0 && std::abs(porv - fine_pv) <= 1e-9 * fine_pv, qPrintable(balance));
     // Averages stay within the fine values: porosity 0.087 - 0.17 (SPE9) or 0.2, permeability
     // above zero and below the largest fine value; vertical below horizontal in SPE9.
     for (const auto& [name, values] : coarse.real_keywords)
         for (double v : values) {
             QVERIFY2(std::isfinite(v) && v > 0,
                      qPrintable(QString("%1 %2").arg(name.c_str()).arg(v)));
-            QVERIFY(name == "PORO" ? v >= 0.0799 && v <= 0.2000001 : v < 10054);
+            QVERIFY(name == "PORO"   ? v >= 0.0799 && v <= 0.2000001
+                    : name == "PORV" ? true
+                                     : v < 10054);
         }
     for (size_t c = 0; c < coarse.cell_count(); ++c)
         QVERIFY((*coarse.real_keyword("PERMZ"))[c] <= (*coarse.real_keyword("PERMX"))[c] * 1.0001 ||
@@ -308,4 +350,38 @@ void TestBatchMode::coarse_spe9_deck_runs_in_the_simulator() {
     QVERIFY2(std::fabs(out[1].toDouble() - 25 * 1500) < 25 * 1500 * 1e-3, qPrintable(out[1]));
     QVERIFY2(std::fabs(out[2].toDouble() - 3600) < 50, qPrintable(out[2]));
     QCOMPARE(out[3].toDouble(), 900.0);
+}
+
+void TestBatchMode::ntg_script_keeps_the_net_pore_volume() {
+    const QString script = QString(DURVEX_SOURCE_DIR) + "/scripts/upscale_model_ntg.orvane";
+    Durvex::Test::write_file(dir_.filePath("ntg.grdecl"), ntg_deck());
+    Durvex::Test::write_file(dir_.filePath("ntg.zones"), "'A' 1-2\n'B' 3-4\n");
+    const QString out = dir_.filePath("ntg_coarse.grdecl");
+    const Run run =
+        run_orvane({"--batch", script, "--set", "DECK=" + dir_.filePath("ntg.grdecl"), "--set",
+                    "ZONES=" + dir_.filePath("ntg.zones"), "--set", "FLOW_UNITS=2", "--set",
+                    "I_GROUPS=0+1+2+3", "--set", "J_GROUPS=0+1+2+3", "--set", "OUT=" + out});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    Orvane::GrdeclReader reader;
+    Orvane::GrdeclDeck coarse;
+    QVERIFY2(reader.read_file(out.toStdString(), coarse), reader.error().text().c_str());
+    QCOMPARE((QList<int>{coarse.ni, coarse.nj, coarse.nk}), (QList<int>{2, 2, 2}));
+    // Fine: porosity x NTG x 100 m3 over the active cells. Coarse, as a simulator computes it:
+    // PORO x NTG x 800 m3, or PORV.
+    double fine = 0, from_poro = 0, porv = 0;
+    for (int c = 0; c < 64; ++c)
+        if (!inactive(c)) fine += poro(c) * ntg(c) * 100;
+    const std::vector<double>&phi = *coarse.real_keyword("PORO"),
+          &net = *coarse.real_keyword("NTG"), &pv = *coarse.real_keyword("PORV");
+    for (size_t c = 0; c < 8; ++c) {
+        from_poro += phi[c] * net[c] * 800;
+        porv += pv[c];
+    }
+    QVERIFY2(std::abs(from_poro - fine) <= 1e-6 * fine, qPrintable(QString::number(from_poro)));
+    QVERIFY2(std::abs(porv - fine) <= 1e-6 * fine, qPrintable(QString::number(porv)));
+    // The coarse NTG is the volume-weighted mean of the active fine cells' (cells of equal
+    // volume): the first coarse cell holds fine cells 0, 1, 4, 5 (inactive), 16, 17, 20, 21.
+    double first = 0;
+    for (int c : {0, 1, 4, 16, 17, 20, 21}) first += ntg(c) / 7;
+    QVERIFY2(std::abs(net[0] - first) < 1e-6, qPrintable(QString::number(net[0])));
 }

@@ -10,6 +10,7 @@
 #include "GObjObserver.h"
 #include "HostFixture.h"
 #include "JobProgressTest.h"
+#include "TrilinearCellTest.h"
 #include "Logger.h"
 #include "PercentageJobTracer.h"
 #include "RunTests.h"
@@ -426,6 +427,6 @@ void TestOrvaneCore::cells_are_named_by_ijk() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    return Durvex::Test::run_tests<TestOrvaneCore, JobProgressTest>(argc, argv);
+    return Durvex::Test::run_tests<TestOrvaneCore, JobProgressTest, TrilinearCellTest>(argc, argv);
 }
 #include "test_orvane_core.moc"

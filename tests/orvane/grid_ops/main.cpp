@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 
 #include "RunTests.h"
+#include "TestCellVolumes.h"
 #include "TestCommandProgress.h"
 #include "TestDeckExport.h"
 #include "TestGridFiles.h"
@@ -13,5 +14,5 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return Durvex::Test::run_tests<TestSGridMerge, TestSGridSubdivide, TestGridFiles,
                                    TestGridMemory, TestCommandProgress, TestModelFiles,
-                                   TestDeckExport>(argc, argv);
+                                   TestDeckExport, TestCellVolumes>(argc, argv);
 }

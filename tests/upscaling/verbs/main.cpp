@@ -6,7 +6,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int failures = 0;
     for (auto run : {runUpscaleVerbsTest, runUpscalingQcVerbTest, runUpscaleProgressTest,
-                     runCellCorrespondenceTest, runFlowUnitAnalysisVerbTest})
+                     runCellCorrespondenceTest, runFlowUnitAnalysisVerbTest, runPoreVolumeTest})
         failures += run(argc, argv);
     return failures;
 }

@@ -114,7 +114,7 @@ void TestGridSliceView::percentile_clips() {
     QCOMPARE(at(view.grab().toImage(), view.cell_rect(1, 1, 1)), colour(n - 1));
 }
 
-void TestGridSliceView::hover_shows_the_cell_data_data() {
+void TestGridSliceView::hover_names_the_cell_data() {
     QTest::addColumn<int>("axis");
     QTest::addColumn<int>("index");
     QTest::addColumn<QList<int>>("cell");
@@ -124,7 +124,7 @@ void TestGridSliceView::hover_shows_the_cell_data_data() {
     QTest::newRow("J slice") << 1 << 0 << QList<int>{1, 0, 1} << "I 2  J 1  K 2  PORO 11";
 }
 
-void TestGridSliceView::hover_shows_the_cell_data() {
+void TestGridSliceView::hover_names_the_cell() {
     QFETCH(int, axis);
     QFETCH(int, index);
     QFETCH(QList<int>, cell);

@@ -177,8 +177,8 @@ const SliceGeometry& GridSliceView::slice() const {
                index_box_->value() - 1};
     }
     if (!(key == slice_key_)) {
-        slice_ = g ? SliceGeometry(*g, MapAxes(g->map_info()), key.axis, key.index)
-                   : SliceGeometry();
+        slice_ =
+            g ? SliceGeometry(*g, MapAxes(g->map_info()), key.axis, key.index) : SliceGeometry();
         slice_key_ = key;
     }
     return slice_;

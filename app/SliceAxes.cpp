@@ -73,9 +73,9 @@ void SliceAxes::paint_axes(QPainter& painter, const QRectF& area, const QTransfo
     painter.drawText(QRectF(area.left(), area.bottom() + tick + metrics.height(), area.width(),
                             metrics.height()),
                      Qt::AlignHCenter | Qt::AlignTop, x_title);
-    painter.translate(area.left() - tick - 4 - metrics.horizontalAdvance("0000000.0") -
-                          metrics.height(),
-                      area.center().y());
+    painter.translate(
+        area.left() - tick - 4 - metrics.horizontalAdvance("0000000.0") - metrics.height(),
+        area.center().y());
     painter.rotate(-90);
     painter.drawText(QRectF(-area.height() / 2, 0, area.height(), metrics.height()),
                      Qt::AlignHCenter | Qt::AlignTop, y_title);
@@ -97,12 +97,11 @@ void SliceAxes::paint_scale_bar(QPainter& painter, const QRectF& area, double pi
     painter.drawLine(left, right);
     painter.drawLine(left, left - QPointF(0, 5));
     painter.drawLine(right, right - QPointF(0, 5));
-    const QString text = unit.isEmpty() ? QString::number(length)
-                                        : QStringLiteral("%1 %2").arg(length).arg(unit);
+    const QString text =
+        unit.isEmpty() ? QString::number(length) : QStringLiteral("%1 %2").arg(length).arg(unit);
     const QFontMetrics metrics(painter.font());
-    painter.drawText(QPointF((left.x() + right.x() - metrics.horizontalAdvance(text)) / 2,
-                             left.y() - 7),
-                     text);
+    painter.drawText(
+        QPointF((left.x() + right.x() - metrics.horizontalAdvance(text)) / 2, left.y() - 7), text);
     painter.restore();
 }
 
@@ -112,8 +111,8 @@ void SliceAxes::paint_north_arrow(QPainter& painter, const QRectF& area, const Q
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(palette.windowText().color());
     painter.setBrush(palette.windowText());
-    painter.drawPolygon(QPolygonF({tip, tip + QPointF(6, 18), tip + QPointF(0, 13),
-                                   tip + QPointF(-6, 18)}));
+    painter.drawPolygon(
+        QPolygonF({tip, tip + QPointF(6, 18), tip + QPointF(0, 13), tip + QPointF(-6, 18)}));
     const QFontMetrics metrics(painter.font());
     painter.drawText(QPointF(tip.x() - metrics.horizontalAdvance("N") / 2.0, tip.y() - 3),
                      QObject::tr("N"));

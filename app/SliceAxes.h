@@ -22,8 +22,7 @@ class SliceAxes {
     // A frame round `area` with ticks and numbers along its bottom and left sides, and the
     // titles of the two axes; `to_view` takes the plane to the widget.
     static void paint_axes(QPainter& painter, const QRectF& area, const QTransform& to_view,
-                           const QString& x_title, const QString& y_title,
-                           const QPalette& palette);
+                           const QString& x_title, const QString& y_title, const QPalette& palette);
     // A bar of a round length in the lower right corner of `area`, at `pixels_per_unit`.
     static void paint_scale_bar(QPainter& painter, const QRectF& area, double pixels_per_unit,
                                 const QString& unit, const QPalette& palette);

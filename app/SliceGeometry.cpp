@@ -47,7 +47,8 @@ void SliceGeometry::build_section(const SGrid& grid, const MapAxes& axes, int ax
             c[axis] = index;
             c[along] = b;
             c[2] = k;
-            for (int corner = 0; corner < 8; ++corner) depth_sum += g.corner_depth(c[0], c[1], c[2], corner);
+            for (int corner = 0; corner < 8; ++corner)
+                depth_sum += g.corner_depth(c[0], c[1], c[2], corner);
         }
     const double mid_depth = depth_sum / (8.0 * nb * nk);
     std::vector<QPointF> middle(size_t(nb) + 1);
@@ -68,7 +69,8 @@ void SliceGeometry::build_section(const SGrid& grid, const MapAxes& axes, int ax
         distance[size_t(node)] = distance[size_t(node) - 1] + std::hypot(step.x(), step.y());
     }
     for (int node = 0; node <= nb; ++node) {
-        const QPointF d = middle[size_t(std::min(nb, node + 1))] - middle[size_t(std::max(0, node - 1))];
+        const QPointF d =
+            middle[size_t(std::min(nb, node + 1))] - middle[size_t(std::max(0, node - 1))];
         const double length = std::hypot(d.x(), d.y());
         direction[size_t(node)] = length > 0 ? d / length : QPointF(1, 0);
     }
@@ -144,7 +146,17 @@ void SliceGeometry::finish() {
         all = all.isNull() ? c.box : all.united(c.box);
         if (c.active) active = active.isNull() ? c.box : active.united(c.box);
     }
-    bounds_ = active.isNull() ? all : active;
+    if (active.isNull()) {
+        bounds_ = all;
+        return;
+    }
+    // Inactive cells near the active ones are part of the picture (a hole shows as one), but
+    // inactive margins far out, often with made-up corners, are not.
+    const QRectF near =
+        active.adjusted(-active.width(), -active.height(), active.width(), active.height());
+    bounds_ = active;
+    for (const Cell& c : cells_)
+        if (!c.active && near.contains(c.box)) bounds_ = bounds_.united(c.box);
 }
 
 const SliceGeometry::Cell* SliceGeometry::cell_at(const QPointF& p) const {

@@ -35,7 +35,8 @@ class SliceGeometry {
     const std::vector<Cell>& cells() const { return cells_; }
     // Where neighbouring cells of the slice do not meet corner to corner.
     const std::vector<QLineF>& faults() const { return faults_; }
-    // The box of the active cells, or of all cells when none is active.
+    // What a picture of the slice frames: the active cells and the inactive ones near them, or
+    // all cells when none is active.
     QRectF bounds() const { return bounds_; }
     // The cell drawn on top at a point of the plane, or null.
     const Cell* cell_at(const QPointF& p) const;

@@ -295,14 +295,17 @@ void GridSliceView::paintEvent(QPaintEvent*) {
 
 void GridSliceView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    if (pressed_ && (event->buttons() & Qt::LeftButton)) {
-        if (!dragged_ && (at - *pressed_).manhattanLength() >= drag_start) dragged_ = true;
-        if (dragged_) {
-            viewport_.pan(QPointF(at - mouse_.value_or(*pressed_)));
-        }
-    }
+    const QPoint last = mouse_.value_or(at);
     mouse_ = at;
-    changed_view();
+    if (pressed_ && (event->buttons() & Qt::LeftButton) &&
+        (dragged_ || (at - *pressed_).manhattanLength() >= drag_start)) {
+        dragged_ = true;
+        viewport_.pan(QPointF(at - last));
+        changed_view();
+        return;
+    }
+    // Hovering changes only the status line: no need to draw the cells again.
+    refresh_status();
 }
 
 void GridSliceView::mousePressEvent(QMouseEvent* event) {

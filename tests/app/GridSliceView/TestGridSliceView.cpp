@@ -199,14 +199,19 @@ void TestGridSliceView::hover_names_the_cell() {
 void TestGridSliceView::click_delivers_a_pick_to_the_tool_data() {
     QTest::addColumn<int>("axis");
     QTest::addColumn<QList<int>>("cell");
-    QTest::newRow("K slice") << 2 << QList<int>{3, 2, 0};
-    QTest::newRow("J slice") << 1 << QList<int>{1, 0, 1};
+    QTest::addColumn<bool>("rotated");
+    QTest::newRow("K slice") << 2 << QList<int>{3, 2, 0} << false;
+    QTest::newRow("J slice") << 1 << QList<int>{1, 0, 1} << false;
+    QTest::newRow("K slice, rotated map") << 2 << QList<int>{3, 0, 0} << true;
+    QTest::newRow("I slice, rotated map") << 0 << QList<int>{2, 2, 1} << true;
 }
 
 void TestGridSliceView::click_delivers_a_pick_to_the_tool() {
     QFETCH(int, axis);
     QFETCH(QList<int>, cell);
+    QFETCH(bool, rotated);
     SGrid* g = make_grid();
+    if (rotated) g->set_map_info(rotated_to_north());
     GridSliceView view;
     view.resize(520, 360);
     view.set_grid("g");

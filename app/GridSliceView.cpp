@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -15,9 +17,10 @@
 #include "CellPick.h"
 #include "DarezerLib.h"
 #include "GraphicLib.h"
+#include "MapAxes.h"
 #include "PaintedSections.h"
 #include "SGrid.h"
-#include "Style.h"
+#include "SliceAxes.h"
 
 using namespace Orvane;
 
@@ -27,6 +30,27 @@ namespace {
 
 constexpr int legend_width = 70;
 constexpr int margin = 8;
+// Room for the numbers and titles of the axes beside and below the cells.
+constexpr int axis_bottom = 44;
+// A press that moves less than this is a click, not a drag.
+constexpr int drag_start = 4;
+
+const QString axis_letter[3] = {QStringLiteral("I"), QStringLiteral("J"), QStringLiteral("K")};
+
+QString titled(const QString& title, const QString& unit) {
+    return unit.isEmpty() ? title : QStringLiteral("%1 (%2)").arg(title, unit);
+}
+
+// The unit of lengths in the grid's own coordinates (depths, distances along a section), and
+// that of map coordinates; each stands in for the other when only one is given.
+QString grid_unit(const GridMapInfo& info) {
+    const QString u = SliceAxes::unit_symbol(info.grid_unit.empty() ? "" : info.grid_unit[0]);
+    return u.isEmpty() ? SliceAxes::unit_symbol(info.map_units) : u;
+}
+QString map_unit(const GridMapInfo& info) {
+    const QString u = SliceAxes::unit_symbol(info.map_units);
+    return u.isEmpty() || MapAxes(info).identity() ? grid_unit(info) : u;
+}
 
 }  // namespace
 
@@ -44,9 +68,12 @@ GridSliceView::GridSliceView(QWidget* parent) : QWidget(parent) {
     index_box_->setToolTip(tr("Cell index of the slice along the chosen axis"));
     property_box_ = new QComboBox(controls_);
     property_box_->setToolTip(tr("Property colouring the cells"));
+    auto* fit = new QPushButton(tr("Fit"), controls_);
+    fit->setToolTip(tr("Show the whole slice again"));
     row->addWidget(axis_box_);
     row->addWidget(index_box_);
     row->addWidget(property_box_, 1);
+    row->addWidget(fit);
     status_ = new QLabel(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(margin, margin, margin, margin);
@@ -55,11 +82,16 @@ GridSliceView::GridSliceView(QWidget* parent) : QWidget(parent) {
     column->addWidget(status_);
     QObject::connect(axis_box_, &QComboBox::currentIndexChanged, this, [this] {
         refit_index();
-        QWidget::update();
+        viewport_.reset();
+        changed_view();
     });
-    QObject::connect(index_box_, &QSpinBox::valueChanged, this, [this] { QWidget::update(); });
+    QObject::connect(index_box_, &QSpinBox::valueChanged, this, [this] { changed_view(); });
     QObject::connect(property_box_, &QComboBox::currentIndexChanged, this,
-                     [this] { QWidget::update(); });
+                     [this] { changed_view(); });
+    QObject::connect(fit, &QPushButton::clicked, this, [this] {
+        viewport_.reset();
+        changed_view();
+    });
     CameraLib::instance()->add_camera(this);
 }
 
@@ -72,7 +104,8 @@ void GridSliceView::set_grid(const std::string& name) {
     GObjObserver::connect(g);
     refill_properties();
     refit_index();
-    QWidget::update();
+    viewport_.reset();
+    changed_view();
 }
 
 SGrid* GridSliceView::grid() const {
@@ -97,7 +130,7 @@ QString GridSliceView::status_text() const {
 }
 
 void GridSliceView::redraw() {
-    QWidget::update();
+    changed_view();
 }
 
 void GridSliceView::update(Component*) {
@@ -105,7 +138,9 @@ void GridSliceView::update(Component*) {
     refill_properties();
     set_property(current.toStdString());
     refit_index();
-    QWidget::update();
+    // The map axes may have changed with the grid, and they are not part of the slice's key.
+    slice_key_ = {};
+    changed_view();
 }
 
 void GridSliceView::disconnect(Component* component) {
@@ -115,8 +150,9 @@ void GridSliceView::disconnect(Component* component) {
 
 void GridSliceView::clear_grid() {
     property_box_->clear();
-    status_->clear();
-    QWidget::update();
+    slice_key_ = {};
+    slice_ = {};
+    changed_view();
 }
 
 void GridSliceView::refill_properties() {
@@ -128,128 +164,182 @@ void GridSliceView::refit_index() {
     index_box_->setRange(1, g ? std::max(1, g->cells(axis_box_->currentIndex())) : 1);
 }
 
-void GridSliceView::shown_axes(int& across, int& down) const {
-    const int axis = axis_box_->currentIndex();
-    across = axis == 0 ? 1 : 0;
-    down = axis == 2 ? 1 : 2;
+void GridSliceView::changed_view() {
+    refresh_status();
+    QWidget::update();
 }
 
-GridSliceView::Layout GridSliceView::layout_cells() const {
-    Layout l;
+const SliceGeometry& GridSliceView::slice() const {
     const SGrid* g = grid();
-    if (!g) return l;
-    int across, down;
-    shown_axes(across, down);
-    l.columns = g->cells(across);
-    l.rows = g->cells(down);
-    const int top = controls_->geometry().bottom() + margin;
-    const int bottom = status_->geometry().top() - margin;
-    const QRect all(margin, top, width() - 2 * margin, bottom - top);
-    l.legend = QRect(all.right() - legend_width + 1, all.top(), legend_width, all.height());
-    l.area = QRect(all.left(), all.top(), all.width() - legend_width - margin, all.height());
-    if (l.columns > 0 && l.rows > 0) {
-        l.cell_w = double(l.area.width()) / l.columns;
-        l.cell_h = double(l.area.height()) / l.rows;
+    SliceKey key;
+    if (g) {
+        key = {g, g->serial(), g->geometry().revision(), axis_box_->currentIndex(),
+               index_box_->value() - 1};
     }
-    return l;
+    if (!(key == slice_key_)) {
+        slice_ =
+            g ? SliceGeometry(*g, MapAxes(g->map_info()), key.axis, key.index) : SliceGeometry();
+        slice_key_ = key;
+    }
+    return slice_;
+}
+
+QRect GridSliceView::plot_area() const {
+    const QFontMetrics metrics(font());
+    const int left = margin + metrics.horizontalAdvance("0000000.0") + metrics.height() + 12;
+    const int top = controls_->geometry().bottom() + margin;
+    const int bottom = status_->geometry().top() - margin - axis_bottom;
+    const int right = width() - margin - legend_width - margin;
+    return QRect(QPoint(left, top), QPoint(right, std::max(top + 1, bottom)));
+}
+
+QRect GridSliceView::legend_area() const {
+    const QRect area = plot_area();
+    return QRect(width() - margin - legend_width, area.top(), legend_width, area.height());
+}
+
+PlaneViewport GridSliceView::fitted() const {
+    PlaneViewport v = viewport_;
+    const SliceGeometry& s = slice();
+    const QRectF box = s.bounds();
+    const double pad_x = box.width() * 0.03, pad_y = box.height() * 0.03;
+    v.fit(box.adjusted(-pad_x, -pad_y, pad_x, pad_y), QRectF(plot_area()),
+          s.is_map() ? PlaneViewport::Kind::Map : PlaneViewport::Kind::Section);
+    return v;
 }
 
 QRect GridSliceView::cell_rect(int i, int j, int k) const {
-    const Layout l = layout_cells();
-    if (l.cell_w <= 0) return {};
-    const int cell[3] = {i, j, k};
-    if (cell[axis_box_->currentIndex()] != index_box_->value() - 1) return {};
-    int across, down;
-    shown_axes(across, down);
-    const int x0 = l.area.left() + int(std::lround(cell[across] * l.cell_w));
-    const int x1 = l.area.left() + int(std::lround((cell[across] + 1) * l.cell_w));
-    const int y0 = l.area.top() + int(std::lround(cell[down] * l.cell_h));
-    const int y1 = l.area.top() + int(std::lround((cell[down] + 1) * l.cell_h));
-    return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
+    const SliceGeometry::Cell* cell = slice().find(i, j, k);
+    if (!cell) return {};
+    return to_view().map(cell->outline).boundingRect().toRect();
 }
 
-bool GridSliceView::cell_at(const QPoint& p, int cell[3]) const {
-    const Layout l = layout_cells();
-    if (l.cell_w <= 0 || !l.area.contains(p)) return false;
-    int across, down;
-    shown_axes(across, down);
-    cell[axis_box_->currentIndex()] = index_box_->value() - 1;
-    cell[across] = std::min(l.columns - 1, int((p.x() - l.area.left()) / l.cell_w));
-    cell[down] = std::min(l.rows - 1, int((p.y() - l.area.top()) / l.cell_h));
-    return true;
+const SliceGeometry::Cell* GridSliceView::cell_at(const QPoint& p) const {
+    if (!grid() || !plot_area().contains(p)) return nullptr;
+    return slice().cell_at(to_view().inverted().map(QPointF(p)));
+}
+
+QString GridSliceView::x_title() const {
+    const SGrid* g = grid();
+    if (!g) return {};
+    const int axis = axis_box_->currentIndex();
+    if (axis == 2) return titled(tr("X"), map_unit(g->map_info()));
+    return titled(tr("Distance along %1").arg(axis_letter[1 - axis]), grid_unit(g->map_info()));
+}
+
+QString GridSliceView::y_title() const {
+    const SGrid* g = grid();
+    if (!g) return {};
+    if (axis_box_->currentIndex() == 2) return titled(tr("Y"), map_unit(g->map_info()));
+    const QString depth = titled(tr("Depth"), grid_unit(g->map_info()));
+    // A section is stretched to its panel: say how much the depths are.
+    const PlaneViewport v = fitted();
+    const double exaggeration = v.scale_y() / std::max(1e-300, v.scale_x());
+    if (std::abs(exaggeration - 1) < 0.05) return depth;
+    return tr("%1, vertical x %2").arg(depth).arg(exaggeration, 0, 'g', 3);
+}
+
+void GridSliceView::refresh_status() {
+    const SGrid* g = grid();
+    const SliceGeometry::Cell* cell = mouse_ ? cell_at(*mouse_) : nullptr;
+    if (!g || !cell) {
+        status_->clear();
+        return;
+    }
+    status_->setText(
+        CellColouring(*g, *property_box_).cell_text(cell->ijk[0], cell->ijk[1], cell->ijk[2]));
 }
 
 void GridSliceView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     const SGrid* g = grid();
-    const Layout l = layout_cells();
-    if (!g || l.cell_w <= 0) {
+    const SliceGeometry& s = slice();
+    if (!g || s.cells().empty()) {
         painter.drawText(rect(), Qt::AlignCenter, tr("No grid"));
         return;
     }
     const CellColouring colouring(*g, *property_box_);
-    const int axis = axis_box_->currentIndex();
-    int across, down;
-    shown_axes(across, down);
-    for (int r = 0; r < l.rows; ++r)
-        for (int c = 0; c < l.columns; ++c) {
-            int cell[3];
-            cell[axis] = index_box_->value() - 1;
-            cell[across] = c;
-            cell[down] = r;
-            const size_t index = g->cell_index(cell[0], cell[1], cell[2]);
-            const QColor color =
-                g->is_active(index) ? colouring.colour(index) : CellColouring::inactive_colour();
-            const QRect box = cell_rect(cell[0], cell[1], cell[2]);
-            painter.fillRect(box, color);
-            if (l.cell_w > 4 && l.cell_h > 4) {
-                painter.setPen(QColor(0, 0, 0, 60));
-                painter.drawRect(box);
-            }
-        }
-    // Painted sections: bands over the marked rows and columns; a frame when the slice itself
-    // is a marked cell of its axis.
     const PaintedSections marked(g);
-    painter.setPen(QPen(QColor(255, 0, 255), 3));
-    QColor band(255, 0, 255, 70);
-    for (int index : marked.along(across)) {
-        const int x0 = l.area.left() + int(std::lround(index * l.cell_w));
-        const QRect r(x0, l.area.top(), int(std::lround(l.cell_w)), l.area.height());
-        painter.fillRect(r, band);
-        painter.drawRect(r);
+    const QRect area = plot_area();
+    const PlaneViewport view = fitted();
+    const QTransform to_view = view.to_view();
+    painter.fillRect(area, palette().base());
+    painter.save();
+    painter.setClipRect(area);
+    const QPen outline(QColor(0, 0, 0, 60));
+    for (const SliceGeometry::Cell& cell : s.cells()) {
+        const QPolygonF shape = to_view.map(cell.outline);
+        const QRectF box = shape.boundingRect();
+        if (!box.intersects(area)) continue;
+        QColor colour =
+            cell.active ? colouring.colour(cell.index) : CellColouring::inactive_colour();
+        if (!marked.empty() && marked.marks(cell.ijk[0], cell.ijk[1], cell.ijk[2]))
+            colour = PaintedSections::tint(colour);
+        painter.setBrush(colour);
+        painter.setPen(box.width() > 4 && box.height() > 4 ? outline : QPen(Qt::NoPen));
+        painter.drawPolygon(shape);
     }
-    for (int index : marked.along(down)) {
-        const int y0 = l.area.top() + int(std::lround(index * l.cell_h));
-        const QRect r(l.area.left(), y0, l.area.width(), int(std::lround(l.cell_h)));
-        painter.fillRect(r, band);
-        painter.drawRect(r);
-    }
-    const auto& on_axis = marked.along(axis);
-    if (std::find(on_axis.begin(), on_axis.end(), index_box_->value() - 1) != on_axis.end())
-        painter.drawRect(l.area.adjusted(1, 1, -1, -1));
+    painter.setPen(QPen(QColor(20, 20, 20), 2));
+    for (const QLineF& fault : s.faults()) painter.drawLine(to_view.map(fault));
+    painter.restore();
 
-    colouring.paint_legend(painter, l.legend, palette());
+    SliceAxes::paint_axes(painter, area, to_view, x_title(), y_title(), palette());
+    if (s.is_map()) {
+        SliceAxes::paint_north_arrow(painter, area, palette());
+        SliceAxes::paint_scale_bar(painter, area, view.scale_x(), map_unit(g->map_info()),
+                                   palette());
+    }
+    colouring.paint_legend(painter, legend_area(), palette());
 }
 
 void GridSliceView::mouseMoveEvent(QMouseEvent* event) {
-    int cell[3];
-    const SGrid* g = grid();
-    if (!g || !cell_at(event->position().toPoint(), cell)) {
-        status_->clear();
+    const QPoint at = event->position().toPoint();
+    const QPoint last = mouse_.value_or(at);
+    mouse_ = at;
+    if (pressed_ && (event->buttons() & Qt::LeftButton) &&
+        (dragged_ || (at - *pressed_).manhattanLength() >= drag_start)) {
+        dragged_ = true;
+        viewport_.pan(QPointF(at - last));
+        changed_view();
         return;
     }
-    const QString text = CellColouring(*g, *property_box_).cell_text(cell[0], cell[1], cell[2]);
-    status_->setText(text);
+    // Hovering changes only the status line: no need to draw the cells again.
+    refresh_status();
 }
 
 void GridSliceView::mousePressEvent(QMouseEvent* event) {
-    int cell[3];
+    if (event->button() != Qt::LeftButton) return;
+    pressed_ = event->position().toPoint();
+    mouse_ = pressed_;
+    dragged_ = false;
+}
+
+void GridSliceView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressed_) return;
+    const bool click = !dragged_;
+    pressed_.reset();
+    dragged_ = false;
     SGrid* g = grid();
-    if (!g || !GraphicLib::instance()->current_tool() ||
-        !cell_at(event->position().toPoint(), cell))
-        return;
-    CellPick::deliver(*g, g->cell_index(cell[0], cell[1], cell[2]));
+    if (!click || !g || !GraphicLib::instance()->current_tool()) return;
+    if (const SliceGeometry::Cell* cell = cell_at(event->position().toPoint()))
+        CellPick::deliver(*g, cell->index);
+}
+
+void GridSliceView::wheelEvent(QWheelEvent* event) {
+    const QPointF at = event->position();
+    if (!plot_area().contains(at.toPoint())) return;
+    viewport_ = fitted();
+    viewport_.zoom(std::pow(1.0015, event->angleDelta().y()), at);
+    mouse_ = at.toPoint();
+    changed_view();
+    event->accept();
+}
+
+void GridSliceView::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    mouse_.reset();
+    status_->clear();
 }
 
 void GridSliceView::resizeEvent(QResizeEvent* event) {

@@ -17,15 +17,6 @@ namespace {
 constexpr int face_corners[3][2][4] = {
     {{0, 2, 6, 4}, {1, 3, 7, 5}}, {{0, 1, 5, 4}, {2, 3, 7, 6}}, {{0, 1, 3, 2}, {4, 5, 7, 6}}};
 
-// Whether the high face of one cell along `axis` and the low face of the next differ: a fault.
-bool faces_differ(const SGridGeometry& g, const int a[3], const int b[3], int axis) {
-    for (int c : face_corners[axis][1])
-        if (std::abs(g.corner_depth(a[0], a[1], a[2], c) -
-                     g.corner_depth(b[0], b[1], b[2], c ^ (1 << axis))) > 1e-6)
-            return true;
-    return false;
-}
-
 Point3 cross(const Point3& a, const Point3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
@@ -92,6 +83,14 @@ GridSurface::GridSurface(const SGrid& grid, const MapAxes& axes, const Range& ra
                     if (show_b && (!show_a || fault)) emit(b, axis, 0);
                 }
     }
+}
+
+bool GridSurface::faces_differ(const SGridGeometry& g, const int a[3], const int b[3], int axis) {
+    for (int c : face_corners[axis][1])
+        if (std::abs(g.corner_depth(a[0], a[1], a[2], c) -
+                     g.corner_depth(b[0], b[1], b[2], c ^ (1 << axis))) > 1e-6)
+            return true;
+    return false;
 }
 
 long GridSurface::pick(const Point3& from, const Point3& direction, double z_scale,

@@ -9,7 +9,8 @@
 
 namespace Orvane {
 class SGrid;
-}
+class SGridGeometry;
+}  // namespace Orvane
 
 namespace OrvaneApp {
 
@@ -43,6 +44,10 @@ class GridSurface {
     long pick(const Orvane::Point3& from, const Orvane::Point3& direction, double z_scale,
               Orvane::Point3* hit = nullptr) const;
 
+    // Whether the high face of cell a along `axis` and the low face of the next cell b differ:
+    // the two do not meet corner to corner, a fault.
+    static bool faces_differ(const Orvane::SGridGeometry& g, const int a[3], const int b[3],
+                             int axis);
     // The box of the active cells' corners in map coordinates, z upwards: what a view frames
     // (all zero without active cells).
     static void map_bounds(const Orvane::SGrid& grid, const MapAxes& axes, Orvane::Point3& lo,

@@ -30,15 +30,6 @@ namespace OrvaneApp {
 
 namespace {
 
-// Cells of a painted section show half in this colour.
-const QColor section_colour(255, 0, 255);
-
-QColor blend(const QColor& a, const QColor& b, double t) {
-    return QColor::fromRgbF(float(a.redF() * (1 - t) + b.redF() * t),
-                            float(a.greenF() * (1 - t) + b.greenF() * t),
-                            float(a.blueF() * (1 - t) + b.blueF() * t));
-}
-
 // The colours a canvas gives the active cells of a grid: the colouring, with the painted
 // sections over it.
 GridCanvas3D::Colours cell_colours(const SGrid& g, std::shared_ptr<const CellColouring> colouring) {
@@ -49,7 +40,7 @@ GridCanvas3D::Colours cell_colours(const SGrid& g, std::shared_ptr<const CellCol
         if (sections->empty() ||
             !sections->marks(int(cell % ni), int(cell % layer / ni), int(cell / layer)))
             return c;
-        return blend(c, section_colour, 0.5);
+        return PaintedSections::tint(c);
     };
 }
 

@@ -33,4 +33,11 @@ bool PaintedSections::marks(int i, int j, int k) const {
     return false;
 }
 
+QColor PaintedSections::tint(const QColor& own) {
+    const QColor sections(255, 0, 255);
+    return QColor::fromRgbF(float((own.redF() + sections.redF()) / 2),
+                            float((own.greenF() + sections.greenF()) / 2),
+                            float((own.blueF() + sections.blueF()) / 2));
+}
+
 }  // namespace OrvaneApp

@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <cstddef>
 #include <vector>
 
@@ -18,6 +19,8 @@ class PaintedSections {
     bool empty() const { return marked_[0].empty() && marked_[1].empty() && marked_[2].empty(); }
     // Whether the cell lies in a marked section along any axis.
     bool marks(int i, int j, int k) const;
+    // The colour a marked cell shows instead of its own: half the sections' colour.
+    static QColor tint(const QColor& own);
 
   private:
     std::vector<int> marked_[3];

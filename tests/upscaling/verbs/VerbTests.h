@@ -6,3 +6,4 @@ int runUpscalingQcVerbTest(int argc, char** argv);
 int runUpscaleProgressTest(int argc, char** argv);
 int runCellCorrespondenceTest(int argc, char** argv);
 int runFlowUnitAnalysisVerbTest(int argc, char** argv);
+int runSimulationQcVerbTest(int argc, char** argv);

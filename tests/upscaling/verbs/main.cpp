@@ -5,8 +5,9 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int failures = 0;
-    for (auto run : {runUpscaleVerbsTest, runUpscalingQcVerbTest, runUpscaleProgressTest,
-                     runCellCorrespondenceTest, runFlowUnitAnalysisVerbTest})
+    for (auto run :
+         {runUpscaleVerbsTest, runUpscalingQcVerbTest, runUpscaleProgressTest,
+          runCellCorrespondenceTest, runFlowUnitAnalysisVerbTest, runSimulationQcVerbTest})
         failures += run(argc, argv);
     return failures;
 }

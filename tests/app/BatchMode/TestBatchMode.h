@@ -15,6 +15,7 @@ class TestBatchMode : public QObject {
     void real_decks_upscale_through_the_example_script_data();
     void real_decks_upscale_through_the_example_script();
     void coarse_spe9_deck_runs_in_the_simulator();
+    void simulation_check_of_the_coarse_spe9_deck();
 
   private:
     QTemporaryDir dir_;

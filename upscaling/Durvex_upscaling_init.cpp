@@ -1,6 +1,7 @@
 #include "Durvex_upscaling_init.h"
 
 #include "FlowUnitAnalysisVerb.h"
+#include "SimulationQcVerb.h"
 #include "UpscaleVerbs.h"
 #include "UpscalerFactories.h"
 #include "UpscalingQcVerb.h"
@@ -15,6 +16,7 @@ void Durvex_upscaling_init::initialize() {
     UpscaleVerbs::register_all();
     UpscalingQcVerb::register_verb();
     FlowUnitAnalysisVerb::register_verb();
+    SimulationQcVerb::register_verb();
 }
 
 void Durvex_upscaling_init::terminate() {

@@ -1,5 +1,6 @@
 #include "DeckExportVerb.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "AtomicFile.h"
@@ -20,6 +21,9 @@ namespace Orvane {
 namespace fs = std::filesystem;
 
 namespace {
+
+// One barrel (5.614583 cubic feet, 42 US gallons of 231 cubic inches).
+constexpr double kCubicFeetPerBarrel = 42.0 * 231.0 / 1728.0;
 
 // The deck `grid` descends from and the planes they share; false when it has none.
 bool source_deck(const SGrid& grid, std::string& deck, GridPlanes& planes) {
@@ -79,6 +83,9 @@ bool DeckExportVerb::run(const Command& command) {
     } else {
         coarse = SGridDeckConverter::to_deck(*grid, skipped);
     }
+    DataDeckScanner scanner;
+    std::vector<DeckKeyword> keywords;
+    if (!scanner.scan(deck_path, keywords)) return args.fail(scanner.error());
     GrdeclDeck edit;
     edit.ni = coarse.ni, edit.nj = coarse.nj, edit.nk = coarse.nk;
     for (auto it = coarse.real_keywords.begin(); it != coarse.real_keywords.end();)
@@ -88,6 +95,15 @@ bool DeckExportVerb::run(const Command& command) {
         } else {
             ++it;
         }
+    // The grid's pore volumes are in its length unit cubed; a field-unit deck reads PORV in
+    // reservoir barrels.
+    const bool field_units = std::any_of(keywords.begin(), keywords.end(), [](const DeckKeyword& k) {
+        return k.section == "RUNSPEC" && k.name == "FIELD";
+    });
+    if (field_units)
+        for (auto& [name, values] : edit.real_keywords)
+            if (name == "PORV")
+                for (double& v : values) v /= kCubicFeetPerBarrel;
     CoarseDeckWriter::Input in;
     for (const auto& [name, values] : coarse.real_keywords) in.grid_keywords.insert(name);
     for (const auto& [name, values] : coarse.int_keywords) in.grid_keywords.insert(name);
@@ -98,9 +114,6 @@ bool DeckExportVerb::run(const Command& command) {
     if (!edit.real_keywords.empty() && !writer.write_text(edit, in.edit_text))
         return args.fail(writer.error());
 
-    DataDeckScanner scanner;
-    std::vector<DeckKeyword> keywords;
-    if (!scanner.scan(deck_path, keywords)) return args.fail(scanner.error());
     const fs::path grid_path =
         fs::path(path).parent_path() / (fs::path(path).stem().string() + "_GRID.GRDECL");
     in.keywords = &keywords;

@@ -23,7 +23,7 @@ struct Run {
 // The application as a shell starts it; `display` false removes every way to reach one.
 // `limit_file_size` starts it as after "ulimit -f" with that many bytes.
 Run run_orvane(const QStringList& args, const QByteArray& input = {}, bool display = false,
-               rlim_t limit_file_size = 0) {
+               rlim_t limit_file_size = 0, int timeout_ms = 120000) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
@@ -38,7 +38,7 @@ Run run_orvane(const QStringList& args, const QByteArray& input = {}, bool displ
     if (!p.waitForStarted()) return {};
     p.write(input);
     p.closeWriteChannel();
-    if (!p.waitForFinished(120000)) return {};
+    if (!p.waitForFinished(timeout_ms)) return {};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardError())};
 }
@@ -384,4 +384,54 @@ void TestBatchMode::ntg_script_keeps_the_net_pore_volume() {
     double first = 0;
     for (int c : {0, 1, 4, 16, 17, 20, 21}) first += ntg(c) / 7;
     QVERIFY2(std::abs(net[0] - first) < 1e-6, qPrintable(QString::number(net[0])));
+}
+
+void TestBatchMode::simulation_check_of_the_coarse_spe9_deck() {
+    const QString data = qEnvironmentVariable("DURVEX_SHARED_DATA", "/work/shared/data");
+    if (!QFile::exists(data + "/spe9/SPE9_CP.DATA")) QSKIP("the public decks are not here");
+    if (QStandardPaths::findExecutable("flow").isEmpty())
+        QSKIP("flow is not installed (scripts/setup.sh installs libopm-simulators-bin)");
+    // The example script, 3 flow units and lateral groups of 2 x 2 cells, then the check.
+    Durvex::Test::write_file(dir_.filePath("check.zones"),
+                             "'Upper' 1-5\n'Middle' 6-10\n'Lower' 5\n");
+    QFile example(QString(DURVEX_SOURCE_DIR) + "/scripts/upscale_model.orvane");
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    const QByteArray script = example.readAll() +
+                              "orvane simulation_qc fine_deck \"${DECK}\" coarse_deck "
+                              "\"${COARSE_DECK}\"\n";
+    QStringList i_groups, j_groups;
+    for (int i = 0; i < 24; i += 2) i_groups << QString::number(i) << QString::number(i + 1);
+    for (int j = 0; j < 24; j += 2) j_groups << QString::number(j) << QString::number(j + 1);
+    j_groups << "24"
+             << "24";
+    const QString deck = data + "/spe9/SPE9_CP.DATA";
+    const Run run = run_orvane(
+        {"--batch", "-", "--set", "DECK=" + deck, "--set", "ZONES=" + dir_.filePath("check.zones"),
+         "--set", "FLOW_UNITS=3", "--set", "I_GROUPS=" + i_groups.join('+'), "--set",
+         "J_GROUPS=" + j_groups.join('+'), "--set", "OUT=" + dir_.filePath("check.grdecl"), "--set",
+         "COARSE_DECK=" + dir_.filePath("CHECK_2X2.DATA")},
+        script, false, 0, 900000);
+    QVERIFY2(run.status == 0, qPrintable(run.err.right(3000)));
+    const QStringList lines = run.err.split('\n');
+    auto line = [&](const QString& start) {
+        for (const QString& l : lines)
+            if (l.trimmed().startsWith(start)) return l.simplified().split(' ');
+        return QStringList();
+    };
+    QVERIFY2(run.err.contains("simulation_qc: " + dir_.filePath("CHECK_2X2.DATA") + " against " +
+                              deck + " in the simulator, up to day 900"),
+             qPrintable(run.err.right(3000)));
+    // Every well's bottom-hole pressure is compared.
+    QCOMPARE(run.err.count("  BHP "), 26);
+    // Each producer starts at its 1500 STB/d target, so the totals lie within the rate times
+    // the 900 days; the coarse model stays within 20 % of the fine one on oil.
+    const QStringList oil = line("oil produced");
+    QVERIFY2(oil.size() == 7, qPrintable(oil.join(' ')));
+    const double fine_oil = oil[3].toDouble(), coarse_oil = oil[4].toDouble();
+    QVERIFY(fine_oil > 0 && fine_oil <= 25 * 1500 * 900 * 1.0001);
+    QVERIFY2(std::fabs(coarse_oil / fine_oil - 1) < 0.2, qPrintable(oil.join(' ')));
+    // Water arrives in the fine model at about day 200.
+    const QStringList cut = line("5 % water cut");
+    QVERIFY2(cut.size() == 9, qPrintable(cut.join(' ')));
+    QVERIFY2(cut[5].toDouble() > 150 && cut[5].toDouble() < 250, qPrintable(cut.join(' ')));
 }

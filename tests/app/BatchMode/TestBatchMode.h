@@ -19,6 +19,7 @@ class TestBatchMode : public QObject {
     void real_decks_upscale_through_the_example_script();
     void coarse_spe9_deck_runs_in_the_simulator();
     void ntg_script_keeps_the_net_pore_volume();
+    void simulation_check_of_the_coarse_spe9_deck();
 
   private:
     QTemporaryDir dir_;

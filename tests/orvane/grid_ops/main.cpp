@@ -9,10 +9,11 @@
 #include "TestModelFiles.h"
 #include "TestSGridMerge.h"
 #include "TestSGridSubdivide.h"
+#include "TestSummaryReader.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return Durvex::Test::run_tests<TestSGridMerge, TestSGridSubdivide, TestGridFiles,
                                    TestGridMemory, TestCommandProgress, TestModelFiles,
-                                   TestDeckExport, TestCellVolumes>(argc, argv);
+                                   TestDeckExport, TestCellVolumes, TestSummaryReader>(argc, argv);
 }

@@ -9,3 +9,4 @@ int runSGridCellMapperTest(int argc, char** argv);
 int runWeightedDistributionTest(int argc, char** argv);
 int runLayerCapacitiesTest(int argc, char** argv);
 int runCoarseCellLatticeTest(int argc, char** argv);
+int runSimulationComparisonTest(int argc, char** argv);

@@ -7,7 +7,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (auto run : {runFlowUnitStatsManagerTest, runCatalogueTest, runCellLocatorTest,
                      runStreamedUpscalerTest, runSGridCellMapperTest, runWeightedDistributionTest,
-                     runLayerCapacitiesTest, runCoarseCellLatticeTest})
+                     runLayerCapacitiesTest, runCoarseCellLatticeTest, runSimulationComparisonTest})
         failures += run(argc, argv);
     return failures;
 }

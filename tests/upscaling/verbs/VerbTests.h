@@ -7,3 +7,4 @@ int runUpscaleProgressTest(int argc, char** argv);
 int runCellCorrespondenceTest(int argc, char** argv);
 int runFlowUnitAnalysisVerbTest(int argc, char** argv);
 int runPoreVolumeTest(int argc, char** argv);
+int runSimulationQcVerbTest(int argc, char** argv);

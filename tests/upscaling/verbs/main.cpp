@@ -6,7 +6,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int failures = 0;
     for (auto run : {runUpscaleVerbsTest, runUpscalingQcVerbTest, runUpscaleProgressTest,
-                     runCellCorrespondenceTest, runFlowUnitAnalysisVerbTest, runPoreVolumeTest})
+                     runCellCorrespondenceTest, runFlowUnitAnalysisVerbTest, runPoreVolumeTest,
+                     runSimulationQcVerbTest})
         failures += run(argc, argv);
     return failures;
 }

@@ -8,10 +8,11 @@
 #include "TestModelFiles.h"
 #include "TestSGridMerge.h"
 #include "TestSGridSubdivide.h"
+#include "TestSimulatorFiles.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return Durvex::Test::run_tests<TestSGridMerge, TestSGridSubdivide, TestGridFiles,
                                    TestGridMemory, TestCommandProgress, TestModelFiles,
-                                   TestDeckExport>(argc, argv);
+                                   TestDeckExport, TestSimulatorFiles>(argc, argv);
 }

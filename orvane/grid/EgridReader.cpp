@@ -199,7 +199,9 @@ bool EgridReader::read_init(const std::string& path, GrdeclDeck& deck) {
         if (!file_.read_values(a, keep)) return fail(file_.error());
         report_progress();
         if (!keep) {
-            if (type == GrdeclKeywordType::Unknown) skipped.insert(a.name);
+            // The run's options and settings say nothing of the cells.
+            const bool run_header = a.name == "LOGIHEAD" || a.name == "DOUBHEAD";
+            if (type == GrdeclKeywordType::Unknown && !run_header) skipped.insert(a.name);
             continue;
         }
         seen.insert(a.name);

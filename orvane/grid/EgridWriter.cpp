@@ -1,6 +1,8 @@
 #include "EgridWriter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -51,6 +53,10 @@ class Records {
             }
         });
     }
+    void logicals(const std::string& name, const std::vector<bool>& v) {
+        header(name, v.size(), "LOGI");
+        blocks(v.size(), 1000, 4, [&](size_t i) { i32(v[i] ? 0xFFFFFFFFu : 0u); });
+    }
     void texts(const std::string& name, const std::vector<std::string>& v) {
         header(name, v.size(), "CHAR");
         blocks(v.size(), 105, 8, [&](size_t i) {
@@ -86,6 +92,7 @@ class Records {
 bool EgridWriter::write_bytes(const GrdeclDeck& d, bool doubles, std::string& egrid,
                               std::string& init) {
     error_.clear();
+    warnings_.clear();
     const size_t cells = d.cell_count();
     if (d.coord.size() != size_t(d.ni + 1) * size_t(d.nj + 1) * 6 || d.zcorn.size() != 8 * cells ||
         (!d.actnum.empty() && d.actnum.size() != cells)) {
@@ -127,18 +134,54 @@ bool EgridWriter::write_bytes(const GrdeclDeck& d, bool doubles, std::string& eg
         error_ = "MAPAXES needs 6 values";
         return false;
     }
+    // GRIDUNIT is always written: without it the simulator takes the lengths for those of its
+    // deck, with it it converts them.
+    std::vector<std::string> grid_unit = d.map.grid_unit;
+    if (grid_unit.empty()) grid_unit.push_back("METRES");
+    grid_unit.resize(std::max<size_t>(grid_unit.size(), 2));
+    // A text of the file holds 8 characters; a longer one would be read back cut.
+    for (const auto& [name, texts] :
+         {std::pair<const char*, std::vector<std::string>>{"MAPUNITS", {d.map.map_units}},
+          {"GRIDUNIT", grid_unit},
+          {"GDORIENT", d.map.orientation}})
+        for (const std::string& text : texts)
+            if (text.size() > 8) {
+                error_ = std::string(name) + " holds \"" + text +
+                         "\", longer than the 8 characters a text of the file holds";
+                return false;
+            }
+    if (!doubles) {
+        // Map coordinates in single precision, as the simulator writes them: UTM ones move by
+        // up to half a metre, which the user is told.
+        double moved = 0;
+        for (double v : d.map.map_axes) moved = std::max(moved, std::fabs(double(float(v)) - v));
+        if (moved >= 0.0005) {
+            char amount[32];
+            std::snprintf(amount, sizeof amount, "%.3f", moved);
+            const std::string unit = d.map.map_units.empty() ? "" : " " + d.map.map_units;
+            warnings_.push_back(
+                "MAPAXES is written in single precision, as the simulator "
+                "writes it, which moves its points by up to " +
+                std::string(amount) + unit + "; precision double keeps them");
+        }
+    }
     size_t active_cells = 0;
     for (size_t c = 0; c < cells; ++c) active_cells += active(c) ? 1 : 0;
 
     std::string grid;
     Records g(grid);
-    g.ints("FILEHEAD", std::vector<int>(100, 0));
+    // The file's version and year of its layout, and a corner-point grid, as the simulator
+    // gives them.
+    std::vector<int> file_head(100, 0);
+    file_head[0] = 3, file_head[1] = 2007, file_head[6] = 1;
+    g.ints("FILEHEAD", file_head);
     if (!d.map.map_units.empty()) g.texts("MAPUNITS", {d.map.map_units});
-    if (!d.map.map_axes.empty()) g.reals("MAPAXES", d.map.map_axes, false);
-    if (!d.map.grid_unit.empty()) g.texts("GRIDUNIT", d.map.grid_unit);
+    if (!d.map.map_axes.empty()) g.reals("MAPAXES", d.map.map_axes, doubles);
+    g.texts("GRIDUNIT", grid_unit);
     if (!d.map.orientation.empty()) g.texts("GDORIENT", d.map.orientation);
     std::vector<int> head(100, 0);
     head[0] = 1, head[1] = d.ni, head[2] = d.nj, head[3] = d.nk;
+    head[24] = 1;  // one reservoir
     g.ints("GRIDHEAD", head);
     g.count_progress(true);
     g.reals("COORD", d.coord, doubles);
@@ -153,10 +196,15 @@ bool EgridWriter::write_bytes(const GrdeclDeck& d, bool doubles, std::string& eg
     std::string props;
     Records p(props);
     std::vector<int> inte(InitHeader::size, 0);
-    inte[InitHeader::unit] = !d.map.grid_unit.empty() && d.map.grid_unit[0] == "FEET" ? 2 : 1;
+    inte[InitHeader::version] = InitHeader::layout_version;
+    inte[InitHeader::unit] = grid_unit[0] == "FEET" ? 2 : grid_unit[0] == "CM" ? 3 : 1;
     inte[InitHeader::nx] = d.ni, inte[InitHeader::ny] = d.nj, inte[InitHeader::nz] = d.nk;
     inte[InitHeader::active_cells] = int(active_cells);
+    inte[InitHeader::program] = InitHeader::black_oil_program;
     p.ints("INTEHEAD", inte);
+    // No run made the file: none of its options is on and none of its settings given.
+    p.logicals("LOGIHEAD", std::vector<bool>(InitHeader::logical_size, false));
+    p.reals("DOUBHEAD", std::vector<double>(InitHeader::double_size, 0.0), true);
     // The report counts every cell of a keyword, the file holds the active ones.
     auto skipped_cells = [&] {
         PercentageJobTracer::advance_current(int64_t(cells - active_cells));

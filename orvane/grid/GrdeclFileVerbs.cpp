@@ -5,6 +5,7 @@
 
 #include "AtomicFile.h"
 #include "DarezerLib.h"
+#include "DataDeckScanner.h"
 #include "EgridReader.h"
 #include "EgridWriter.h"
 #include "GrdeclExportKeywords.h"
@@ -97,6 +98,31 @@ bool writable(const GridVerbArgs& args, std::initializer_list<std::string> paths
     std::string error;
     for (const std::string& p : paths)
         if (!p.empty() && !AtomicFile::check(p, error)) return args.fail(error);
+    return true;
+}
+
+// The length unit of a grid whose file gave no GRIDUNIT: the one the user names, else that of
+// the simulation deck it was read from; empty when neither says.
+bool length_unit(const GridVerbArgs& args, const SGrid& grid, std::string& unit) {
+    const CommandOptions& o = args.options();
+    const std::vector<std::string>& given = grid.map_info().grid_unit;
+    if (o.has("length_unit")) {
+        unit = o.text("length_unit");
+        if (unit != "METRES" && unit != "FEET" && unit != "CM")
+            return args.fail("option \"length_unit\" must be METRES, FEET or CM");
+        if (!given.empty() && given[0] != unit)
+            return args.fail("the lengths of " + grid.name() + " are in " + given[0] + ", not in " +
+                             unit);
+        return true;
+    }
+    if (!given.empty() || grid.source_deck().empty()) return true;
+    DataDeckScanner scanner;
+    std::vector<DeckKeyword> keywords;
+    if (!scanner.scan(grid.source_deck(), keywords)) return true;
+    for (const DeckKeyword& k : keywords)
+        if (k.section == "RUNSPEC" && (k.name == "FIELD" || k.name == "METRIC" || k.name == "LAB"))
+            unit = k.name == "FIELD" ? "FEET" : k.name == "LAB" ? "CM" : "METRES";
+    if (unit.empty()) unit = "METRES";  // the unit system of a deck that names none
     return true;
 }
 
@@ -210,12 +236,13 @@ bool GrdeclFileVerbs::export_grdecl(const Command& command) {
 }
 
 bool GrdeclFileVerbs::export_egrid(const Command& command) {
-    GridVerbArgs args(command.verb, {"file", "init", "keywords", "precision"});
+    GridVerbArgs args(command.verb, {"file", "init", "keywords", "precision", "length_unit"});
     if (!args.parse(command)) return false;
     SGrid* grid = args.target_grid(command);
-    std::string path;
-    if (!grid || !args.options().require_text("file", path)) return false;
-    const std::string precision = args.options().text("precision", "double");
+    std::string path, unit;
+    if (!grid || !args.options().require_text("file", path) || !length_unit(args, *grid, unit))
+        return false;
+    const std::string precision = args.options().text("precision", "single");
     if (precision != "single" && precision != "double")
         return args.fail("option \"precision\" must be single or double");
     // The INIT file goes beside the grid file unless told otherwise, also without cell keywords:
@@ -229,11 +256,21 @@ bool GrdeclFileVerbs::export_egrid(const Command& command) {
     std::vector<std::string> skipped;
     GrdeclDeck deck;
     if (!export_deck(args, *grid, deck, skipped)) return false;
+    // The simulator converts the lengths from the grid file's unit to its deck's, taking
+    // METRES when the file names none: a grid in feet must say so.
+    if (deck.map.grid_unit.empty() && !unit.empty()) deck.map.grid_unit = {unit};
+    if (deck.map.grid_unit.empty())
+        Logger::warning(
+            "%1: the length unit of %2 is not known; GRIDUNIT METRES is written "
+            "(option length_unit names another)\n",
+            command.verb, grid->name());
     PercentageJobTracer job("Writing " + fs::path(path).filename().string(),
                             int64_t(deck.value_count()), "values");
     EgridWriter writer;
     if (!writer.write_files(path, init, deck, precision == "double"))
         return args.fail(writer.error());
+    for (const std::string& warning : writer.warnings())
+        Logger::warning("%1: %2\n", command.verb, warning);
     report_export(command.verb, *grid, init.empty() ? path : path + " and " + init, deck, skipped);
     return true;
 }

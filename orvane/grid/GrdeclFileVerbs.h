@@ -17,9 +17,11 @@ namespace Orvane {
 // GrdeclExportKeywords), else every property whose name is a cell keyword. With geometry 0 only
 // the cell keywords are written, for a deck that includes its grid from another file.
 //   "orvane on SGrid NAME export_egrid file "PATH" [init "PATH"] [keywords ...]
-//    [precision single|double]"
+//    [precision single|double] [length_unit METRES|FEET|CM]"
 // writes the grid as the simulator's binary grid file and the same keywords as its INIT file
-// (by default beside it, with the extension .INIT); double precision unless told.
+// (by default beside it, with the extension .INIT); single precision, as the simulator reads
+// it, unless told. The grid file names the grid's length unit: the grid's own, else the one
+// given, else that of the simulation deck the grid was read from, else METRES with a warning.
 class GrdeclFileVerbs {
   public:
     static bool import_grdecl(const Command& command);

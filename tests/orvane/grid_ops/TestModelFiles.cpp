@@ -368,8 +368,10 @@ void TestModelFiles::egrid_export_is_read_by_the_simulator_reader() {
 void TestModelFiles::egrid_export_reads_back_data() {
     QTest::addColumn<QString>("options");
     QTest::addColumn<QString>("init");  // where the INIT arrays are read from
-    QTest::newRow("double, INIT beside") << ""
+    QTest::newRow("double, INIT beside") << " precision double"
                                          << "";
+    QTest::newRow("default precision") << ""
+                                       << "";
     QTest::newRow("single, INIT named") << " precision single init \"%1/props.INIT\""
                                         << "props.INIT";
     QTest::newRow("chosen keywords") << " keywords PORO=PORO+PERMX=PERMY+SATNUM=FIPNUM"

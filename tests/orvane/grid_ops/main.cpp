@@ -9,11 +9,13 @@
 #include "TestModelFiles.h"
 #include "TestSGridMerge.h"
 #include "TestSGridSubdivide.h"
+#include "TestSimulatorFiles.h"
 #include "TestSummaryReader.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return Durvex::Test::run_tests<TestSGridMerge, TestSGridSubdivide, TestGridFiles,
                                    TestGridMemory, TestCommandProgress, TestModelFiles,
-                                   TestDeckExport, TestCellVolumes, TestSummaryReader>(argc, argv);
+                                   TestDeckExport, TestCellVolumes, TestSummaryReader,
+                                   TestSimulatorFiles>(argc, argv);
 }

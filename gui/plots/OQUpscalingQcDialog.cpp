@@ -455,7 +455,7 @@ void OQUpscalingQcDialog::show_comparison() {
     OQUpscalingQcCharts::fill_histogram(histogram_, *report_, i);
     OQUpscalingQcCharts::fill_profile(profile_, *report_, i);
     fill_table(statistics_table_,
-               UpscalingQcTables::statistics(*report_, i, &UpscalingQcTables::shown));
+               UpscalingQcTables::statistics(*report_, i, UpscalingQcTables::shown_statistics(*report_, i)));
     fill_flow();
     fill_coverage();
     const QString base = QString::fromStdString("qc_" + report_->coarse_grid + "_" +
@@ -468,7 +468,7 @@ void OQUpscalingQcDialog::show_comparison() {
 void OQUpscalingQcDialog::fill_flow() {
     flow_box_->setVisible(bool(report_->flow));
     if (!report_->flow) return;
-    fill_table(flow_table_, UpscalingQcTables::flow(*report_, &UpscalingQcTables::shown));
+    fill_table(flow_table_, UpscalingQcTables::flow(*report_, UpscalingQcTables::shown_flow(*report_)));
     const UpscalingQcReport::Flow& f = *report_->flow;
     for (size_t a = 0; a < 3; ++a) {
         QTableWidgetItem* item = flow_table_->item(int(a), 3);

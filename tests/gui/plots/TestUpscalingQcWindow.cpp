@@ -2,6 +2,10 @@
 
 #include <QAreaSeries>
 #include <QBarSeries>
+#include <QBarSet>
+#include <QHorizontalStackedBarSeries>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -102,7 +106,7 @@ void TestUpscalingQcWindow::showsTheCheck_data() {
                                                 << "KI KJ KK" << 3 << 8 << 2 << true;
     // Codes 1 to 4 on the fine side, 1 and 3 on the coarse one.
     QTest::newRow("indicator") << "facies"
-                               << "facies" << 1 << 5 << 8 << false;
+                               << "facies" << 1 << 5 << 1 << false;
 }
 
 void TestUpscalingQcWindow::showsTheCheck() {
@@ -136,8 +140,23 @@ void TestUpscalingQcWindow::showsTheCheck() {
         QVERIFY(qobject_cast<QAreaSeries*>(histogram->series()[1]));
     QChart* profile = child<QChartView>(d, "profile_view")->chart();
     QCOMPARE(profile->series().size(), profile_series);
+    if (indicator) {
+        // The code fractions as stacked bars, a fine and a coarse one per coarse layer (2 of
+        // them), one colour per code, and only the codes in the legend.
+        auto* bars = qobject_cast<QHorizontalStackedBarSeries*>(profile->series()[0]);
+        QVERIFY(bars);
+        QCOMPARE(bars->barSets().size(), 4);
+        QStringList legend;
+        for (QLegendMarker* marker : profile->legend()->markers()) legend << marker->label();
+        QCOMPARE(legend, QStringList({"code 1", "code 2", "code 3", "code 4"}));
+        for (int k = 0; k < 4; ++k) {
+            double sum = 0;
+            for (QBarSet* set : bars->barSets()) sum += set->at(k);
+            QCOMPARE(sum, 1.0);
+        }
+    }
     // Every point in view: the value axis spans all the series.
-    for (QAbstractSeries* s : profile->series()) {
+    for (QAbstractSeries* s : indicator ? QList<QAbstractSeries*>() : profile->series()) {
         auto* line = qobject_cast<QLineSeries*>(s);
         QVERIFY(line && line->count() > 0);
         const QAbstractAxis* axis = line->attachedAxes().front();
@@ -163,14 +182,14 @@ void TestUpscalingQcWindow::showsTheCheck() {
     }
     QCOMPARE(child<QWidget>(d, "flow_table")->isVisibleTo(d->window()), flow);
     if (!indicator) {
-        // The fine mean: 0.175 of porosity, 10 of permeability.
+        // The fine mean: 0.175 of porosity, 10 of permeability, with the column's decimals.
         QCOMPARE(statistics->item(0, 0)->text(), QString("mean"));
-        QCOMPARE(statistics->item(0, 1)->text(), QString(fine == "phi" ? "0.175" : "10"));
+        QCOMPARE(statistics->item(0, 1)->text(), QString(fine == "phi" ? "0.1750" : "10.00"));
     }
     if (components == 3) {
         // Along K: the coarse 13 against the fine 10.
         child<QComboBox>(d, "component_cb")->setCurrentIndex(2);
-        QCOMPARE(statistics->item(0, 2)->text(), QString("13"));
+        QCOMPARE(statistics->item(0, 2)->text(), QString("13.00"));
     }
 }
 

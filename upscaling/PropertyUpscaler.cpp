@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <iomanip>
-#include <sstream>
 #include <limits>
+#include <sstream>
 
 #include "Averages.h"
 #include "CoarseCellLattice.h"
@@ -15,8 +15,8 @@
 #include "Logger.h"
 #include "MappingCoverage.h"
 #include "PercentageJobTracer.h"
-#include "PropertyColorScale.h"
 #include "PermeabilityAverages.h"
+#include "PropertyColorScale.h"
 #include "SGrid.h"
 #include "SGridCellMapper.h"
 #include "StreamedUpscaler.h"
@@ -241,7 +241,8 @@ bool PropertyUpscaler::compute_with_lists(const UpscaleRequest& r, CoarseValues&
     }
     average_lists(r, mapped->lists(), values, fallback, out);
     const auto& fg = r.fine->geometry();
-    out.fine_used = MappingCoverage::used_by_runs(mapped->runs(), fg.cell_count(), fg.ni(), fg.nj());
+    out.fine_used =
+        MappingCoverage::used_by_runs(mapped->runs(), fg.cell_count(), fg.ni(), fg.nj());
     return true;
 }
 

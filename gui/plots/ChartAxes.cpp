@@ -30,8 +30,7 @@ void ChartAxes::hide_from_legend(QAbstractSeries* series) const {
     for (QLegendMarker* marker : chart->legend()->markers(series)) marker->setVisible(false);
 }
 
-void ChartAxes::set_round_ticks(QValueAxis* axis, double lo, double hi, int intervals,
-                                double pad) {
+void ChartAxes::set_round_ticks(QValueAxis* axis, double lo, double hi, int intervals, double pad) {
     const Orvane::AxisTicks t = Orvane::AxisTicks::linear(lo, hi, intervals);
     const double margin = pad * (t.high - t.low);
     axis->setTickType(QValueAxis::TicksDynamic);

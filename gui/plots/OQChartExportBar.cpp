@@ -19,7 +19,8 @@ OQChartExportBar::OQChartExportBar(QWidget* chart, const QString& base_name, Tab
     png_button_->setToolTip(tr("Saves the chart as a PNG picture."));
     png_scale_ = new QComboBox(this);
     png_scale_->setObjectName("png_scale");
-    png_scale_->setToolTip(tr("The resolution of the PNG picture: pixels for each pixel on screen."));
+    png_scale_->setToolTip(
+        tr("The resolution of the PNG picture: pixels for each pixel on screen."));
     for (int scale : {1, 2, 3, 4}) png_scale_->addItem(QString("%1x").arg(scale), scale);
     png_scale_->setCurrentIndex(1);
     svg_button_ = new QPushButton(tr("Save as SVG..."), this);
@@ -43,7 +44,8 @@ QString OQChartExportBar::askFile(const QString& extension) const {
 
 bool OQChartExportBar::savePng() {
     const QString path = askFile("png");
-    return !path.isEmpty() && OQChartExport::writePng(chart_, path, png_scale_->currentData().toDouble());
+    return !path.isEmpty() &&
+           OQChartExport::writePng(chart_, path, png_scale_->currentData().toDouble());
 }
 
 bool OQChartExportBar::saveSvg() {

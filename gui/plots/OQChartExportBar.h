@@ -11,9 +11,10 @@ class QPushButton;
 namespace Durvex {
 
 // A row of three buttons under a chart: "Save as PNG..." (beside the choice of its resolution,
-// 2x by default), "Save as SVG..." and "Save Numbers...". Each asks for a file through the host's answerer (the proposed name is
-// the base name with the format's extension) and writes it with OQChartExport. The numbers
-// come from the table function at the moment of saving, so they match what the chart shows.
+// 2x by default), "Save as SVG..." and "Save Numbers...". Each asks for a file through the host's
+// answerer (the proposed name is the base name with the format's extension) and writes it with
+// OQChartExport. The numbers come from the table function at the moment of saving, so they match
+// what the chart shows.
 class OQChartExportBar : public QWidget {
     Q_OBJECT
   public:

@@ -3,9 +3,9 @@
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
-#include <QHorizontalStackedBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QHorizontalStackedBarSeries>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QObject>
@@ -193,10 +193,9 @@ void OQUpscalingQcCharts::fill_code_fractions(QChart* chart,
     const size_t layers = c.profile.empty() ? 0 : c.profile.front().fine.size();
     // One bar for the fine and one for the coarse model in each layer, each stacked by code, so
     // that the legend names the codes alone.
-    static const QColor colours[] = {QColor(31, 119, 180), QColor(44, 160, 44),
-                                     QColor(214, 39, 40),  QColor(148, 103, 189),
-                                     QColor(140, 86, 75),  QColor(227, 119, 194),
-                                     QColor(127, 127, 127), QColor(188, 189, 34)};
+    static const QColor colours[] = {
+        QColor(31, 119, 180), QColor(44, 160, 44),   QColor(214, 39, 40),   QColor(148, 103, 189),
+        QColor(140, 86, 75),  QColor(227, 119, 194), QColor(127, 127, 127), QColor(188, 189, 34)};
     auto* bars = new QHorizontalStackedBarSeries;
     bars->setBarWidth(0.9);
     for (size_t n = 0; n < c.profile.size(); ++n) {

@@ -82,7 +82,8 @@ UpscalingQcTables::Number UpscalingQcTables::fixed(const std::vector<double>& va
 UpscalingQcTables::Number UpscalingQcTables::shown_statistics(const UpscalingQcReport& r, int i) {
     const UpscalingQcReport::Comparison& c = r.comparisons[size_t(i)];
     std::vector<double> values;
-    for (const UpscalingQcReport::CodeShare& s : c.codes) values.insert(values.end(), {s.fine, s.coarse});
+    for (const UpscalingQcReport::CodeShare& s : c.codes)
+        values.insert(values.end(), {s.fine, s.coarse});
     if (!r.indicator)
         for (int s = 0; s < UpscalingQcText::statistic_count; ++s)
             values.insert(values.end(), {UpscalingQcText::statistic(c.fine, s),
@@ -93,7 +94,8 @@ UpscalingQcTables::Number UpscalingQcTables::shown_statistics(const UpscalingQcR
 UpscalingQcTables::Number UpscalingQcTables::shown_flow(const UpscalingQcReport& r) {
     std::vector<double> values;
     if (r.flow)
-        for (size_t a = 0; a < 3; ++a) values.insert(values.end(), {r.flow->fine[a], r.flow->coarse[a]});
+        for (size_t a = 0; a < 3; ++a)
+            values.insert(values.end(), {r.flow->fine[a], r.flow->coarse[a]});
     return fixed(values);
 }
 

@@ -9,7 +9,7 @@ namespace Orvane {
 // 1, 2 or 5 times a power of ten, so it never reaches far below the smallest value.
 struct AxisTicks {
     double low = 0, high = 1;
-    double step = 0;  // linear: the spacing of the ticks; log: 0
+    double step = 0;   // linear: the spacing of the ticks; log: 0
     int decimals = 0;  // linear: the decimals a label needs to show the step
     std::vector<double> values;
 

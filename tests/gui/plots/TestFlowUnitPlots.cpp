@@ -168,13 +168,15 @@ void TestFlowUnitPlots::profileAxisOnRoundTicks() {
         if (auto* value = qobject_cast<QValueAxis*>(a)) axis = value;
     QVERIFY(axis);
     QCOMPARE(axis->tickType(), QValueAxis::TicksDynamic);
-    QVERIFY2(std::fabs(axis->tickAnchor() - low) < 1e-9, qPrintable(QString::number(axis->tickAnchor())));
+    QVERIFY2(std::fabs(axis->tickAnchor() - low) < 1e-9,
+             qPrintable(QString::number(axis->tickAnchor())));
     QVERIFY2(std::fabs(axis->tickInterval() - interval) < 1e-12,
              qPrintable(QString::number(axis->tickInterval())));
     QCOMPARE(axis->labelFormat(), label);
     // Beyond the end ticks by a few percent of the span, no more.
     const double span = high - low;
-    for (auto [end, tick, sign] : {std::tuple{axis->min(), low, -1.0}, std::tuple{axis->max(), high, 1.0}}) {
+    for (auto [end, tick, sign] :
+         {std::tuple{axis->min(), low, -1.0}, std::tuple{axis->max(), high, 1.0}}) {
         QVERIFY2(sign * (end - tick) > 0 && sign * (end - tick) <= 0.05 * span,
                  qPrintable(QString("%1 for the tick %2").arg(end).arg(tick)));
     }

@@ -3,14 +3,14 @@
 #include <QAreaSeries>
 #include <QBarSeries>
 #include <QBarSet>
-#include <QHorizontalStackedBarSeries>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QFile>
+#include <QHorizontalStackedBarSeries>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTableWidget>
@@ -31,6 +31,7 @@
 #include "SGridUpgriddingActivityData.h"
 #include "ScriptedAnswerer.h"
 #include "TestGrids.h"
+#include "UpscalingQcTables.h"
 #include "XMQShell.h"
 
 using namespace Durvex;
@@ -191,6 +192,28 @@ void TestUpscalingQcWindow::showsTheCheck() {
         child<QComboBox>(d, "component_cb")->setCurrentIndex(2);
         QCOMPARE(statistics->item(0, 2)->text(), QString("13.00"));
     }
+}
+
+// The window shrinks to a screen of 800 x 600 with its figures; the on-screen statistics have
+// one fixed format for their figures, so a difference that is a rounding zero reads as zero.
+void TestUpscalingQcWindow::shrinksAndShowsFixedFigures() {
+    OQUpscalingQcDialog* d = open_permeability();
+    QVERIFY(d->report());
+    const QSize least = d->window()->minimumSizeHint();
+    QVERIFY2(least.width() <= 800 && least.height() <= 600,
+             qPrintable(QString("%1 x %2").arg(least.width()).arg(least.height())));
+    const UpscalingQcTables::Number shown = UpscalingQcTables::fixed({10.0, 13.0, 9.5});
+    QCOMPARE(shown(10.0), QString("10.00"));
+    QCOMPARE(shown(-4.01356e-11), QString("0.00"));
+    QCOMPARE(shown(1234.5678), QString("1234.57"));
+    QCOMPARE(UpscalingQcTables::fixed({0.25, 0.0012})(0.0012), QString("0.0012"));
+    auto* statistics = child<QTableWidget>(d, "statistics_table");
+    for (int row = 0; row + 1 < statistics->rowCount(); ++row)
+        for (int col = 1; col < 4; ++col) {
+            const QString text = statistics->item(row, col)->text();
+            QVERIFY2(!text.contains('e') && text.section('.', 1).size() == 2,
+                     qPrintable(QString("row %1 column %2: %3").arg(row).arg(col).arg(text)));
+        }
 }
 
 // Green within 5 %, amber within 20 %, red beyond.

@@ -247,6 +247,7 @@ QWidget* OQUpscalingQcDialog::build_figures() {
     numbers_scroll->setWidgetResizable(true);
     numbers_scroll->setWidget(numbers);
     numbers_scroll->setMinimumHeight(120);
+    numbers_scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     grid->addWidget(numbers_scroll, 2, 0, 1, 2);
     grid->addWidget(export_bars_[2], 3, 0, 1, 2);
     grid->setRowStretch(0, 1);

@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
+#include <cmath>
 
+#include "PropertyUnit.h"
 #include "SGrid.h"
 #include "Style.h"
 
@@ -129,20 +131,25 @@ void CellColouring::paint_legend(QPainter& painter, const QRect& legend,
         return;
     }
     if (!property_) return;
-    const double lo = scale_->low(), hi = scale_->high();
+    // Sampled along the scale function, so that a log scale shows its decades evenly; labelled at
+    // both clips and at round values (the decades on a log scale) between them.
     const QRect bar(legend.left(), legend.top() + 16, 18, legend.height() - 32);
     const Colormap& map = property_->style()->colormap();
+    const int last = std::max(1, bar.height() - 1);
     for (int y = 0; y < bar.height(); ++y) {
-        const double v = hi - (hi - lo) * y / std::max(1, bar.height() - 1);
-        painter.setPen(value_color(map, *scale_, v));
+        painter.setPen(value_color(map, *scale_, scale_->value_at(1.0 - double(y) / last)));
         painter.drawLine(bar.left(), bar.top() + y, bar.right(), bar.top() + y);
     }
     painter.setPen(palette.windowText().color());
     painter.drawRect(bar);
-    painter.drawText(QPoint(bar.right() + 4, bar.top() + 8), QString::number(hi, 'g', 4));
-    painter.drawText(QPoint(bar.right() + 4, bar.bottom()), QString::number(lo, 'g', 4));
+    const int text_height = painter.fontMetrics().ascent();
+    for (double v : scale_->legend_values(std::max(1, bar.height() / (3 * text_height)))) {
+        const int y = bar.top() + int(std::lround((1.0 - scale_->fraction_of(v)) * last));
+        painter.drawLine(bar.right(), y, bar.right() + 3, y);
+        painter.drawText(QPoint(bar.right() + 5, y + text_height / 2), QString::number(v, 'g', 4));
+    }
     painter.drawText(QPoint(legend.left(), legend.top() + 10),
-                     QString::fromStdString(property_->name()));
+                     QString::fromStdString(property_title(*property_)));
 }
 
 }  // namespace OrvaneApp

@@ -5,7 +5,9 @@
 #include <tbb/parallel_for.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <sstream>
 
 #include "Averages.h"
 #include "CoarseCellLattice.h"
@@ -16,6 +18,7 @@
 #include "PercentageJobTracer.h"
 #include "PermeabilityAverages.h"
 #include "PoreVolumes.h"
+#include "PropertyColorScale.h"
 #include "SGrid.h"
 #include "SGridCellMapper.h"
 #include "StreamedUpscaler.h"
@@ -121,6 +124,33 @@ void PropertyUpscaler::average_lists(const UpscaleRequest& r, const CellMapping&
     resampled.combine_each([&](const LatticeResampling& part) { out.resampled.merge(part); });
 }
 
+namespace {
+
+std::string exact_text(double v) {
+    std::ostringstream s;
+    s << std::setprecision(17) << v;
+    return s.str();
+}
+
+// The coarse property shows its values on the scale of the fine one it came from: the same
+// colour map, scale function and clip values (the fine range where the fine style sets none),
+// so that a value has one colour on both grids.
+void take_colour_style(const Orvane::GridProperty& fine, const Orvane::PropertyColorScale& scale,
+                       Orvane::GridProperty& coarse) {
+    Orvane::Style* style = coarse.style();
+    style->set_colormap(fine.style()->colormap());
+    style->set_attribute("scale_function", scale.scale_function());
+    if (scale.valid()) {
+        style->set_attribute("low_clip", exact_text(scale.low()));
+        style->set_attribute("high_clip", exact_text(scale.high()));
+    }
+    std::string unit;
+    if (fine.style()->find_attribute("unit", unit)) style->set_attribute("unit", unit);
+    style->update();
+}
+
+}  // namespace
+
 void PropertyUpscaler::write(const UpscaleRequest& r, const CoarseValues& out,
                              const std::vector<unsigned char>* stays_active) {
     Orvane::SGrid* grid = r.coarse;
@@ -130,9 +160,13 @@ void PropertyUpscaler::write(const UpscaleRequest& r, const CoarseValues& out,
     // the grid as it was.
     std::vector<std::string> names;
     std::vector<std::vector<float>> arrays;
+    std::vector<const Orvane::GridProperty*> sources;
+    std::vector<Orvane::PropertyColorScale> scales;
     for (size_t a = 0; a < r.coarse_names.size(); ++a) {
         const std::string& name = r.coarse_names[a];
         if (a > 0 && name == r.coarse_names[a - 1]) continue;
+        sources.push_back(r.fine_properties[std::min(a, r.fine_properties.size() - 1)]);
+        scales.emplace_back(*sources.back());
         // Cells outside the coarse region keep what an older property of that name held.
         const Orvane::GridProperty* old = grid->find_property(name);
         std::vector<float> values(out.values.size());
@@ -180,6 +214,8 @@ void PropertyUpscaler::write(const UpscaleRequest& r, const CoarseValues& out,
         p->set_no_data_value(ndv);
         p->set_upscaling_mapper(r.mapper);
         p->values().swap(arrays[i]);
+        // A pore volume is no porosity: it keeps its own scale.
+        if (names[i] != r.pore_volume_name) take_colour_style(*sources[i], scales[i], *p);
     }
     if (!region_name.empty()) grid->find_region(region_name)->cells().swap(problems);
     if (stays_active) grid->set_actnum(std::move(actnum));

@@ -30,6 +30,7 @@
 #include "SGridObserver.h"
 #include "XMHelpManager.h"
 #include "XMQShell.h"
+#include "screen_room.h"
 
 namespace Durvex {
 
@@ -103,7 +104,7 @@ Orvane::XMShell* OQFlowUnitDialog::build_shell() {
     auto* shell = new Orvane::XMQShell(window_, "SGridFlowUnitShell", tr("Flow Unit Analysis"));
     shell->set_delete_action(new Orvane::DeleteAction(this));
     shell_ = shell;
-    window_->resize(window_->minimumSizeHint().expandedTo(QSize(800, 724)));
+    resize_within_screen(window_, window_->minimumSizeHint().expandedTo(QSize(800, 724)));
     return shell_;
 }
 
@@ -307,8 +308,8 @@ void OQFlowUnitDialog::show_extension(bool on) {
         // rows.
         const int spacing = window_->layout() ? window_->layout()->spacing() : 0;
         const QSize area = extension_->sizeHint();
-        window_->resize(std::max(window_->width(), area.width()),
-                        window_->height() + area.height() + spacing);
+        resize_within_screen(window_, QSize(std::max(window_->width(), area.width()),
+                                            window_->height() + area.height() + spacing));
         return;
     }
     extension_->hide();

@@ -42,7 +42,10 @@ QColor OQFlowUnitPropertyPanel::getPropertyColorValue(float value) const {
         grid ? grid->find_property(getPropertyName().toStdString()) : nullptr;
     const Orvane::PropertyColorScale* scale = getColorScale();
     if (!map || !property || !scale || !std::isfinite(value)) return white;
-    const std::optional<long> index = scale->index(value, map->number_of_colors());
+    // A property without a range (a constant) sits in the middle of the map.
+    const std::optional<long> index = scale->low() == scale->high()
+                                          ? std::optional<long>((map->number_of_colors() - 1) / 2)
+                                          : scale->index(value, map->number_of_colors());
     // Values outside the function's domain or the colour range stay white.
     if (!index || *index < 0 || *index >= map->number_of_colors()) return white;
     Orvane::ColorRGB rgb;

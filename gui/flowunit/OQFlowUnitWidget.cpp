@@ -265,7 +265,7 @@ void OQFlowUnitWidget::buildTable() {
            "Mean - Flow-Unit Mean]/Flow Unit Mean) %.\n") +
         "\n" +
         tr("Heterogeneity: The Dykstra-Parsons coefficient for one layer: VDP=(P50-P84.1)/P50 "
-           "where P84.1=k is such that Prob(K<k)=.841 and P50 is the median.\n") +
+           "where P84.1=k is such that Prob(K>k)=.841 and P50 is the median.\n") +
         "\n" +
         tr("Stratigraphic Unit: A group of n layers representing the same geologic feature "
            "(generally larger than a flow unit).\n"));
@@ -890,7 +890,8 @@ QColor OQFlowUnitWidget::getDeltaColor(float value, int column, bool use_range) 
         else
             getMinMax(min, max, column, true);
         const double d = double(max) - double(min);
-        index = d == 0 ? 0 : (double(value) - min) * last / d;
+        // A constant column sits in the middle of the map: it is neither low nor high.
+        index = d == 0 ? last / 2 : (double(value) - min) * last / d;
     }
     if (!std::isfinite(index)) return white;
     const int i = std::clamp(int(index), 0, std::max(last, 0));

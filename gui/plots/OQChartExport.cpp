@@ -44,10 +44,24 @@ void write_line(QTextStream& out, const QStringList& cells) {
 
 }  // namespace
 
-bool OQChartExport::writePng(QWidget* chart, const QString& path) {
+bool OQChartExport::writePng(QWidget* chart, const QString& path, double scale) {
     if (!chart) return report_failure(path, QObject::tr("there is no chart"));
-    const QImage image = chart->grab().toImage();
+    if (chart->width() <= 0 || chart->height() <= 0 || !(scale > 0))
+        return report_failure(path, QObject::tr("the chart has no size"));
+    // Drawn afresh at the asked resolution, not scaled from the screen's pixels.
+    QImage image(chart->size() * scale, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return report_failure(path, QObject::tr("the chart has no size"));
+    image.setDevicePixelRatio(scale);
+    // Viewers that honour the resolution show the picture at the chart's size.
+    const int dots_per_metre = int(std::lround(chart->logicalDpiX() * scale / 0.0254));
+    image.setDotsPerMeterX(dots_per_metre);
+    image.setDotsPerMeterY(dots_per_metre);
+    image.fill(chart->palette().window().color());
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        chart->render(&painter);
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return report_failure(path, file.errorString());
     if (!image.save(&file, "PNG")) {

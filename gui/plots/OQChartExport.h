@@ -19,7 +19,8 @@ struct ChartTable {
 // reported at error level in the host message window and returns false.
 class OQChartExport {
   public:
-    static bool writePng(QWidget* chart, const QString& path);
+    // `scale` pixels of the picture for each pixel of the chart on screen.
+    static bool writePng(QWidget* chart, const QString& path, double scale = 2.0);
     static bool writeSvg(QWidget* chart, const QString& path, const QString& title);
     static bool writeTable(const ChartTable& table, const QString& path);
 

@@ -1,5 +1,6 @@
 #include "OQChartExportBar.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -16,14 +17,19 @@ OQChartExportBar::OQChartExportBar(QWidget* chart, const QString& base_name, Tab
     layout->addStretch(1);
     png_button_ = new QPushButton(tr("Save as PNG..."), this);
     png_button_->setToolTip(tr("Saves the chart as a PNG picture."));
+    png_scale_ = new QComboBox(this);
+    png_scale_->setObjectName("png_scale");
+    png_scale_->setToolTip(
+        tr("The resolution of the PNG picture: pixels for each pixel on screen."));
+    for (int scale : {1, 2, 3, 4}) png_scale_->addItem(QString("%1x").arg(scale), scale);
+    png_scale_->setCurrentIndex(1);
     svg_button_ = new QPushButton(tr("Save as SVG..."), this);
     svg_button_->setToolTip(tr("Saves the chart as an SVG drawing."));
     table_button_ = new QPushButton(tr("Save Numbers..."), this);
     table_button_->setToolTip(tr("Saves the chart's numbers as tab-separated text."));
-    for (QPushButton* b : {png_button_, svg_button_, table_button_}) {
-        b->setAutoDefault(false);
-        layout->addWidget(b);
-    }
+    for (QPushButton* b : {png_button_, svg_button_, table_button_}) b->setAutoDefault(false);
+    layout->addWidget(png_scale_);
+    for (QPushButton* b : {png_button_, svg_button_, table_button_}) layout->addWidget(b);
     table_button_->setEnabled(static_cast<bool>(table_));
     connect(png_button_, &QPushButton::clicked, this, &OQChartExportBar::savePng);
     connect(svg_button_, &QPushButton::clicked, this, &OQChartExportBar::saveSvg);
@@ -38,7 +44,8 @@ QString OQChartExportBar::askFile(const QString& extension) const {
 
 bool OQChartExportBar::savePng() {
     const QString path = askFile("png");
-    return !path.isEmpty() && OQChartExport::writePng(chart_, path);
+    return !path.isEmpty() &&
+           OQChartExport::writePng(chart_, path, png_scale_->currentData().toDouble());
 }
 
 bool OQChartExportBar::saveSvg() {

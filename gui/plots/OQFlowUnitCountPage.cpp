@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AxisTicks.h"
 #include "ChartAxes.h"
 #include "Durvex_gui_init.h"
 #include "FlowUnitCountChoice.h"
@@ -130,9 +131,10 @@ QChart* OQFlowUnitCountPage::buildChart() {
     x_axis->setRange(first - 0.5, last + 0.5);
     x_axis->setLabelFormat("%d");
     x_axis->setTickType(QValueAxis::TicksDynamic);
-    x_axis->setTickAnchor(first);
-    x_axis->setTickInterval(std::max(1.0, std::ceil((last - first + 1) / 12.0)));
-    axes.y->setRange(0, top > 0 ? top * 1.05 : 1.0);
+    const double step = Orvane::AxisTicks::round_up(std::max(1.0, (last - first + 1) / 12.0));
+    x_axis->setTickAnchor(step > 1 ? 0 : first);
+    x_axis->setTickInterval(step);
+    ChartAxes::set_round_ticks(axes.y, 0, top > 0 ? top : 1.0);
 
     auto* line = new QLineSeries;
     line->setObjectName("objective_line");

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AxisTicks.h"
 #include "ChartAxes.h"
 #include "Durvex_gui_init.h"
 #include "LayerProfile.h"
@@ -85,31 +86,24 @@ QChart* OQLayerProfilePage::buildChart(const OQFlowUnitPanel* panel) {
     if (source_.outOfDate(panel)) title += tr(" (out of date: press Update)");
     chart->setTitle(title);
 
-    // The value range of both lines, widened a little so that points do not sit on the frame.
+    // The value range of both lines, on round ticks with the points clear of the frame.
     double lo = INFINITY, hi = -INFINITY;
     for (const auto& run : profile.layerRuns)
         for (const auto& p : run) lo = std::min(lo, p.value), hi = std::max(hi, p.value);
     for (const auto& u : profile.units)
         if (std::isfinite(u.mean)) lo = std::min(lo, u.mean), hi = std::max(hi, u.mean);
     if (!(lo <= hi)) lo = 0, hi = 1;
-    // A constant property (up to rounding) gets a range around its value that the axis can label.
-    const double scale = std::max(std::fabs(lo), std::fabs(hi));
-    const double margin =
-        hi - lo > 1e-6 * scale ? 0.05 * (hi - lo) : (scale > 0 ? 0.05 * scale : 1.0);
-    // The widening stops at zero for values that are never negative (a permeability, a
-    // porosity): an axis from -1.1 would read as negative values.
-    lo = lo >= 0 ? std::max(0.0, lo - margin) : lo - margin;
-    hi += margin;
     const int layers = int(layer_means.size());
 
-    axes.x->setRange(lo, hi);
+    ChartAxes::set_round_ticks(axes.x, lo, hi);
     QValueAxis* k_axis = axes.y;
     k_axis->setReverse(true);
     k_axis->setRange(0.5, layers + 0.5);
     k_axis->setLabelFormat("%d");
     k_axis->setTickType(QValueAxis::TicksDynamic);
-    k_axis->setTickAnchor(1);
-    k_axis->setTickInterval(std::max(1.0, std::ceil(layers / 15.0)));
+    const double step = Orvane::AxisTicks::round_up(std::max(1.0, layers / 15.0));
+    k_axis->setTickAnchor(step > 1 ? 0 : 1);
+    k_axis->setTickInterval(step);
     // The stratigraphic units between their boundary lines, named on the right. The category
     // axis does not place its labels on a reversed axis, so it runs upwards with the depths
     // mirrored: depth d sits at layers + 1 - d.

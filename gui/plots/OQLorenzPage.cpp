@@ -124,8 +124,9 @@ QChart* OQLorenzPage::buildChart() {
     const ChartAxes axes(tr("Cumulative storage capacity (phi h)"),
                          tr("Cumulative flow capacity (k h)"));
     QChart* chart = axes.chart;
-    axes.x->setRange(0, 1);
-    axes.y->setRange(0, 1);
+    // Fractions on round ticks, the points at both ends clear of the frame.
+    ChartAxes::set_round_ticks(axes.x, 0, 1, 5);
+    ChartAxes::set_round_ticks(axes.y, 0, 1, 5);
     if (curve_.points.empty()) {
         chart->setTitle(source_.grid() ? tr("No flow or storage capacity in the selected cells")
                                        : tr("No grid"));

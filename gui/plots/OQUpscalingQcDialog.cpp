@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cctype>
@@ -35,6 +36,7 @@
 #include "UpscalingQcText.h"
 #include "Value.h"
 #include "XMQShell.h"
+#include "screen_room.h"
 
 namespace Durvex {
 
@@ -102,7 +104,7 @@ QChartView* make_chart(QWidget* parent, const char* name, QChart*& chart) {
     auto* view = new QChartView(chart, parent);
     view->setObjectName(name);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(420, 300);
+    view->setMinimumSize(280, 180);
     return view;
 }
 
@@ -238,7 +240,15 @@ QWidget* OQUpscalingQcDialog::build_figures() {
     grid->addWidget(export_bars_[0], 1, 0);
     grid->addWidget(profile_view_, 0, 1);
     grid->addWidget(export_bars_[1], 1, 1);
-    grid->addWidget(numbers, 2, 0, 1, 2);
+    // The tables scroll on a small screen rather than hold the charts to a small size.
+    auto* numbers_scroll = new QScrollArea(figures);
+    numbers_scroll->setObjectName("figures_scroll");
+    numbers_scroll->setFrameShape(QFrame::NoFrame);
+    numbers_scroll->setWidgetResizable(true);
+    numbers_scroll->setWidget(numbers);
+    numbers_scroll->setMinimumHeight(120);
+    numbers_scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    grid->addWidget(numbers_scroll, 2, 0, 1, 2);
     grid->addWidget(export_bars_[2], 3, 0, 1, 2);
     grid->setRowStretch(0, 1);
     return figures;
@@ -266,7 +276,7 @@ Orvane::XMShell* OQUpscalingQcDialog::build_shell() {
     connect(close, &QPushButton::clicked, this, [this] { shell_->destroy(); });
     on_grid_changed();
     show_comparison();
-    window_->resize(window_->minimumSizeHint().expandedTo(QSize(1180, 860)));
+    resize_within_screen(window_, QSize(1180, 860));
     return shell_;
 }
 
@@ -455,7 +465,8 @@ void OQUpscalingQcDialog::show_comparison() {
     OQUpscalingQcCharts::fill_histogram(histogram_, *report_, i);
     OQUpscalingQcCharts::fill_profile(profile_, *report_, i);
     fill_table(statistics_table_,
-               UpscalingQcTables::statistics(*report_, i, &UpscalingQcTables::shown));
+               UpscalingQcTables::statistics(*report_, i,
+                                             UpscalingQcTables::shown_statistics(*report_, i)));
     fill_flow();
     fill_coverage();
     const QString base = QString::fromStdString("qc_" + report_->coarse_grid + "_" +
@@ -468,7 +479,8 @@ void OQUpscalingQcDialog::show_comparison() {
 void OQUpscalingQcDialog::fill_flow() {
     flow_box_->setVisible(bool(report_->flow));
     if (!report_->flow) return;
-    fill_table(flow_table_, UpscalingQcTables::flow(*report_, &UpscalingQcTables::shown));
+    fill_table(flow_table_,
+               UpscalingQcTables::flow(*report_, UpscalingQcTables::shown_flow(*report_)));
     const UpscalingQcReport::Flow& f = *report_->flow;
     for (size_t a = 0; a < 3; ++a) {
         QTableWidgetItem* item = flow_table_->item(int(a), 3);

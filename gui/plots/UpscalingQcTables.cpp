@@ -1,5 +1,6 @@
 #include "UpscalingQcTables.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Durvex_gui_init.h"
@@ -60,6 +61,42 @@ ChartTable UpscalingQcTables::profile(const UpscalingQcReport& r, int i) {
 
 QString UpscalingQcTables::shown(double value) {
     return QString::fromStdString(UpscalingQcText::number(value));
+}
+
+UpscalingQcTables::Number UpscalingQcTables::fixed(const std::vector<double>& values) {
+    double largest = 0;
+    for (double v : values)
+        if (std::isfinite(v)) largest = std::max(largest, std::fabs(v));
+    const int decimals =
+        largest > 0 ? std::clamp(3 - int(std::floor(std::log10(largest))), 0, 8) : 0;
+    return [decimals](double v) {
+        if (!std::isfinite(v)) return QString("-");
+        const QString text = QString::number(v, 'f', decimals);
+        // No "-0.000" for a small negative difference.
+        return QString::number(0.0, 'f', decimals) == text.mid(1) && text.startsWith('-')
+                   ? text.mid(1)
+                   : text;
+    };
+}
+
+UpscalingQcTables::Number UpscalingQcTables::shown_statistics(const UpscalingQcReport& r, int i) {
+    const UpscalingQcReport::Comparison& c = r.comparisons[size_t(i)];
+    std::vector<double> values;
+    for (const UpscalingQcReport::CodeShare& s : c.codes)
+        values.insert(values.end(), {s.fine, s.coarse});
+    if (!r.indicator)
+        for (int s = 0; s < UpscalingQcText::statistic_count; ++s)
+            values.insert(values.end(), {UpscalingQcText::statistic(c.fine, s),
+                                         UpscalingQcText::statistic(c.coarse, s)});
+    return fixed(values);
+}
+
+UpscalingQcTables::Number UpscalingQcTables::shown_flow(const UpscalingQcReport& r) {
+    std::vector<double> values;
+    if (r.flow)
+        for (size_t a = 0; a < 3; ++a)
+            values.insert(values.end(), {r.flow->fine[a], r.flow->coarse[a]});
+    return fixed(values);
 }
 
 ChartTable UpscalingQcTables::statistics(const UpscalingQcReport& r, int i, Number number) {

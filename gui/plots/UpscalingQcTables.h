@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <vector>
+
 #include "OQChartExport.h"
 #include "UpscalingQcReport.h"
 
@@ -8,9 +11,15 @@ namespace Durvex {
 // text: one comparison's histogram and layer profile, its statistics with the flow figures.
 class UpscalingQcTables {
   public:
-    // How the numbers are written: round-trip text for files, fewer digits on screen.
-    using Number = QString (*)(double);
+    // How the numbers are written: round-trip text for files, fixed digits on screen.
+    using Number = std::function<QString(double)>;
     static QString shown(double value);
+    // One fixed format for the figures of a table: the decimals that give the largest of
+    // `values` four significant digits, so that a rounding zero reads 0.
+    static Number fixed(const std::vector<double>& values);
+    // The on-screen formats of a comparison's statistics and of the flow figures.
+    static Number shown_statistics(const UpscalingQcReport& report, int comparison);
+    static Number shown_flow(const UpscalingQcReport& report);
 
     static ChartTable histogram(const UpscalingQcReport& report, int comparison);
     static ChartTable profile(const UpscalingQcReport& report, int comparison);

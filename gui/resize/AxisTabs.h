@@ -9,7 +9,7 @@ namespace Durvex {
 class OQSGSectionDialog;
 
 // The "AxisTabWidget" of the upscaling and downscaling dialogs: one page per axis I, J, K,
-// each filled by a new axis manager of type Manager stored in `managers`; the K page shows.
+// each filled by a new axis manager of type Manager stored in `managers`; the I page shows.
 template <class Manager>
 QTabWidget* build_axis_tabs(QWidget* parent, QVBoxLayout* layout, OQSGSectionDialog* dialog,
                             Manager* (&managers)[3]) {
@@ -29,7 +29,7 @@ QTabWidget* build_axis_tabs(QWidget* parent, QVBoxLayout* layout, OQSGSectionDia
         managers[a] = new Manager(labels[a], dialog);
         managers[a]->build_editor_axis(page, page_layout);
     }
-    tabs->setCurrentIndex(2);
+    tabs->setCurrentIndex(0);
     layout->addWidget(tabs);
     return tabs;
 }

@@ -22,6 +22,7 @@
 #include "Durvex_gui_init.h"
 #include "ICommandStub.h"
 #include "Logger.h"
+#include "OQFittingScrollArea.h"
 #include "OQGObjSelector.h"
 #include "OQMultiComboBox.h"
 #include "OQPixmapLib.h"
@@ -31,6 +32,7 @@
 #include "Value.h"
 #include "XMQShell.h"
 #include "build_unused_name.h"
+#include "screen_room.h"
 
 namespace Durvex {
 
@@ -92,10 +94,15 @@ Orvane::XMShell* OQSGSectionDialog::build_window(QWidget* content, const QString
     header->addWidget(text, 1);
     layout->addLayout(header);
 
-    auto* body = new QVBoxLayout();
+    // The body scrolls where the screen is too small for it, so that the buttons stay in sight.
+    auto* inner = new QWidget;
+    auto* body = new QVBoxLayout(inner);
+    body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(4);
-    layout->addLayout(body);
-    build_box(content, body);
+    auto* scroll = new OQFittingScrollArea(inner, content);
+    scroll->setObjectName("body_scroll");
+    layout->addWidget(scroll, 1);
+    build_box(inner, body);
 
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(4);
@@ -114,6 +121,9 @@ Orvane::XMShell* OQSGSectionDialog::build_window(QWidget* content, const QString
     connect(add_button(tr("Help"), tr("Launch help")), &QPushButton::clicked, this,
             &OQSGSectionDialog::on_help);
     layout->addLayout(buttons);
+    scroll->setReservedHeight(header->sizeHint().height() + buttons->sizeHint().height() +
+                              layout->contentsMargins().top() + layout->contentsMargins().bottom() +
+                              2 * layout->spacing());
 
     // Escape on a dialog window is Cancel: the window goes with its painting, not only hides.
     if (auto* window = qobject_cast<QDialog*>(content))
@@ -397,6 +407,13 @@ void OQSGSectionDialog::show_extension(bool on) {
         saved_min_size_ = window->minimumSize();
         saved_max_size_ = window->maximumSize();
         extension_->show();
+        // The window grows by the parameters shown, within the screen; the body scrolls
+        // beyond.
+        for (QWidget* w = extension_->parentWidget(); w; w = w->parentWidget()) {
+            if (w->layout()) w->layout()->activate();
+            if (w == window) break;
+        }
+        resize_within_screen(window, window->size().expandedTo(window->sizeHint()));
     } else {
         extension_->hide();
         if (!saved_size_.isValid()) return;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "AxisTicks.h"
 #include "CommandOptions.h"
 #include "GridProperty.h"
 #include "ScaleFunction.h"
@@ -87,6 +88,34 @@ std::optional<long> PropertyColorScale::index(double value, int colors) const {
     if (!std::isfinite(index)) return std::nullopt;
     // Far outside any colour range all the same, but within what a long holds.
     return long(std::trunc(std::clamp(index, -1e15, 1e15)));
+}
+
+double PropertyColorScale::value_at(double fraction) const {
+    const double f_low = apply_scale_function(function_, low_);
+    const double f_high = apply_scale_function(function_, high_);
+    return invert_scale_function(function_, f_low + (f_high - f_low) * fraction);
+}
+
+double PropertyColorScale::fraction_of(double value) const {
+    const double f_low = apply_scale_function(function_, low_);
+    const double f_high = apply_scale_function(function_, high_);
+    if (f_low == f_high) return 0.5;
+    return (apply_scale_function(function_, value) - f_low) / (f_high - f_low);
+}
+
+std::vector<double> PropertyColorScale::legend_values(int intervals) const {
+    std::vector<double> out{low_};
+    if (high_ <= low_) return out;
+    const bool log = (function_ == "log" || function_ == "ln") && low_ > 0;
+    const AxisTicks ticks =
+        log ? AxisTicks::decades(low_, high_) : AxisTicks::linear(low_, high_, intervals);
+    // Ticks closer to a clip than a tenth of the bar would print over its label.
+    for (double v : ticks.values) {
+        const double f = fraction_of(v);
+        if (f > 0.1 && f < 0.9) out.push_back(v);
+    }
+    out.push_back(high_);
+    return out;
 }
 
 }  // namespace Orvane

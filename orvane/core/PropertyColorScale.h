@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Orvane {
 
@@ -27,6 +28,15 @@ class PropertyColorScale {
     // caller decides what such a value shows); none for a value the scale function cannot
     // take or without a valid range.
     std::optional<long> index(double value, int colors) const;
+    // The value at `fraction` of the way from the low clip (0) to the high clip (1) along the
+    // scale function, so that a colour bar sampled with it shows the colours evenly.
+    double value_at(double fraction) const;
+    // Where `value` lies between the clips along the scale function (0 at the low clip, 1 at the
+    // high one); NaN for a value the function cannot take.
+    double fraction_of(double value) const;
+    // The values a legend labels between the clips: the decades on a log scale, else round
+    // steps, at most `intervals` of them; always with both clips.
+    std::vector<double> legend_values(int intervals) const;
 
   private:
     bool valid_ = false;

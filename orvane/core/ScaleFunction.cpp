@@ -15,4 +15,14 @@ double apply_scale_function(const std::string& name, double v) {
     return v;
 }
 
+double invert_scale_function(const std::string& name, double y) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    if (name == "log") return std::pow(10.0, y);
+    if (name == "ln") return std::exp(y);
+    if (name == "sqrt") return y >= 0 ? y * y : nan;
+    if (name == "square") return y >= 0 ? std::sqrt(y) : nan;
+    if (name == "exp") return y > 0 ? std::log(y) : nan;
+    return y;
+}
+
 }  // namespace Orvane

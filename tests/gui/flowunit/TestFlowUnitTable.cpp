@@ -343,8 +343,9 @@ void TestFlowUnitTable::differenceAndPropertyColours() {
     QCOMPARE(g_widget->getDeltaColor(0, 3, true), flag_color(last / 2));
     QCOMPARE(g_widget->getDeltaColor(-10, 3, true), flag_color(0));
     QCOMPARE(g_widget->getDeltaColor(25, 3, true), flag_color(last));
+    // A constant column is neither low nor high: the middle colour.
     panel->setMinMax(4, 4, 2);
-    QCOMPARE(g_widget->getDeltaColor(7, 3, true), flag_color(0));
+    QCOMPARE(g_widget->getDeltaColor(7, 3, true), flag_color(last / 2));
 
     // Property colours over the clips 0..1 of the rainbow map; outside it white.
     const Orvane::Colormap* map = panel->getColormap();

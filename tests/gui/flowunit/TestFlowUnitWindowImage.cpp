@@ -113,11 +113,16 @@ void TestFlowUnitWindowImage::advancedGrowsTheWindow() {
     faults = layout_faults(window);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     QVERIFY(save_window_image(window, "flowunit_advanced"));
-    QVERIFY2(g_open.widget->table()->height() >= table_height,
+    // The window grows up to what a 1280 x 800 screen holds below the title bar; beyond that
+    // the table gives up rows, keeping half of its height.
+    const int room = 800 - 40;
+    QVERIFY2(
+        window->height() > window_height && window->height() <= room,
+        qPrintable(QString("window %1 high, was %2").arg(window->height()).arg(window_height)));
+    QVERIFY2(g_open.widget->table()->height() >= table_height / 2,
              qPrintable(QString("table %1 high, was %2")
                             .arg(g_open.widget->table()->height())
                             .arg(table_height)));
-    QVERIFY(window->height() > window_height);
 
     // Every pixel of the region modes that no child covers is the window's background.
     QRadioButton* first = nullptr;

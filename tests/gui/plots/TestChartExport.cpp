@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QLineSeries>
@@ -63,23 +64,35 @@ void TestChartExport::cleanup() {
 
 void TestChartExport::picturesOfAChart_data() {
     QTest::addColumn<QString>("format");
-    QTest::newRow("png") << "png";
-    QTest::newRow("svg") << "svg";
+    QTest::addColumn<double>("scale");  // 0: the default
+    QTest::addColumn<QSize>("pixels");
+    QTest::newRow("png") << "png" << 0.0 << QSize(800, 600);
+    QTest::newRow("png 1x") << "png" << 1.0 << QSize(400, 300);
+    QTest::newRow("png 3x") << "png" << 3.0 << QSize(1200, 900);
+    QTest::newRow("svg") << "svg" << 0.0 << QSize(400, 300);
 }
 
-// Both pictures hold the chart at the view's size with its line drawn.
+// Both pictures hold the chart with its line drawn: the PNG at its resolution (twice the view's
+// pixels by default, drawn afresh at that size), the SVG at the view's size.
 void TestChartExport::picturesOfAChart() {
     QFETCH(QString, format);
+    QFETCH(double, scale);
+    QFETCH(QSize, pixels);
     std::unique_ptr<QChartView> view(make_view());
     QTemporaryDir dir;
     const QString path = dir.filePath("chart." + format);
-    const bool written = format == "png" ? OQChartExport::writePng(view.get(), path)
-                                         : OQChartExport::writeSvg(view.get(), path, "My chart");
+    const bool written = format == "svg" ? OQChartExport::writeSvg(view.get(), path, "My chart")
+                         : scale > 0     ? OQChartExport::writePng(view.get(), path, scale)
+                                         : OQChartExport::writePng(view.get(), path);
     QVERIFY2(written, message_dump().c_str());
     QVERIFY(messages_at(Orvane::MessageLevel::Error).empty());
     QImage image;
     if (format == "png") {
         QVERIFY(image.load(path, "PNG"));
+        // Shown at the view's size where the viewer honours the resolution.
+        const double dpi = image.dotsPerMeterX() * 0.0254;
+        QVERIFY2(std::fabs(dpi / view->logicalDpiX() - pixels.width() / 400.0) < 0.01,
+                 qPrintable(QString::number(dpi)));
     } else {
         const QByteArray svg = read(path);
         QVERIFY(svg.contains("<title>My chart</title>"));
@@ -91,7 +104,7 @@ void TestChartExport::picturesOfAChart() {
         QPainter painter(&image);
         renderer.render(&painter);
     }
-    QCOMPARE(image.size() / image.devicePixelRatio(), QSize(400, 300));
+    QCOMPARE(image.size(), pixels);
     QVERIFY(has_red(image));
 }
 
@@ -176,6 +189,14 @@ void TestChartExport::barAsksForAFileWithTheProposedName() {
              std::vector<std::string>(2, ("lorenz_g." + extension).toStdString()));
     QVERIFY2(QFile::exists(path), message_dump().c_str());
     if (extension == "txt") QCOMPARE(read(path), QByteArray("x\n7\n"));
-    if (extension == "png") QVERIFY(QImage(path).width() > 0);
+    // The bar's PNG at the resolution chosen beside its button, 2x until changed.
+    if (extension == "png") {
+        QCOMPARE(bar.pngScale()->currentText(), QString("2x"));
+        QCOMPARE(QImage(path).size(), QSize(800, 600));
+        bar.pngScale()->setCurrentIndex(bar.pngScale()->findText("1x"));
+        answerer.file_answers = {path.toStdString()};
+        QTest::mouseClick(buttons[button], Qt::LeftButton);
+        QCOMPARE(QImage(path).size(), QSize(400, 300));
+    }
     if (extension == "svg") QVERIFY(QSvgRenderer(path).isValid());
 }

@@ -133,24 +133,32 @@ void TestFlowUnitPlots::legendNamesEachCurveOnce() {
     }
 }
 
-// Layer means d, d + step, ... d + 4 step (2 x 2 cells a layer): the value axis is widened by
-// 5 % of the range on each side, but not below zero for values that are never negative.
-void TestFlowUnitPlots::profileAxisStopsAtZero_data() {
+// Layer means d, d + step, ... d + 4 step (2 x 2 cells a layer): the value axis is labelled at
+// round steps from a multiple of the step at or below the data (never below zero for values
+// that are never negative) to one at or above it, and reaches a little beyond those ticks so
+// that the points on them are whole.
+void TestFlowUnitPlots::profileAxisOnRoundTicks_data() {
     QTest::addColumn<double>("first");
     QTest::addColumn<double>("step");
     QTest::addColumn<double>("low");
     QTest::addColumn<double>("high");
-    QTest::newRow("near zero") << 0.1 << 10.0 << 0.0 << 42.1;
-    QTest::newRow("far from zero") << 100.0 << 1.0 << 99.8 << 104.2;
-    QTest::newRow("from zero") << 0.0 << 1.0 << 0.0 << 4.2;
-    QTest::newRow("negative") << -5.0 << 2.0 << -5.4 << 3.4;
+    QTest::addColumn<double>("interval");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("near zero") << 0.1 << 10.0 << 0.0 << 50.0 << 10.0 << "%.0f";
+    QTest::newRow("far from zero") << 100.0 << 1.0 << 100.0 << 104.0 << 1.0 << "%.0f";
+    QTest::newRow("from zero") << 0.0 << 1.0 << 0.0 << 4.0 << 1.0 << "%.0f";
+    QTest::newRow("negative") << -5.0 << 2.0 << -6.0 << 4.0 << 2.0 << "%.0f";
+    QTest::newRow("fractions") << 0.12 << 0.01 << 0.12 << 0.16 << 0.01 << "%.2f";
+    QTest::newRow("constant") << 0.2 << 0.0 << 0.18 << 0.22 << 0.01 << "%.2f";
 }
 
-void TestFlowUnitPlots::profileAxisStopsAtZero() {
+void TestFlowUnitPlots::profileAxisOnRoundTicks() {
     QFETCH(double, first);
     QFETCH(double, step);
     QFETCH(double, low);
     QFETCH(double, high);
+    QFETCH(double, interval);
+    QFETCH(QString, label);
     Orvane::SGrid* grid = make_units_grid("g", {3, 2});
     add_linear_property(grid, "v", "permeability", 0.0, 0.0, step, first);
     OQFlowUnitPlotWindow* window = open_plots("g", "v");
@@ -159,8 +167,19 @@ void TestFlowUnitPlots::profileAxisStopsAtZero() {
     for (QAbstractAxis* a : window->profilePage()->views()[0]->chart()->axes(Qt::Horizontal))
         if (auto* value = qobject_cast<QValueAxis*>(a)) axis = value;
     QVERIFY(axis);
-    QVERIFY2(std::fabs(axis->min() - low) < 1e-4, qPrintable(QString::number(axis->min())));
-    QVERIFY2(std::fabs(axis->max() - high) < 1e-4, qPrintable(QString::number(axis->max())));
+    QCOMPARE(axis->tickType(), QValueAxis::TicksDynamic);
+    QVERIFY2(std::fabs(axis->tickAnchor() - low) < 1e-9,
+             qPrintable(QString::number(axis->tickAnchor())));
+    QVERIFY2(std::fabs(axis->tickInterval() - interval) < 1e-12,
+             qPrintable(QString::number(axis->tickInterval())));
+    QCOMPARE(axis->labelFormat(), label);
+    // Beyond the end ticks by a few percent of the span, no more.
+    const double span = high - low;
+    for (auto [end, tick, sign] :
+         {std::tuple{axis->min(), low, -1.0}, std::tuple{axis->max(), high, 1.0}}) {
+        QVERIFY2(sign * (end - tick) > 0 && sign * (end - tick) <= 0.05 * span,
+                 qPrintable(QString("%1 for the tick %2").arg(end).arg(tick)));
+    }
 }
 
 void TestFlowUnitPlots::seriesOfASmallGrid() {

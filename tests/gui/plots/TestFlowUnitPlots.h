@@ -9,8 +9,8 @@ class TestFlowUnitPlots : public QObject {
     void cleanup();
     void seriesOfASmallGrid();
     void legendNamesEachCurveOnce();
-    void profileAxisStopsAtZero_data();
-    void profileAxisStopsAtZero();
+    void profileAxisOnRoundTicks_data();
+    void profileAxisOnRoundTicks();
     void followsTheFlowUnits();
     void onePlotPerPanel();
     void emptyLayerBreaksTheProfile();

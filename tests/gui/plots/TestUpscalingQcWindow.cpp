@@ -2,11 +2,15 @@
 
 #include <QAreaSeries>
 #include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QFile>
+#include <QHorizontalStackedBarSeries>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTableWidget>
@@ -27,6 +31,7 @@
 #include "SGridUpgriddingActivityData.h"
 #include "ScriptedAnswerer.h"
 #include "TestGrids.h"
+#include "UpscalingQcTables.h"
 #include "XMQShell.h"
 
 using namespace Durvex;
@@ -102,7 +107,7 @@ void TestUpscalingQcWindow::showsTheCheck_data() {
                                                 << "KI KJ KK" << 3 << 8 << 2 << true;
     // Codes 1 to 4 on the fine side, 1 and 3 on the coarse one.
     QTest::newRow("indicator") << "facies"
-                               << "facies" << 1 << 5 << 8 << false;
+                               << "facies" << 1 << 5 << 1 << false;
 }
 
 void TestUpscalingQcWindow::showsTheCheck() {
@@ -136,8 +141,23 @@ void TestUpscalingQcWindow::showsTheCheck() {
         QVERIFY(qobject_cast<QAreaSeries*>(histogram->series()[1]));
     QChart* profile = child<QChartView>(d, "profile_view")->chart();
     QCOMPARE(profile->series().size(), profile_series);
+    if (indicator) {
+        // The code fractions as stacked bars, a fine and a coarse one per coarse layer (2 of
+        // them), one colour per code, and only the codes in the legend.
+        auto* bars = qobject_cast<QHorizontalStackedBarSeries*>(profile->series()[0]);
+        QVERIFY(bars);
+        QCOMPARE(bars->barSets().size(), 4);
+        QStringList legend;
+        for (QLegendMarker* marker : profile->legend()->markers()) legend << marker->label();
+        QCOMPARE(legend, QStringList({"code 1", "code 2", "code 3", "code 4"}));
+        for (int k = 0; k < 4; ++k) {
+            double sum = 0;
+            for (QBarSet* set : bars->barSets()) sum += set->at(k);
+            QCOMPARE(sum, 1.0);
+        }
+    }
     // Every point in view: the value axis spans all the series.
-    for (QAbstractSeries* s : profile->series()) {
+    for (QAbstractSeries* s : indicator ? QList<QAbstractSeries*>() : profile->series()) {
         auto* line = qobject_cast<QLineSeries*>(s);
         QVERIFY(line && line->count() > 0);
         const QAbstractAxis* axis = line->attachedAxes().front();
@@ -163,15 +183,37 @@ void TestUpscalingQcWindow::showsTheCheck() {
     }
     QCOMPARE(child<QWidget>(d, "flow_table")->isVisibleTo(d->window()), flow);
     if (!indicator) {
-        // The fine mean: 0.175 of porosity, 10 of permeability.
+        // The fine mean: 0.175 of porosity, 10 of permeability, with the column's decimals.
         QCOMPARE(statistics->item(0, 0)->text(), QString("mean"));
-        QCOMPARE(statistics->item(0, 1)->text(), QString(fine == "phi" ? "0.175" : "10"));
+        QCOMPARE(statistics->item(0, 1)->text(), QString(fine == "phi" ? "0.1750" : "10.00"));
     }
     if (components == 3) {
         // Along K: the coarse 13 against the fine 10.
         child<QComboBox>(d, "component_cb")->setCurrentIndex(2);
-        QCOMPARE(statistics->item(0, 2)->text(), QString("13"));
+        QCOMPARE(statistics->item(0, 2)->text(), QString("13.00"));
     }
+}
+
+// The window shrinks to a screen of 800 x 600 with its figures; the on-screen statistics have
+// one fixed format for their figures, so a difference that is a rounding zero reads as zero.
+void TestUpscalingQcWindow::shrinksAndShowsFixedFigures() {
+    OQUpscalingQcDialog* d = open_permeability();
+    QVERIFY(d->report());
+    const QSize least = d->window()->minimumSizeHint();
+    QVERIFY2(least.width() <= 800 && least.height() <= 600,
+             qPrintable(QString("%1 x %2").arg(least.width()).arg(least.height())));
+    const UpscalingQcTables::Number shown = UpscalingQcTables::fixed({10.0, 13.0, 9.5});
+    QCOMPARE(shown(10.0), QString("10.00"));
+    QCOMPARE(shown(-4.01356e-11), QString("0.00"));
+    QCOMPARE(shown(1234.5678), QString("1234.57"));
+    QCOMPARE(UpscalingQcTables::fixed({0.25, 0.0012})(0.0012), QString("0.0012"));
+    auto* statistics = child<QTableWidget>(d, "statistics_table");
+    for (int row = 0; row + 1 < statistics->rowCount(); ++row)
+        for (int col = 1; col < 4; ++col) {
+            const QString text = statistics->item(row, col)->text();
+            QVERIFY2(!text.contains('e') && text.section('.', 1).size() == 2,
+                     qPrintable(QString("row %1 column %2: %3").arg(row).arg(col).arg(text)));
+        }
 }
 
 // Green within 5 %, amber within 20 %, red beyond.

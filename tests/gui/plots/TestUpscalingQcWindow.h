@@ -8,6 +8,7 @@ class TestUpscalingQcWindow : public QObject {
     void cleanup();
     void showsTheCheck_data();
     void showsTheCheck();
+    void shrinksAndShowsFixedFigures();
     void flowDifferencesColouredBySize();
     void proposesTheGridsOfAnEarlierCheck();
     void refusedCheckShowsNoFigures();

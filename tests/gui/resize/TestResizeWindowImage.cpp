@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -51,13 +53,19 @@ void TestResizeWindowImage::advanced_area_open() {
     window->adjustSize();
     QCoreApplication::processEvents();
 
-    // Every group and the whole section table are inside the window.
-    const QRect inside = window->rect();
+    // The window fits a 1280 x 800 screen; every group is inside the dialog's body, which
+    // scrolls where it is taller than the window shows.
+    QVERIFY2(window->height() <= 800 - 40, qPrintable(QString::number(window->height())));
+    auto* body = window->findChild<QScrollArea*>("body_scroll");
+    QVERIFY(body);
+    const QRect inside = body->widget()->rect();
     for (QGroupBox* group : window->findChildren<QGroupBox*>()) {
         QVERIFY2(group->isVisible(), qPrintable(group->title()));
-        const QRect r(group->mapTo(window, QPoint(0, 0)), group->size());
+        const QRect r(group->mapTo(body->widget(), QPoint(0, 0)), group->size());
         QVERIFY2(inside.contains(r), qPrintable(group->title()));
     }
+    if (body->widget()->height() > body->viewport()->height())
+        QVERIFY(body->verticalScrollBar()->isVisible());
     auto* table = window->findChild<QTabWidget*>("AxisTabWidget")
                       ->currentWidget()
                       ->findChild<QTableWidget*>("scrollview");

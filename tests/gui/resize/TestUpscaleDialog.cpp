@@ -122,7 +122,8 @@ void TestUpscaleDialog::fresh_tabs_and_switches() {
         // "Copy properties" is off: no property section to keep.
         QVERIFY(table->isColumnHidden(3));
     }
-    QCOMPARE(content(dialog)->findChild<QTabWidget*>("AxisTabWidget")->currentIndex(), 2);
+    // The axes in their order: I first.
+    QCOMPARE(content(dialog)->findChild<QTabWidget*>("AxisTabWidget")->currentIndex(), 0);
 
     check_box(dialog, "copy_properties")->setChecked(true);
     for (int a = 0; a < 3; ++a) QVERIFY(!dialog->manager(a)->table()->isColumnHidden(3));

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "AxisTicks.h"
 #include "CameraLib.h"
 #include "CellSample.h"
 #include "CommandLib.h"
@@ -10,13 +11,15 @@
 #include "GObjObserver.h"
 #include "HostFixture.h"
 #include "JobProgressTest.h"
-#include "TrilinearCellTest.h"
 #include "Logger.h"
 #include "PercentageJobTracer.h"
+#include "PropertyColorScale.h"
+#include "PropertyUnit.h"
 #include "RunTests.h"
 #include "SGrid.h"
 #include "Style.h"
 #include "TestGrids.h"
+#include "TrilinearCellTest.h"
 #include "Value.h"
 
 using namespace Orvane;
@@ -72,6 +75,9 @@ class TestOrvaneCore : public QObject {
     void factory_paths();
     void activity_layer_index();
     void cells_are_named_by_ijk();
+    void round_ticks_data();
+    void round_ticks();
+    void log_legend_in_decades();
 };
 
 void TestOrvaneCore::parser_accepts_data() {
@@ -423,6 +429,74 @@ void TestOrvaneCore::cells_are_named_by_ijk() {
     QCOMPARE(QString::fromStdString(many.describe(3, 2)),
              QString("4 cells, the first (2, 1, 1), (1, 1, 2), ..."));
     QCOMPARE(QString::fromStdString(few.where(3, 2)), QString("(2, 2, 1)"));
+}
+
+// Linear ticks step by 1, 2 or 5 times a power of ten from a multiple of the step at or below the
+// data to one at or above it; log ticks are the decades, over the data rounded out to 1, 2 or 5
+// times a power of ten (never a decade below it).
+void TestOrvaneCore::round_ticks_data() {
+    QTest::addColumn<bool>("log");
+    QTest::addColumn<double>("lo");
+    QTest::addColumn<double>("hi");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<QList<double>>("values");
+    QTest::newRow("porosity") << false << 0.053 << 0.287 << 0.05 << 0.3
+                              << QList<double>{0.05, 0.1, 0.15, 0.2, 0.25, 0.3};
+    QTest::newRow("large") << false << 123.0 << 987.0 << 0.0 << 1000.0
+                           << QList<double>{0, 200, 400, 600, 800, 1000};
+    QTest::newRow("negative") << false << -3.2 << 1.1 << -4.0 << 2.0
+                              << QList<double>{-4, -3, -2, -1, 0, 1, 2};
+    QTest::newRow("single precision") << false << double(0.12f) << double(0.16f) << 0.12 << 0.16
+                                      << QList<double>{0.12, 0.13, 0.14, 0.15, 0.16};
+    QTest::newRow("constant") << false << 5.0 << 5.0 << 4.4 << 5.6
+                              << QList<double>{4.4, 4.6, 4.8, 5.0, 5.2, 5.4, 5.6};
+    QTest::newRow("decades") << true << 0.37 << 2400.0 << 0.2 << 5000.0
+                             << QList<double>{1, 10, 100, 1000};
+    QTest::newRow("within a decade")
+        << true << 120.0 << 480.0 << 100.0 << 500.0 << QList<double>{100};
+}
+
+void TestOrvaneCore::round_ticks() {
+    QFETCH(bool, log);
+    QFETCH(double, lo);
+    QFETCH(double, hi);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(QList<double>, values);
+    const AxisTicks t = log ? AxisTicks::decades(lo, hi) : AxisTicks::linear(lo, hi, 6);
+    const auto near = [](double a, double b) {
+        return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b));
+    };
+    QVERIFY2(near(t.low, low) && near(t.high, high),
+             qPrintable(QString("%1 to %2").arg(t.low, 0, 'g', 17).arg(t.high, 0, 'g', 17)));
+    QCOMPARE(int(t.values.size()), int(values.size()));
+    for (size_t i = 0; i < t.values.size(); ++i)
+        QVERIFY2(near(t.values[i], values[int(i)]),
+                 qPrintable(QString("%1 for %2").arg(t.values[i], 0, 'g', 17).arg(values[int(i)])));
+}
+
+// A log colour scale from 1 to 10000 samples its bar in log: half-way is 100, not 5000; its
+// legend labels both clips and the decades between them; permeability is in mD.
+void TestOrvaneCore::log_legend_in_decades() {
+    SGrid* g = Durvex::Test::make_grid("g", 2, 2, 2);
+    Durvex::Test::add_linear_property(g, "k", "permeability", 0, 0, 0, 50);
+    GridProperty* k = g->find_property("k");
+    k->style()->set_attribute("low_clip", "1");
+    k->style()->set_attribute("high_clip", "10000");
+    k->style()->set_attribute("scale_function", "log");
+    const PropertyColorScale scale(*k);
+    QVERIFY(std::fabs(scale.value_at(0.5) - 100) < 1e-9);
+    QVERIFY(std::fabs(scale.fraction_of(1000) - 0.75) < 1e-12);
+    const std::vector<double> labels = scale.legend_values(6);
+    QCOMPARE(int(labels.size()), 5);
+    for (size_t i = 0; i < labels.size(); ++i)
+        QVERIFY(std::fabs(labels[i] / std::pow(10.0, double(i)) - 1) < 1e-12);
+    QCOMPARE(property_title(*k), std::string("k (mD)"));
+    k->style()->set_attribute("unit", "darcy");
+    QCOMPARE(property_title(*k), std::string("k (darcy)"));
+    k->style()->set_attribute("scale_function", "linear");
+    QCOMPARE(PropertyColorScale(*k).value_at(0.5), 5000.5);
 }
 
 int main(int argc, char** argv) {

@@ -2,11 +2,13 @@
 #include <cmath>
 #include <memory>
 
+#include "ColormapLib.h"
 #include "CommandLib.h"
 #include "DarezerLib.h"
 #include "Durvex_upscaling_init.h"
 #include "GridCoarseningData.h"
 #include "HostFixture.h"
+#include "PropertyColorScale.h"
 #include "SGrid.h"
 #include "SGridUpgriddingActivityData.h"
 #include "TestGrids.h"
@@ -70,6 +72,48 @@ class UpscaleVerbsTest : public QObject {
         Durvex_upscaling_init::initialize();
     }
     void cleanup() { Durvex_upscaling_init::terminate(); }
+
+    // An upscaled property shows its values on the fine property's colour scale: the fine clips
+    // where set, else the fine range (1 to 7 over the layers), with its scale function and
+    // colour map, so that one value has one colour on both grids.
+    void upscaledPropertyTakesTheFineColourScale_data() {
+        QTest::addColumn<QString>("attributes");  // key=value, blank-separated
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::newRow("no clips, linear") << "" << 1.0 << 7.0;
+        QTest::newRow("log scale") << "scale_function=log" << 1.0 << 7.0;
+        QTest::newRow("clips") << "low_clip=0.5 high_clip=20 scale_function=log" << 0.5 << 20.0;
+        QTest::newRow("percentile clips") << "pclip=50" << 4.0 << 4.0;
+    }
+    void upscaledPropertyTakesTheFineColourScale() {
+        QFETCH(QString, attributes);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        Orvane::SGrid* fine = Test::make_grid("fine", 4, 4, 4);
+        Test::add_linear_property(fine, "k", "permeability", 0, 0, 2, 1);
+        Orvane::Style* style = fine->find_property("k")->style();
+        for (const QString& pair : attributes.split(' ', Qt::SkipEmptyParts))
+            style->set_attribute(pair.section('=', 0, 0).toStdString(),
+                                 pair.section('=', 1).toStdString());
+        style->set_colormap(*Orvane::ColormapLib::instance()->find("flag"));
+        Orvane::SGrid* coarse = make_coarse();
+        record_upgridding(fine, coarse);
+        QVERIFY2(run(permeability_command("DiagTensor", "geometric")),
+                 Test::message_dump().c_str());
+        const Orvane::PropertyColorScale fine_scale(*fine->find_property("k"));
+        QCOMPARE(fine_scale.low(), low);
+        QCOMPARE(fine_scale.high(), high);
+        for (const char* name : {"PermI", "PermJ", "PermK"}) {
+            const Orvane::GridProperty* p = coarse->find_property(name);
+            QVERIFY(p);
+            const Orvane::PropertyColorScale scale(*p);
+            QCOMPARE(scale.low(), low);
+            QCOMPARE(scale.high(), high);
+            QCOMPARE(scale.scale_function(), fine_scale.scale_function());
+            QCOMPARE(p->style()->colormap().name(), std::string("flag"));
+            for (double v : {1.0, 2.5, 6.0}) QCOMPARE(scale.index(v, 64), fine_scale.index(v, 64));
+        }
+    }
 
     // Layers of permeability 1, 3, 5, 7 from the top: each coarse cell holds two of them, so
     // along the layers the answer is the arithmetic mean (2 and 6) and across them the harmonic
@@ -347,8 +391,7 @@ class UpscaleVerbsTest : public QObject {
         QTest::newRow("porosity zero ignored by harmonic") << "zero harmonic"
                                                            << "" << 2.0 << "";
         QTest::newRow("porosity zero replaced") << "zero harmonic"
-                                                << " zero_like_x 1 zero_value 1" << 8 / 4.5
-                                                << "";
+                                                << " zero_like_x 1 zero_value 1" << 8 / 4.5 << "";
         QTest::newRow("permeability ndv from neighbours") << "perm ndv"
                                                           << "" << 2.0 << "";
         QTest::newRow("permeability zero to epsilon") << "perm zero"

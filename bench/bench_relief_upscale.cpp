@@ -6,10 +6,12 @@
 // waits for it. Memory is the peak resident size during the command above the size before it.
 // Target: the geometric mapper within 2 x the parametric one in time and in memory; the cell
 // locator at most 32 bytes per cell it indexes.
+#include <malloc.h>
 #include <tbb/task_arena.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -39,14 +42,12 @@ double seconds_since(const std::chrono::steady_clock::time_point& t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// A line of /proc/self/status, in MB.
-double status_mb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024.0;
-    return 0;
+// The resident size, in MB.
+double resident_mb() {
+    std::ifstream in("/proc/self/statm");
+    size_t total = 0, resident = 0;
+    in >> total >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
 // Says why `command` failed, when it did.
@@ -67,15 +68,27 @@ struct Measure {
     double seconds = 0, extra_mb = 0;
     bool ok = false;
 };
+// The peak is sampled every millisecond while the command runs.
+// Memory freed before is given back first, so that the command's own shows.
 Measure measure(const std::string& command) {
-    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
-    const double before = status_mb("VmRSS");
+    malloc_trim(0);
+    const double before = resident_mb();
+    std::atomic<bool> done{false};
+    double peak = before;
+    std::thread sampler([&] {
+        while (!done) {
+            peak = std::max(peak, resident_mb());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
     const auto t0 = std::chrono::steady_clock::now();
     Measure m;
     m.ok = Orvane::CommandExecuterAction::execute(command);
     m.seconds = seconds_since(t0);
+    done = true;
+    sampler.join();
+    m.extra_mb = std::max(peak, resident_mb()) - before;
     reported(m.ok, command);
-    m.extra_mb = status_mb("VmHWM") - before;
     return m;
 }
 

@@ -4,7 +4,9 @@
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 #include "Cage3d.h"
 #include "SGridGeometry.h"
@@ -14,208 +16,355 @@ namespace Durvex {
 namespace {
 
 using Range = tbb::blocked_range<size_t>;
+using Orvane::Point3;
 
 // The six tetrahedra (0, a, b, 7) of the exact test; (0, a, b) and (a, b, 7) are boundary faces.
 constexpr int kTets[6][2] = {{1, 3}, {3, 2}, {2, 6}, {6, 4}, {4, 5}, {5, 1}};
 
-Orvane::Point3 cross(Orvane::Point3 u, Orvane::Point3 v) {
+Point3 cross(Point3 u, Point3 v) {
     return {u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
 }
 
-double dot(Orvane::Point3 u, Orvane::Point3 v) {
+double dot(Point3 u, Point3 v) {
     return u.x * v.x + u.y * v.y + u.z * v.z;
+}
+
+struct Plane {
+    double nx, ny, nz, d;  // unit normal pointing out of the cell: n.p - d is the distance
+    double distance(const Point3& p) const { return nx * p.x + ny * p.y + nz * p.z - d; }
+};
+using Faces = std::array<Plane, 12>;
+
+float below(double v) {
+    const float f = float(v);
+    return double(f) > v ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+}
+
+float above(double v) {
+    const float f = float(v);
+    return double(f) < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
 }
 
 }  // namespace
 
-CellLocator::CellLocator(const Orvane::SGridGeometry& g, bool face_planes) : geometry_(g) {
-    if (g.cell_count() == 0) return;
-    const size_t n = g.cell_count();
-    boxes_.resize(n);
-    if (face_planes) faces_.resize(n);
-    tbb::parallel_for(Range(0, size_t(g.nk()) * size_t(g.nj())), [&](const Range& range) {
-        for (size_t row = range.begin(); row < range.end(); ++row)
-            for (int i = 0; i < g.ni(); ++i)
-                describe_cell(i, int(row % size_t(g.nj())), int(row / size_t(g.nj())));
-    });
-    // The cells' boxes, not the pillars' ends: corners may lie beyond them on the pillar lines.
-    lo_ = boxes_[0].lo;
-    hi_ = boxes_[0].hi;
-    for (const Box& b : boxes_) {
-        lo_ = {std::min(lo_.x, b.lo.x), std::min(lo_.y, b.lo.y), std::min(lo_.z, b.lo.z)};
-        hi_ = {std::max(hi_.x, b.hi.x), std::max(hi_.y, b.hi.y), std::max(hi_.z, b.hi.z)};
-    }
-    // About one bin per cell, shaped like the grid's cell counts.
-    const int counts[3] = {g.ni(), g.nj(), g.nk()};
-    const double extent[3] = {hi_.x - lo_.x, hi_.y - lo_.y, hi_.z - lo_.z};
-    for (int a = 0; a < 3; ++a) {
-        bins_[a] = std::max(1, counts[a]);
-        size_[a] = extent[a] > 0 ? extent[a] / bins_[a] : 1.0;
-    }
+struct CellLocator::Cell {
+    Point3 c[8];
+    Point3 lo, hi;
+    double margin = 0;  // the "clearly" distance
 
-    // Each cell goes to every bin its box covers; a counting sort in cell order keeps each bin's
-    // cells ascending.
-    const size_t bin_count = size_t(bins_[0]) * size_t(bins_[1]) * size_t(bins_[2]);
+    Cell(const Orvane::SGridGeometry& g, int i, int j, int k) {
+        for (int n = 0; n < 8; ++n) c[n] = g.corner(i, j, k, n);
+        lo = hi = c[0];
+        for (const Point3& p : c) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+        margin = 1e-7 * size();
+    }
+    double size() const {
+        const Point3 diagonal = hi - lo;
+        return std::sqrt(dot(diagonal, diagonal));
+    }
+    bool box_misses(const Point3& p, double m) const {
+        return p.x < lo.x - m || p.y < lo.y - m || p.z < lo.z - m || p.x > hi.x + m ||
+               p.y > hi.y + m || p.z > hi.z + m;
+    }
+    // False when a boundary triangle is flat.
+    bool faces(Faces& out) const {
+        for (int t = 0; t < 6; ++t)
+            for (int f = 0; f < 2; ++f) {
+                const Point3 a = f == 0 ? c[0] : c[7], b = c[kTets[t][0]], d = c[kTets[t][1]];
+                const Point3 inner = f == 0 ? c[7] : c[0];
+                Point3 nrm = cross(b - a, d - a);
+                const double len = std::sqrt(dot(nrm, nrm));
+                if (!(len > 0)) return false;
+                nrm = nrm * ((dot(nrm, inner - a) > 0 ? -1.0 : 1.0) / len);
+                out[size_t(2 * t + f)] = {nrm.x, nrm.y, nrm.z, dot(nrm, a)};
+            }
+        return true;
+    }
+};
+
+CellLocator::CellLocator(const Orvane::SGridGeometry& g, bool hints) : geometry_(g) {
+    if (g.cell_count() == 0) return;
+    const int ni = g.ni(), nj = g.nj(), nk = g.nk();
+    const size_t column_count = size_t(ni) * size_t(nj);
+    columns_.resize(column_count);
+    rising_.resize(column_count);
+    tbb::parallel_for(Range(0, column_count), [&](const Range& range) {
+        for (size_t col = range.begin(); col < range.end(); ++col) {
+            const int i = int(col % size_t(ni)), j = int(col / size_t(ni));
+            double top = 0, bottom = 0, last_min = -HUGE_VAL, last_max = -HUGE_VAL;
+            bool rising = true;
+            for (int k = 0; k < nk; ++k) {
+                double z0 = g.corner_depth(i, j, k, 0), z1 = z0;
+                for (int c = 1; c < 8; ++c) {
+                    z0 = std::min(z0, g.corner_depth(i, j, k, c));
+                    z1 = std::max(z1, g.corner_depth(i, j, k, c));
+                }
+                rising = rising && z0 >= last_min && z1 >= last_max;
+                last_min = z0;
+                last_max = z1;
+                top = k == 0 ? z0 : std::min(top, z0);
+                bottom = k == 0 ? z1 : std::max(bottom, z1);
+            }
+            // Straight pillars: the corners lie between the pillars' points at the column's
+            // least and greatest depths.
+            Point3 lo{HUGE_VAL, HUGE_VAL, top}, hi{-HUGE_VAL, -HUGE_VAL, bottom};
+            for (int c = 0; c < 4; ++c)
+                for (const double z : {top, bottom}) {
+                    const Point3 p = g.pillar_point(i + (c & 1), j + (c >> 1), z);
+                    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), lo.z};
+                    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), hi.z};
+                }
+            // Widened beyond the cells' margins and the rounding of the corners' depths.
+            const Point3 diagonal = hi - lo;
+            const double reach = std::max({std::abs(lo.x), std::abs(lo.y), std::abs(lo.z),
+                                           std::abs(hi.x), std::abs(hi.y), std::abs(hi.z)});
+            const double tol = 1e-6 * std::sqrt(dot(diagonal, diagonal)) + 1e-13 * reach;
+            columns_[col] = {{below(lo.x - tol), below(lo.y - tol), below(lo.z - tol)},
+                             {above(hi.x + tol), above(hi.y + tol), above(hi.z + tol)}};
+            rising_[col] = rising;
+        }
+    });
+
+    lo_[0] = lo_[1] = HUGE_VAL;
+    hi_[0] = hi_[1] = -HUGE_VAL;
+    for (const Box& b : columns_)
+        for (int a = 0; a < 2; ++a) {
+            lo_[a] = std::min(lo_[a], double(b.lo[a]));
+            hi_[a] = std::max(hi_[a], double(b.hi[a]));
+        }
+    // About one bin per column, shaped like the grid's column counts.
+    const int counts[2] = {ni, nj};
+    for (int a = 0; a < 2; ++a) {
+        bins_[a] = counts[a];
+        const double extent = hi_[a] - lo_[a];
+        size_[a] = extent > 0 ? extent / bins_[a] : 1.0;
+    }
+    // Each column goes to every bin its box covers; a counting sort in column order keeps each
+    // bin's columns ascending.
+    const size_t bin_count = size_t(bins_[0]) * size_t(bins_[1]);
     start_.assign(bin_count + 1, 0);
-    auto for_each_bin = [&](size_t c, auto&& visit) {
-        int b0[3], b1[3], b[3];
-        bin_of(boxes_[c].lo, b0);
-        bin_of(boxes_[c].hi, b1);
-        for (b[2] = b0[2]; b[2] <= b1[2]; ++b[2])
-            for (b[1] = b0[1]; b[1] <= b1[1]; ++b[1])
-                for (b[0] = b0[0]; b[0] <= b1[0]; ++b[0]) visit(bin_index(b));
+    auto for_each_bin = [&](size_t col, auto&& visit) {
+        int b0[2], b1[2], b[2];
+        bin_of(columns_[col].lo[0], columns_[col].lo[1], b0);
+        bin_of(columns_[col].hi[0], columns_[col].hi[1], b1);
+        for (b[1] = b0[1]; b[1] <= b1[1]; ++b[1])
+            for (b[0] = b0[0]; b[0] <= b1[0]; ++b[0]) visit(bin_index(b));
     };
-    for (size_t c = 0; c < n; ++c) for_each_bin(c, [&](size_t bin) { ++start_[bin + 1]; });
+    for (size_t col = 0; col < column_count; ++col)
+        for_each_bin(col, [&](size_t bin) { ++start_[bin + 1]; });
     for (size_t b = 0; b < bin_count; ++b) start_[b + 1] += start_[b];
-    cells_.resize(start_[bin_count]);
+    entries_.resize(start_[bin_count]);
     std::vector<size_t> next(start_.begin(), start_.end() - 1);
-    for (size_t c = 0; c < n; ++c)
-        for_each_bin(c, [&](size_t bin) { cells_[next[bin]++] = long(c); });
-    if (!faces_.empty())
-        tbb::parallel_for(Range(0, n), [&](const Range& range) {
-            for (size_t c = range.begin(); c < range.end(); ++c)
-                boxes_[c].first = first_of_its_bins(long(c));
-        });
+    for (size_t col = 0; col < column_count; ++col)
+        for_each_bin(col, [&](size_t bin) { entries_[next[bin]++] = std::uint32_t(col); });
+
+    if (!hints) return;
+    const size_t n = g.cell_count();
+    flags_.resize(n);
+    tbb::parallel_for(Range(0, n), [&](const Range& range) {
+        for (size_t c = range.begin(); c < range.end(); ++c) flags_[c] = describe(long(c));
+    });
+    std::vector<unsigned char> first(n);
+    tbb::parallel_for(Range(0, n), [&](const Range& range) {
+        for (size_t c = range.begin(); c < range.end(); ++c) first[c] = first_of_all(long(c));
+    });
+    tbb::parallel_for(Range(0, n), [&](const Range& range) {
+        for (size_t c = range.begin(); c < range.end(); ++c)
+            if (first[c]) flags_[c] |= First;
+    });
 }
 
-void CellLocator::describe_cell(int i, int j, int k) {
-    const size_t cell = geometry_.cell_index(i, j, k);
-    Orvane::Point3 c[8];
-    for (int n = 0; n < 8; ++n) c[n] = geometry_.corner(i, j, k, n);
-    Box& box = boxes_[cell];
-    box.lo = box.hi = c[0];
-    for (const Orvane::Point3& p : c) {
-        box.lo = {std::min(box.lo.x, p.x), std::min(box.lo.y, p.y), std::min(box.lo.z, p.z)};
-        box.hi = {std::max(box.hi.x, p.x), std::max(box.hi.y, p.y), std::max(box.hi.z, p.z)};
+size_t CellLocator::size_in_bytes() const {
+    return columns_.capacity() * sizeof(Box) + rising_.capacity() +
+           start_.capacity() * sizeof(size_t) + entries_.capacity() * sizeof(std::uint32_t) +
+           flags_.capacity();
+}
+
+CellLocator::Cell CellLocator::cell(long index) const {
+    const long ni = geometry_.ni(), nj = geometry_.nj();
+    return Cell(geometry_, int(index % ni), int((index / ni) % nj), int(index / (ni * nj)));
+}
+
+// Clamped to the lattice.
+void CellLocator::bin_of(double x, double y, int b[2]) const {
+    const double v[2] = {x - lo_[0], y - lo_[1]};
+    for (int a = 0; a < 2; ++a) {
+        const double at = std::floor(v[a] / size_[a]);
+        b[a] = at < 0 ? 0 : at >= bins_[a] ? bins_[a] - 1 : int(at);
     }
-    const Orvane::Point3 diagonal = box.hi - box.lo;
-    const double size = std::sqrt(dot(diagonal, diagonal));
-    box.margin = 1e-7 * size;
+}
+
+template <class Visit>
+void CellLocator::for_each_candidate(const double lo[3], const double hi[3], const int& k_end,
+                                     Visit&& visit) const {
+    const Orvane::SGridGeometry& g = geometry_;
+    const int ni = g.ni();
+    int b0[2], b1[2], b[2];
+    bin_of(lo[0], lo[1], b0);
+    bin_of(hi[0], hi[1], b1);
+    auto depths = [&](int i, int j, int k, double& z0, double& z1) {
+        z0 = z1 = g.corner_depth(i, j, k, 0);
+        for (int c = 1; c < 8; ++c) {
+            z0 = std::min(z0, g.corner_depth(i, j, k, c));
+            z1 = std::max(z1, g.corner_depth(i, j, k, c));
+        }
+    };
+    for (b[1] = b0[1]; b[1] <= b1[1]; ++b[1])
+        for (b[0] = b0[0]; b[0] <= b1[0]; ++b[0]) {
+            const size_t bin = bin_index(b);
+            for (size_t e = start_[bin]; e < start_[bin + 1]; ++e) {
+                const std::uint32_t col = entries_[e];
+                const Box& box = columns_[col];
+                if (box.lo[0] > hi[0] || box.lo[1] > hi[1] || box.lo[2] > hi[2] ||
+                    box.hi[0] < lo[0] || box.hi[1] < lo[1] || box.hi[2] < lo[2])
+                    continue;
+                // A column spanning several bins is seen in the first of them the query meets.
+                int own[2];
+                bin_of(box.lo[0], box.lo[1], own);
+                if (std::max(own[0], b0[0]) != b[0] || std::max(own[1], b0[1]) != b[1]) continue;
+                const int i = int(col % std::uint32_t(ni)), j = int(col / std::uint32_t(ni));
+                // Beyond the margin of any of the column's cells (see the constructor).
+                const double dx = double(box.hi[0]) - box.lo[0], dy = double(box.hi[1]) - box.lo[1],
+                             dz = double(box.hi[2]) - box.lo[2];
+                const double tol = 1e-6 * std::sqrt(dx * dx + dy * dy + dz * dz);
+                double z0 = 0, z1 = 0;
+                if (rising_[col]) {
+                    // The first layer reaching down to lo[2], then down the column while the
+                    // layers start above hi[2].
+                    int a = 0, e_k = k_end;
+                    while (a < e_k) {
+                        const int mid = (a + e_k) / 2;
+                        depths(i, j, mid, z0, z1);
+                        if (z1 + tol < lo[2])
+                            a = mid + 1;
+                        else
+                            e_k = mid;
+                    }
+                    for (int k = a; k < k_end; ++k) {
+                        depths(i, j, k, z0, z1);
+                        if (z0 - tol > hi[2] || !visit(col, k)) break;
+                    }
+                } else {
+                    for (int k = 0; k < k_end; ++k) {
+                        depths(i, j, k, z0, z1);
+                        if (z0 - tol <= hi[2] && z1 + tol >= lo[2] && !visit(col, k)) break;
+                    }
+                }
+            }
+        }
+}
+
+unsigned char CellLocator::describe(long index) const {
+    const Cell cell = this->cell(index);
+    const Point3* c = cell.c;
+    const double size = cell.size();
     // Well-shaped: the six tetrahedra turn the same way and none is flat, so that the exact
     // test's barycentric coordinates are accurate far below its tolerance.
     int sign = 0;
     for (const auto& t : kTets) {
         const double v = dot(c[t[0]] - c[0], cross(c[t[1]] - c[0], c[7] - c[0]));
         const int s = v > 1e-6 * size * size * size ? 1 : v < -1e-6 * size * size * size ? -1 : 0;
-        if (s == 0 || (sign != 0 && s != sign)) return;
+        if (s == 0 || (sign != 0 && s != sign)) return 0;
         sign = s;
     }
-    box.usable = true;
-    if (faces_.empty()) return;
-    Faces& faces = faces_[cell];
-    for (int t = 0; t < 6; ++t)
-        for (int f = 0; f < 2; ++f) {
-            const Orvane::Point3 a = f == 0 ? c[0] : c[7], b = c[kTets[t][0]], d = c[kTets[t][1]];
-            const Orvane::Point3 inner = f == 0 ? c[7] : c[0];
-            Orvane::Point3 nrm = cross(b - a, d - a);
-            const double len = std::sqrt(dot(nrm, nrm));
-            if (!(len > 0)) return;
-            nrm = nrm * ((dot(nrm, inner - a) > 0 ? -1.0 : 1.0) / len);
-            faces[size_t(2 * t + f)] = {nrm.x, nrm.y, nrm.z, dot(nrm, a)};
-        }
+    Faces faces;
+    if (!cell.faces(faces)) return Usable;
     // Convex: no corner beyond a face plane (beyond rounding).
     for (const Plane& q : faces)
-        for (const Orvane::Point3& p : c)
-            if (q.nx * p.x + q.ny * p.y + q.nz * p.z - q.d > 1e-9 * size) return;
-    box.convex = true;
+        for (int n = 0; n < 8; ++n)
+            if (q.distance(c[n]) > 1e-9 * size) return Usable;
+    return Usable | Convex;
 }
 
-// find() tests only the cells of the point's bin, in index order, so a point clearly inside a
-// convex cell gets that cell when no cell before it in the bins of the cell's box can hold the
-// point. Such an earlier cell cannot when its box, widened by its margin, misses the cell's box;
-// nor when it is convex, at most twice as large, and the whole cell lies beyond one of its face
-// planes within half the cell's margin: a point clearly inside is a margin from every face of
-// the cell, so the ball of that radius about it lies in the cell, and the point at least half a
-// margin beyond that plane, where the earlier cell's face planes, or its exact test (a tolerance
-// of 1e-9 in barycentric coordinates, reaching less than 1e-8 of a cell's size), reject it.
-bool CellLocator::first_of_its_bins(long cell) const {
-    const Box& box = boxes_[size_t(cell)];
-    if (!box.convex) return false;
-    int b0[3], b1[3], b[3];
-    bin_of(box.lo, b0);
-    bin_of(box.hi, b1);
-    std::vector<long> earlier;
-    for (b[2] = b0[2]; b[2] <= b1[2]; ++b[2])
-        for (b[1] = b0[1]; b[1] <= b1[1]; ++b[1])
-            for (b[0] = b0[0]; b[0] <= b1[0]; ++b[0]) {
-                const size_t bin = bin_index(b);
-                for (size_t n = start_[bin]; n < start_[bin + 1] && cells_[n] < cell; ++n)
-                    earlier.push_back(cells_[n]);
-            }
-    std::sort(earlier.begin(), earlier.end());
-    earlier.erase(std::unique(earlier.begin(), earlier.end()), earlier.end());
-
-    const int ni = geometry_.ni(), nj = geometry_.nj();
-    const int i = int(cell % ni), j = int((cell / ni) % nj), k = int(cell / (long(ni) * nj));
-    Orvane::Point3 c[8];
-    for (int n = 0; n < 8; ++n) c[n] = geometry_.corner(i, j, k, n);
+// find() takes the smallest index among the cells holding the point, so a point clearly inside
+// a convex cell gets that cell when no cell of a smaller index can hold the point. Such an
+// earlier cell cannot when its box, widened by its margin, misses the cell's box; nor when it is
+// convex, at most twice as large, and the whole cell lies beyond one of its face planes within
+// half the cell's margin: a point clearly inside is a margin from every face of the cell, so the
+// ball of that radius about it lies in the cell, and the point at least half a margin beyond
+// that plane, where the earlier cell's face planes, or its exact test (a tolerance of 1e-9 in
+// barycentric coordinates, reaching less than 1e-8 of a cell's size), reject it.
+bool CellLocator::first_of_all(long index) const {
+    if (!(flags_[size_t(index)] & Convex)) return false;
+    const Cell cell = this->cell(index);
     auto beyond = [&](const Plane& q) {
-        for (const Orvane::Point3& p : c)
-            if (q.nx * p.x + q.ny * p.y + q.nz * p.z - q.d < -box.margin / 2) return false;
+        for (const Point3& p : cell.c)
+            if (q.distance(p) < -cell.margin / 2) return false;
         return true;
     };
     auto apart = [&](long other) {
-        const Box& o = boxes_[size_t(other)];
+        const Cell o = this->cell(other);
         const double m = o.margin;
-        if (o.hi.x + m < box.lo.x || o.hi.y + m < box.lo.y || o.hi.z + m < box.lo.z ||
-            o.lo.x - m > box.hi.x || o.lo.y - m > box.hi.y || o.lo.z - m > box.hi.z)
+        if (o.hi.x + m < cell.lo.x || o.hi.y + m < cell.lo.y || o.hi.z + m < cell.lo.z ||
+            o.lo.x - m > cell.hi.x || o.lo.y - m > cell.hi.y || o.lo.z - m > cell.hi.z)
             return true;
-        if (!o.convex || m > 2 * box.margin) return false;
-        const Faces& faces = faces_[size_t(other)];
+        if (!(flags_[size_t(other)] & Convex) || m > 2 * cell.margin) return false;
+        Faces faces;
+        o.faces(faces);
         return std::any_of(faces.begin(), faces.end(), beyond);
     };
-    return std::all_of(earlier.begin(), earlier.end(), apart);
+    const long columns = long(geometry_.ni()) * geometry_.nj();
+    const int k_end = int(index / columns) + 1;
+    const double lo[3] = {cell.lo.x, cell.lo.y, cell.lo.z},
+                 hi[3] = {cell.hi.x, cell.hi.y, cell.hi.z};
+    bool first = true;
+    for_each_candidate(lo, hi, k_end, [&](std::uint32_t col, int k) {
+        const long other = long(col) + columns * k;
+        if (!first || other >= index) return false;  // the rest of the column comes later
+        first = apart(other);
+        return first;
+    });
+    return first;
 }
 
-// Clamped to the lattice; false when the point lies outside the grid's bounding box.
-bool CellLocator::bin_of(const Orvane::Point3& p, int b[3]) const {
-    const double v[3] = {p.x - lo_.x, p.y - lo_.y, p.z - lo_.z};
-    const double extent[3] = {hi_.x - lo_.x, hi_.y - lo_.y, hi_.z - lo_.z};
-    bool inside = true;
-    for (int a = 0; a < 3; ++a) {
-        const double tol = 1e-9 * std::max(1.0, extent[a]);
-        if (v[a] < -tol || v[a] > extent[a] + tol) inside = false;
-        b[a] = std::clamp(int(std::floor(v[a] / size_[a])), 0, bins_[a] - 1);
-    }
-    return inside;
-}
-
-CellLocator::Verdict CellLocator::quick_test(long cell, const Orvane::Point3& p) const {
-    const Box& box = boxes_[size_t(cell)];
-    if (!box.usable) return Verdict::Unsure;
-    const double m = box.margin;
-    if (p.x < box.lo.x - m || p.y < box.lo.y - m || p.z < box.lo.z - m || p.x > box.hi.x + m ||
-        p.y > box.hi.y + m || p.z > box.hi.z + m)
-        return Verdict::Outside;
-    if (!box.convex) return Verdict::Unsure;
-    double farthest = -m - 1;
-    for (const Plane& q : faces_[size_t(cell)]) {
-        const double d = q.nx * p.x + q.ny * p.y + q.nz * p.z - q.d;
-        if (d > m) return Verdict::Outside;
+CellLocator::Verdict CellLocator::quick_test(long index, const Cell& c, const Point3& p) const {
+    if (c.box_misses(p, c.margin)) return Verdict::Outside;
+    if (flags_.empty() || !(flags_[size_t(index)] & Convex)) return Verdict::Unsure;
+    Faces faces;
+    c.faces(faces);
+    double farthest = -c.margin - 1;
+    for (const Plane& q : faces) {
+        const double d = q.distance(p);
+        if (d > c.margin) return Verdict::Outside;
         farthest = std::max(farthest, d);
     }
-    return farthest < -m ? Verdict::Inside : Verdict::Unsure;
+    return farthest < -c.margin ? Verdict::Inside : Verdict::Unsure;
 }
 
-long CellLocator::find(const Orvane::Point3& p) const {
-    if (cells_.empty()) return -1;
-    int b[3];
-    if (!bin_of(p, b)) return -1;
-    const size_t bin = bin_index(b);
-    const int ni = geometry_.ni(), nj = geometry_.nj();
-    for (size_t n = start_[bin]; n < start_[bin + 1]; ++n) {
-        const long c = cells_[n];
-        const Verdict v = quick_test(c, p);
-        if (v == Verdict::Inside) return c;
-        if (v == Verdict::Outside) continue;
-        const int i = int(c % ni), j = int((c / ni) % nj), k = int(c / (long(ni) * nj));
-        if (Orvane::cell_contains(geometry_, i, j, k, p)) return c;
-    }
-    return -1;
+bool CellLocator::settles(long index, const Point3& p) const {
+    if (!(flags_[size_t(index)] & First)) return false;
+    return quick_test(index, cell(index), p) == Verdict::Inside;
 }
 
-long CellLocator::find_near(long hint, const Orvane::Point3& p) const {
-    if (hint < 0 || faces_.empty()) return find(p);
+long CellLocator::find(const Point3& p) const {
+    if (columns_.empty()) return -1;
+    const long columns = long(geometry_.ni()) * geometry_.nj();
+    const double at[3] = {p.x, p.y, p.z};
+    long best = -1;
+    int k_end = geometry_.nk();
+    for_each_candidate(at, at, k_end, [&](std::uint32_t col, int k) {
+        const long index = long(col) + columns * k;
+        if (best >= 0 && index >= best) return false;
+        const Cell cell = this->cell(index);
+        Verdict v = quick_test(index, cell, p);
+        if (v == Verdict::Unsure) {
+            const int i = int(col % std::uint32_t(geometry_.ni())),
+                      j = int(col / std::uint32_t(geometry_.ni()));
+            v = Orvane::cell_contains(geometry_, i, j, k, p) ? Verdict::Inside : Verdict::Outside;
+        }
+        if (v == Verdict::Outside) return true;
+        best = index;
+        k_end = k + 1;  // no later layer has a smaller index
+        return false;
+    });
+    return best;
+}
+
+long CellLocator::find_near(long hint, const Point3& p) const {
+    if (hint < 0 || flags_.empty()) return find(p);
     if (settles(hint, p)) return hint;
     const long ni = geometry_.ni(), nj = geometry_.nj(), nk = geometry_.nk();
     const long i = hint % ni, j = (hint / ni) % nj, k = hint / (ni * nj);

@@ -80,7 +80,7 @@ bool SGridCellMapper::is_mapper(const std::string& name) {
 }
 
 void SGridCellMapper::geometric(const Request& r, std::vector<long>& coarse_of) {
-    // Looked up once per fine cell: worth the coarse cells' face planes.
+    // Looked up once per fine cell: worth the hints.
     const CellLocator locator(r.coarse->geometry(), true);
     const auto& g = r.fine->geometry();
     tbb::parallel_for(Range(0, size_t(g.nj()) * size_t(g.nk())), [&](const Range& range) {
@@ -251,14 +251,17 @@ void SGridCellMapper::keep_fault_blocks(const Request& r, std::vector<long>& coa
     const auto& cg = r.coarse->geometry();
     const CellLocator fine_locator(fg);
     std::vector<int> block_of_coarse(cg.cell_count(), -1);  // -1: centre in no fine cell
-    for (int k = 0; k < cg.nk(); ++k)
-        for (int j = 0; j < cg.nj(); ++j)
+    tbb::parallel_for(Range(0, size_t(cg.nj()) * size_t(cg.nk())), [&](const Range& range) {
+        for (size_t row = range.begin(); row < range.end(); ++row) {
+            const int j = int(row % size_t(cg.nj())), k = int(row / size_t(cg.nj()));
             for (int i = 0; i < cg.ni(); ++i) {
                 const long f = fine_locator.find(cg.cell_center(i, j, k));
                 if (f >= 0)
                     block_of_coarse[cg.cell_index(i, j, k)] =
                         blocks.block(int(f % fg.ni()), int((f / fg.ni()) % fg.nj()));
             }
+        }
+    });
     for (size_t f = 0; f < coarse_of.size(); ++f) {
         const long c = coarse_of[f];
         if (c < 0 || block_of_coarse[size_t(c)] < 0) continue;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <functional>
 
 #include "SGridGeometry.h"
@@ -25,6 +26,21 @@ inline void tilt(Orvane::SGridGeometry& g) {
                 for (int c = 0; c < 8; ++c)
                     g.zcorn()[g.zcorn_index(i, j, k, c)] +=
                         0.3 * (i + (c & 1)) + 0.2 * (j + ((c >> 1) & 1));
+}
+
+// Hills and hollows of `height` under every layer, the same along each pillar: the layers dip
+// every way, by up to about 40 degrees for cells of 10 x 10 and a height of 3.
+inline void relief(Orvane::SGridGeometry& g, double height, double phase) {
+    for (int k = 0; k < g.nk(); ++k)
+        for (int j = 0; j < g.nj(); ++j)
+            for (int i = 0; i < g.ni(); ++i)
+                for (int c = 0; c < 8; ++c) {
+                    const size_t pillar =
+                        size_t(i + (c & 1)) + size_t(g.ni() + 1) * size_t(j + ((c >> 1) & 1));
+                    const double x = g.coord()[6 * pillar], y = g.coord()[6 * pillar + 1];
+                    g.zcorn()[g.zcorn_index(i, j, k, c)] +=
+                        height * std::sin(0.21 * x + phase) * std::cos(0.17 * y - phase);
+                }
 }
 
 // Cells of layer k with zero thickness in the columns i < ni / 2: flat, degenerate cells.

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "Cage3d.h"
 #include "CellLocator.h"
+#include "FaultBlockFinder.h"
 #include "GeometryEdits.h"
 #include "LibraryTests.h"
 #include "SGrid.h"
@@ -57,6 +59,15 @@ void verify_mapping(const SGridCellMapper::Request& r) {
                 QCOMPARE(fresh[r.fine->cell_index(i, run.j, run.k)], run.coarse);
         }
     QCOMPARE(in_runs, mapped);
+}
+
+// The smallest index of the cells of `g` holding the point, by the exact test on every cell.
+long holding_cell(const Orvane::SGridGeometry& g, const Orvane::Point3& p) {
+    for (int k = 0; k < g.nk(); ++k)
+        for (int j = 0; j < g.nj(); ++j)
+            for (int i = 0; i < g.ni(); ++i)
+                if (Orvane::cell_contains(g, i, j, k, p)) return long(g.cell_index(i, j, k));
+    return -1;
 }
 
 }  // namespace
@@ -144,6 +155,71 @@ class SGridCellMapperTest : public QObject {
                                              .arg(expected)));
                 }
         QVERIFY2(found > int(fine.cell_count()) / 4, qPrintable(QString::number(found)));
+    }
+
+    // Two unrelated grids with relief and faults (a fine grid of 27 x 23 x 14 cells across a
+    // coarse one of 6 x 5 x 4 with slanted pillars, each with its own hills): each fine cell goes
+    // to the coarse cell holding its centre, found by testing every coarse cell; with fault
+    // management, only when the centre of that coarse cell lies in a fine cell of the fine cell's
+    // fault block.
+    void geometric_mapper_on_faulted_relief_data() {
+        QTest::addColumn<bool>("fault_management");
+        QTest::newRow("geometric") << false;
+        QTest::newRow("geometric, fault management") << true;
+    }
+    void geometric_mapper_on_faulted_relief() {
+        QFETCH(bool, fault_management);
+        Orvane::SGridGeometry cg = Orvane::SGridGeometry::box(6, 5, 4, 10.0, 10.0, 2.0, 100.0);
+        tilt(cg);
+        relief(cg, 3.0, 0.0);
+        fault(cg, 3, 1.3);
+        Orvane::SGridGeometry fg =
+            Orvane::SGridGeometry::box(27, 23, 14, 2.5, 2.5, 0.7, 99.0, -2.0, -3.0);
+        relief(fg, 2.0, 0.8);
+        fault(fg, 11, -0.9);
+        const Orvane::SGrid coarse("coarse", cg), fine("fine", fg);
+        SGridCellMapper::Request r;
+        r.fine = &fine;
+        r.coarse = &coarse;
+        r.mapper = "geometric";
+        r.fault_management = fault_management;
+        r.fine_mask.assign(fine.cell_count(), 1);
+        r.coarse_mask.assign(coarse.cell_count(), 1);
+        std::vector<long> coarse_of;
+        std::string error;
+        QVERIFY(SGridCellMapper::coarse_of(r, coarse_of, error));
+
+        const Orvane::FaultBlockFinder blocks(fg);
+        QCOMPARE(blocks.block_count(), 2);
+        auto block_of = [&](long cell) {
+            return blocks.block(int(cell % fg.ni()), int(cell / fg.ni() % fg.nj()));
+        };
+        int found = 0, dropped = 0;
+        for (int k = 0; k < fg.nk(); ++k)
+            for (int j = 0; j < fg.nj(); ++j)
+                for (int i = 0; i < fg.ni(); ++i) {
+                    const long f = long(fg.cell_index(i, j, k));
+                    long expected = holding_cell(cg, fg.cell_center(i, j, k));
+                    if (fault_management && expected >= 0) {
+                        const long ci = expected % cg.ni(), cj = expected / cg.ni() % cg.nj(),
+                                   ck = expected / (cg.ni() * cg.nj());
+                        const long centre_in = holding_cell(fg, cg.cell_center(ci, cj, ck));
+                        if (centre_in >= 0 && block_of(centre_in) != block_of(f)) {
+                            expected = -1;
+                            ++dropped;
+                        }
+                    }
+                    found += expected >= 0;
+                    if (coarse_of[size_t(f)] != expected)
+                        QFAIL(qPrintable(QString("fine cell (%1, %2, %3): coarse cell %4, not %5")
+                                             .arg(i + 1)
+                                             .arg(j + 1)
+                                             .arg(k + 1)
+                                             .arg(coarse_of[size_t(f)])
+                                             .arg(expected)));
+                }
+        QVERIFY2(found > int(fine.cell_count()) / 3, qPrintable(QString::number(found)));
+        QCOMPARE(dropped > 0, fault_management);
     }
 
     // The geometric mapping is kept between requests: it must follow every change of the

@@ -10,6 +10,7 @@
 #include "DarezerLib.h"
 #include "Durvex_upscaling_init.h"
 #include "GridVerbs.h"
+#include "SampleModel.h"
 #include "StderrProgress.h"
 
 namespace OrvaneApp {
@@ -62,6 +63,7 @@ int BatchMode::run(int argc, char** argv) {
         }
     }
     Orvane::register_grid_verbs();
+    register_sample_model_verb();
     Durvex::Durvex_upscaling_init::initialize();
     StderrProgress progress;
     const bool ok =

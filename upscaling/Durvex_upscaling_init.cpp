@@ -3,6 +3,7 @@
 #include "FlowUnitAnalysisVerb.h"
 #include "UpscaleVerbs.h"
 #include "UpscalerFactories.h"
+#include "UpscalingQcRecordCodec.h"
 #include "UpscalingQcVerb.h"
 
 namespace Durvex {
@@ -14,6 +15,7 @@ void Durvex_upscaling_init::initialize() {
     UpscalerFactories::register_all();
     UpscaleVerbs::register_all();
     UpscalingQcVerb::register_verb();
+    UpscalingQcRecordCodec::register_kind();
     FlowUnitAnalysisVerb::register_verb();
 }
 

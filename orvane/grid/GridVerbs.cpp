@@ -3,6 +3,7 @@
 #include "CommandLib.h"
 #include "GrdeclFileVerbs.h"
 #include "Logger.h"
+#include "ProjectVerbs.h"
 #include "SGridFillLayeringVerb.h"
 #include "SGridMergeVerb.h"
 #include "SGridSubdivideVerb.h"
@@ -48,6 +49,8 @@ void register_grid_verbs() {
     lib->register_verb("export_grdecl", GrdeclFileVerbs::export_grdecl);
     lib->register_verb("import_egrid", GrdeclFileVerbs::import_egrid);
     lib->register_verb("export_egrid", GrdeclFileVerbs::export_egrid);
+    lib->register_verb("save_project", ProjectVerbs::save_project);
+    lib->register_verb("open_project", ProjectVerbs::open_project);
     lib->register_verb("SGrid", sgrid_object_command);
 }
 

@@ -94,7 +94,9 @@ int main(int argc, char** argv) {
     // What the window starts with is where undo stops, and no change to save.
     window.session()->start_afresh();
     // Dialogs and grids go while the application still exists: their widgets need it.
-    const auto shut_down = [] {
+    // The main window asks about unsaved changes only when the user closes it.
+    const auto shut_down = [&window] {
+        window.hide();
         QApplication::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Orvane::DarezerLib::instance()->clear();

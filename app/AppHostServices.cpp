@@ -1,16 +1,15 @@
 #include "AppHostServices.h"
 
 #include <QProgressDialog>
-#include <QStatusBar>
 
 #include "Answerer.h"
-#include "Logger.h"
+#include "HelpBrowser.h"
 #include "PercentageJobTracer.h"
 #include "XMHelpManager.h"
 
 namespace OrvaneApp {
 
-AppHostServices::AppHostServices(QStatusBar* status) : status_(status) {
+AppHostServices::AppHostServices(HelpBrowser* help) : help_(help) {
     Orvane::Answerer::set_instance(&answerer_);
     Orvane::XMHelpManager::instance()->set_listener(this);
     Orvane::PercentageJobTracer::set_listener(this);
@@ -23,9 +22,7 @@ AppHostServices::~AppHostServices() {
 }
 
 void AppHostServices::show_topic(const std::string& topic) {
-    Orvane::Logger::info("Help topic: %1\n", topic);
-    if (status_)
-        status_->showMessage(QObject::tr("Help: %1").arg(QString::fromStdString(topic)), 10000);
+    if (help_) help_->show_topic(QString::fromStdString(topic));
 }
 
 void AppHostServices::progress_started(const std::string& title, int steps) {

@@ -9,15 +9,16 @@
 #include "QtAnswerer.h"
 
 class QProgressDialog;
-class QStatusBar;
 
 namespace OrvaneApp {
 
+class HelpBrowser;
+
 // What the host shows for the plug-in in the application: real question boxes and file
-// dialogs, help topics, progress reports.
+// dialogs, help topics (in the user guide), progress reports.
 class AppHostServices : public Orvane::HelpListener, public Orvane::ProgressListener {
   public:
-    explicit AppHostServices(QStatusBar* status);
+    explicit AppHostServices(HelpBrowser* help);
     ~AppHostServices() override;
 
     void show_topic(const std::string& topic) override;
@@ -26,7 +27,7 @@ class AppHostServices : public Orvane::HelpListener, public Orvane::ProgressList
     void progress_finished() override;
 
   private:
-    QPointer<QStatusBar> status_;
+    QPointer<HelpBrowser> help_;
     Orvane::QtAnswerer answerer_;
     std::vector<std::unique_ptr<QProgressDialog>> progress_;  // innermost last
 };

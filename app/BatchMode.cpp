@@ -11,6 +11,7 @@
 #include "Durvex_upscaling_init.h"
 #include "GridVerbs.h"
 #include "PercentageJobTracer.h"
+#include "SampleModel.h"
 #include "StderrProgress.h"
 
 namespace OrvaneApp {
@@ -63,6 +64,7 @@ int BatchMode::run(int argc, char** argv) {
         }
     }
     Orvane::register_grid_verbs();
+    register_sample_model_verb();
     Durvex::Durvex_upscaling_init::initialize();
     StderrProgress progress;
     const bool ok =

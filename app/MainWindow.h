@@ -2,6 +2,8 @@
 #include <QMainWindow>
 #include <memory>
 
+class QAction;
+class QCloseEvent;
 class QMenu;
 class QTabWidget;
 
@@ -12,6 +14,9 @@ class ExportGridDialog;
 class GridSliceView;
 class GridView3D;
 class CommandConsole;
+class CommandScript;
+class HelpBrowser;
+class ProjectSession;
 class MessageWindow;
 class ObjectTree;
 
@@ -37,8 +42,15 @@ class MainWindow : public QMainWindow {
     // Asks what to write (ExportGridDialog, left open and returned), then the file name, and
     // exports the selected grid under the chosen keywords; null without a selected grid.
     ExportGridDialog* export_grdecl();
+    // Deletes the selected grid after asking; false when none was deleted.
+    bool delete_selected();
+
+    ProjectSession* session() const { return session_; }
+    CommandScript* script() const { return script_.get(); }
+    HelpBrowser* help() const { return help_; }
 
   protected:
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -47,6 +59,7 @@ class MainWindow : public QMainWindow {
     void import_grdecl();
     void fill_recent_menu();
     void write_export(const QString& grid, const QString& keywords);
+    void update_state();
 
     ObjectTree* objects_;
     MessageWindow* messages_;
@@ -55,6 +68,12 @@ class MainWindow : public QMainWindow {
     GridView3D* view3d_;
     QTabWidget* views_;
     QMenu* recent_menu_;
+    QAction* undo_;
+    QAction* redo_;
+    QAction* undo_memory_;
+    HelpBrowser* help_;
+    ProjectSession* session_;
+    std::unique_ptr<CommandScript> script_;
     std::unique_ptr<AppHostServices> services_;
 };
 

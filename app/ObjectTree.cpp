@@ -1,8 +1,11 @@
 #include "ObjectTree.h"
 
 #include <QColor>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMenu>
 
+#include "CommandLib.h"
 #include "DarezerLib.h"
 #include "SGrid.h"
 
@@ -20,8 +23,52 @@ ObjectTree::ObjectTree(QWidget* parent) : QTreeWidget(parent) {
         const QString grid = selected_grid();
         if (!grid.isEmpty()) emit gridSelected(grid);
     });
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(this, &QTreeWidget::itemChanged, this, &ObjectTree::renamed);
     Orvane::DarezerLib::instance()->add_observer(this);
     rebuild();
+}
+
+void ObjectTree::rename_selected() {
+    QTreeWidgetItem* item = currentItem();
+    while (item && item->parent()) item = item->parent();
+    if (item) editItem(item, 0);
+}
+
+void ObjectTree::renamed(QTreeWidgetItem* item, int column) {
+    if (filling_ || column != 0 || item->parent()) return;
+    const QString old_name = item->data(0, Qt::UserRole).toString();
+    const QString new_name = item->text(0).trimmed();
+    if (new_name == old_name) return;
+    // A name the command refuses puts the old one back (the command says why).
+    const bool ok =
+        !new_name.contains('"') &&
+        Orvane::CommandExecuterAction::execute("orvane rename object " + old_name.toStdString() +
+                                               " name \"" + new_name.toStdString() + "\"");
+    if (ok) return select_grid(new_name);
+    filling_ = true;
+    item->setText(0, old_name);
+    filling_ = false;
+}
+
+QMenu* ObjectTree::context_menu(const QPoint& pos) {
+    if (QTreeWidgetItem* item = itemAt(pos)) setCurrentItem(item);
+    const bool grid = !selected_grid().isEmpty();
+    auto* menu = new QMenu(this);
+    menu->addAction(tr("&Show"), this, [this] { emit gridSelected(selected_grid()); });
+    menu->addAction(tr("&Rename"), this, &ObjectTree::rename_selected);
+    menu->addAction(tr("&Delete..."), this, &ObjectTree::deleteRequested);
+    menu->addSeparator();
+    menu->addAction(tr("&Export as GRDECL..."), this, &ObjectTree::exportRequested);
+    menu->addAction(tr("Upscaling &QC..."), this, &ObjectTree::qcRequested);
+    for (QAction* action : menu->actions()) action->setEnabled(grid);
+    return menu;
+}
+
+void ObjectTree::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = context_menu(viewport()->mapFromGlobal(event->globalPos()));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 ObjectTree::~ObjectTree() {
@@ -41,12 +88,17 @@ void ObjectTree::select_grid(const QString& name) {
 
 void ObjectTree::rebuild() {
     const QString current = selected_grid();
+    filling_ = true;
     clear();
     for (Orvane::GObj* object : Orvane::DarezerLib::instance()->objects()) {
-        auto* item = new QTreeWidgetItem(this, {QString::fromStdString(object->name())});
+        const QString name = QString::fromStdString(object->name());
+        auto* item = new QTreeWidgetItem(this, {name});
+        item->setData(0, Qt::UserRole, name);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
         fill(item, object);
         item->setExpanded(true);
     }
+    filling_ = false;
     select_grid(current);
 }
 
@@ -108,9 +160,11 @@ void ObjectTree::object_removed(const std::string&) {
 }
 
 void ObjectTree::object_changed(Orvane::GObj* object) {
+    filling_ = true;
     for (int i = 0; i < topLevelItemCount(); ++i)
         if (object && topLevelItem(i)->text(0) == QString::fromStdString(object->name()))
             fill(topLevelItem(i), object);
+    filling_ = false;
 }
 
 }  // namespace OrvaneApp

@@ -1,12 +1,15 @@
 #pragma once
 #include <QTreeWidget>
 
+class QMenu;
+
 #include "RegistryObserver.h"
 
 namespace OrvaneApp {
 
 // The host's objects: each grid with its size, properties (with their class), regions,
-// stratigraphic units and activity records. Follows the registry.
+// stratigraphic units and activity records. Follows the registry. A grid's context menu shows,
+// renames (edited in place), deletes, exports or checks it.
 class ObjectTree : public QTreeWidget, public Orvane::RegistryObserver {
     Q_OBJECT
   public:
@@ -16,6 +19,10 @@ class ObjectTree : public QTreeWidget, public Orvane::RegistryObserver {
     // The grid of the selected item (the grid itself or one of its entries); empty when none.
     QString selected_grid() const;
     void select_grid(const QString& name);
+    // Starts editing the selected grid's name; the new name is given by a command.
+    void rename_selected();
+    // The context menu of the item at `pos` (in the viewport), for the selected grid.
+    QMenu* context_menu(const QPoint& pos);
 
     void object_added(Orvane::GObj* object) override;
     void object_removed(const std::string& name) override;
@@ -23,10 +30,19 @@ class ObjectTree : public QTreeWidget, public Orvane::RegistryObserver {
 
   signals:
     void gridSelected(const QString& name);
+    void deleteRequested();
+    void exportRequested();
+    void qcRequested();
+
+  protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     void rebuild();
     void fill(QTreeWidgetItem* item, Orvane::GObj* object);
+    void renamed(QTreeWidgetItem* item, int column);
+
+    bool filling_ = false;
 };
 
 }  // namespace OrvaneApp

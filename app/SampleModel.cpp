@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CommandLib.h"
+#include "DarezerLib.h"
 #include "GridProperty.h"
+#include "Logger.h"
 #include "Region.h"
 #include "SGrid.h"
 #include "SGridBuilder.h"
@@ -62,6 +65,20 @@ Orvane::SGrid* build_sample_model() {
     kv->style()->set_attribute("scale_function", "log");
     grid->changed();
     return grid;
+}
+
+void register_sample_model_verb() {
+    Orvane::CommandLib::instance()->register_verb("sample_model", [](const Orvane::Command& c) {
+        if (!c.args.empty() || !c.object_type.empty()) {
+            Orvane::Logger::error("sample_model: takes no option\n");
+            return false;
+        }
+        const Orvane::SGrid* grid = build_sample_model();
+        if (!grid) return false;
+        Orvane::Logger::info("Sample model %1 loaded: %2 cells\n", grid->name(),
+                             grid->cell_count());
+        return true;
+    });
 }
 
 }  // namespace OrvaneApp

@@ -12,4 +12,7 @@ namespace OrvaneApp {
 // flow-unit analysis and the upscaling have something to find.
 Orvane::SGrid* build_sample_model();
 
+// "orvane sample_model": builds the sample model, so that a session's script starts from it.
+void register_sample_model_verb();
+
 }  // namespace OrvaneApp

@@ -32,6 +32,7 @@
 #include "MainWindow.h"
 #include "ObjectTree.h"
 #include "PercentageJobTracer.h"
+#include "ProjectSession.h"
 #include "SGrid.h"
 #include "SampleModel.h"
 #include "StderrProgress.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     parser.process(app);
 
     Orvane::register_grid_verbs();
+    OrvaneApp::register_sample_model_verb();
     OrvaneApp::MainWindow window;
     // Nobody can answer a question box offscreen: a screenshot run takes the default answers and
     // cancels file dialogs instead of waiting for ever.
@@ -95,13 +97,15 @@ int main(int argc, char** argv) {
             if (!window.open_file(file))
                 std::fprintf(stderr, "orvane: could not open %s (see the messages)\n",
                              qPrintable(file));
-    } else if (Orvane::SGrid* grid = OrvaneApp::build_sample_model()) {
-        Orvane::Logger::info("Sample model %1 loaded: %2 cells\n", grid->name(),
-                             grid->cell_count());
-        window.objects()->select_grid(QString::fromStdString(grid->name()));
+    } else if (Orvane::CommandExecuterAction::execute("orvane sample_model")) {
+        window.objects()->select_grid("Reservoir");
     }
+    // What the window starts with is where undo stops, and no change to save.
+    window.session()->start_afresh();
     // Dialogs and grids go while the application still exists: their widgets need it.
-    const auto shut_down = [] {
+    // The main window asks about unsaved changes only when the user closes it.
+    const auto shut_down = [&window] {
+        window.hide();
         QApplication::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Orvane::DarezerLib::instance()->clear();

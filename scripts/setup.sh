@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(g++ clang cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev
           libqt6opengl6-dev libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core libtbb-dev
-          libeigen3-dev libhypre-dev libopm-simulators-bin python3-opm-common python3-numpy)
+          libeigen3-dev libhypre-dev libopm-simulators-bin python3-opm-common python3-numpy
+          nlohmann-json3-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

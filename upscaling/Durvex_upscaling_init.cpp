@@ -4,6 +4,7 @@
 #include "SimulationQcVerb.h"
 #include "UpscaleVerbs.h"
 #include "UpscalerFactories.h"
+#include "UpscalingQcRecordCodec.h"
 #include "UpscalingQcVerb.h"
 
 namespace Durvex {
@@ -15,6 +16,7 @@ void Durvex_upscaling_init::initialize() {
     UpscalerFactories::register_all();
     UpscaleVerbs::register_all();
     UpscalingQcVerb::register_verb();
+    UpscalingQcRecordCodec::register_kind();
     FlowUnitAnalysisVerb::register_verb();
     SimulationQcVerb::register_verb();
 }

@@ -32,6 +32,10 @@ class CellLineage {
         GridPlanes planes;  // (ancestor plane, descendant plane) per axis
     };
 
+    CellLineage() = default;
+    // Ancestors as a project file kept them, their serials given anew when it was read.
+    explicit CellLineage(std::vector<Ancestor> ancestors) : ancestors_(std::move(ancestors)) {}
+
     // The lineage of a grid made from `parent` by a step that shares `step` with it.
     static CellLineage made_from(const SGrid& parent, const GridPlanes& step);
 

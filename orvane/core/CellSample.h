@@ -19,7 +19,13 @@ class CellSample {
     void add(size_t index);
     // Adds what `other` counted after this sample's own cells.
     void append(const CellSample& other);
+    // A sample as a file kept it: `count` cells, the first of them `first`.
+    CellSample(size_t kept, size_t count, std::vector<size_t> first)
+        : kept_(kept), count_(count), first_(std::move(first)) {}
+
     size_t count() const { return count_; }
+    size_t kept() const { return kept_; }
+    const std::vector<size_t>& first() const { return first_; }
     bool empty() const { return count_ == 0; }
     std::string describe(int ni, int nj) const;
     // The kept cells alone, for a message that gives the count itself: "(1, 2, 1), (4, 2, 1)" or

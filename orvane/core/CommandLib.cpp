@@ -1,5 +1,6 @@
 #include "CommandLib.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -47,11 +48,35 @@ bool CommandLib::run(const Command& command) const {
     return false;
 }
 
+void CommandExecuter::add_listener(CommandListener* listener) {
+    listeners_.push_back(listener);
+}
+
+void CommandExecuter::remove_listener(CommandListener* listener) {
+    std::erase(listeners_, listener);
+}
+
 bool CommandExecuter::run_cmd(const std::string& text) {
     const size_t nul = text.find('\0');
     const std::string recorded = nul == std::string::npos ? text : text.substr(0, nul);
     history_.push_back(recorded);
     keep_last(history_, max_kept, dropped_);
+    bool ok = false;
+    {
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{++depth_};
+        ok = run_text(recorded);
+    }
+    if (depth_ == 0) {
+        const auto listeners = listeners_;
+        for (CommandListener* l : listeners) l->command_run(recorded, ok);
+    }
+    return ok;
+}
+
+bool CommandExecuter::run_text(const std::string& recorded) {
     CommandLib* lib = CommandLib::instance();
     CommandParser parser([lib](const std::string& verb) { return lib->has_verb(verb); });
     std::vector<Command> commands;

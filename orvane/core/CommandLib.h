@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Command.h"
+#include "CommandListener.h"
 
 namespace Orvane {
 
@@ -51,9 +52,18 @@ class CommandExecuter {
         dropped_ = 0;
     }
 
+    // True while a command text runs (its progress report may let the window's events through).
+    bool running() const { return depth_ > 0; }
+    void add_listener(CommandListener* listener);
+    void remove_listener(CommandListener* listener);
+
   private:
+    bool run_text(const std::string& text);
+
     std::vector<std::string> history_;
     size_t dropped_ = 0;
+    std::vector<CommandListener*> listeners_;
+    int depth_ = 0;  // texts running, the outermost first
 };
 
 // The plug-in's way into the executer.

@@ -39,6 +39,15 @@ bool destroy_objects(const Command& c) {
     return true;
 }
 
+// "rename object OLD name NEW".
+bool rename_object(const Command& c) {
+    if (c.args.size() != 3 || c.args[1] != "name") {
+        Logger::error("rename object: expected \"rename object OLD name NEW\"\n");
+        return false;
+    }
+    return DarezerLib::instance()->rename(c.args[0], c.args[2]);
+}
+
 bool set_attribute(const Command& c) {
     if (c.args.size() != 3 || c.args[1] != "value") {
         Logger::error("set attribute: expected \"set attribute KEY value VALUE\"\n");
@@ -89,6 +98,7 @@ bool update_all_cameras(const Command& c) {
 
 void register_core_verbs(CommandLib& lib) {
     lib.register_verb("destroy objects", destroy_objects);
+    lib.register_verb("rename object", rename_object);
     lib.register_verb("set attribute", set_attribute);
     lib.register_verb("update", update_style);
     lib.register_verb("update all cameras", update_all_cameras);

@@ -58,6 +58,20 @@ bool DarezerLib::remove(const std::string& name) {
     return true;
 }
 
+bool DarezerLib::rename(const std::string& from, const std::string& to) {
+    GObj* object = find(from);
+    if (!object) {
+        Logger::error("rename object: no object named %1\n", from);
+        return false;
+    }
+    if (!name_is_free_and_valid(to, true)) return false;
+    object->name_ = to;
+    const auto observers = observers_;
+    for (RegistryObserver* o : observers) o->object_removed(from);
+    for (RegistryObserver* o : observers) o->object_added(object);
+    return true;
+}
+
 void DarezerLib::clear() {
     while (!objects_.empty()) remove(objects_.back()->name());
 }

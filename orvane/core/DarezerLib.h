@@ -31,6 +31,9 @@ class DarezerLib {
     // Checks a name for a new object; logs the problem at error level when `report` is set.
     bool name_is_free_and_valid(const std::string& name, bool report) const;
 
+    // Gives the object `from` the name `to`; false, with an error message, when `from` is absent
+    // or `to` is in use or not one token.
+    bool rename(const std::string& from, const std::string& to);
     // Deletes the object (its observers are disconnected). False when absent.
     bool remove(const std::string& name);
     void clear();

@@ -9,17 +9,13 @@
 
 namespace Orvane {
 
-namespace {
-
-std::uint64_t next_serial() {
+std::uint64_t SGrid::new_serial() {
     static std::atomic<std::uint64_t> last{0};
     return ++last;
 }
 
-}  // namespace
-
 SGrid::SGrid(std::string name, SGridGeometry geometry)
-    : GObj(std::move(name)), serial_(next_serial()), geometry_(std::move(geometry)) {
+    : GObj(std::move(name)), serial_(new_serial()), geometry_(std::move(geometry)) {
     cube_.nodes[0] = geometry_.ni() + 1;
     cube_.nodes[1] = geometry_.nj() + 1;
     cube_.nodes[2] = geometry_.nk() + 1;

@@ -89,6 +89,8 @@ class SGrid : public GObj {
 
     // Never reused while the program runs: tells a grid from a later one of the same name.
     std::uint64_t serial() const { return serial_; }
+    // A serial no grid has, for an ancestor read back from a file that is no grid any more.
+    static std::uint64_t new_serial();
     // The grids this one was made from by merging or subdividing, and how its cells cover theirs.
     const CellLineage& cell_lineage() const { return lineage_; }
     void set_cell_lineage(CellLineage lineage) { lineage_ = std::move(lineage); }

@@ -33,6 +33,12 @@ SGridDowngriddingActivityData* SGridDowngriddingActivityData::create_downgriddin
     return static_cast<SGridDowngriddingActivityData*>(target->add_activity(std::move(activity)));
 }
 
+std::unique_ptr<SGridDowngriddingActivityData> SGridDowngriddingActivityData::restored(
+    std::string name, std::string source, std::unique_ptr<GridRefinementData> data) {
+    return std::unique_ptr<SGridDowngriddingActivityData>(
+        new SGridDowngriddingActivityData(std::move(name), std::move(source), std::move(data)));
+}
+
 std::string SGridDowngriddingActivityData::description() const {
     std::ostringstream s;
     s << "from " << source_ << ':';

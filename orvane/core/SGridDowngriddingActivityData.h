@@ -16,6 +16,10 @@ class SGridDowngriddingActivityData : public SGridActivityData {
     static SGridDowngriddingActivityData* create_downgridding_activity(SGrid* source, SGrid* target,
                                                                        GridRefinementData* data);
 
+    // The record as a project file kept it: the source grid need not exist any more.
+    static std::unique_ptr<SGridDowngriddingActivityData> restored(
+        std::string name, std::string source, std::unique_ptr<GridRefinementData> data);
+
     std::string kind() const override { return "downgridding"; }
     std::string description() const override;
     const std::string& source_name() const { return source_; }

@@ -35,6 +35,13 @@ SGridGridCoarseningModificationActivityData::create_coarsening_activity(SGrid* g
         grid->add_activity(std::move(activity)));
 }
 
+std::unique_ptr<SGridGridCoarseningModificationActivityData>
+SGridGridCoarseningModificationActivityData::restored(std::string name,
+                                                      std::unique_ptr<GridCoarseningData> data) {
+    return std::unique_ptr<SGridGridCoarseningModificationActivityData>(
+        new SGridGridCoarseningModificationActivityData(std::move(name), std::move(data)));
+}
+
 std::string SGridGridCoarseningModificationActivityData::description() const {
     return describe_coarsening(*data_);
 }

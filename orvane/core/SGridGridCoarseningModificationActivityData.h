@@ -18,9 +18,14 @@ class SGridGridCoarseningModificationActivityData : public SGridActivityData {
     static SGridGridCoarseningModificationActivityData* create_coarsening_activity(
         SGrid* grid, const std::string& name, GridCoarseningData* data);
 
+    // The record as a project file kept it.
+    static std::unique_ptr<SGridGridCoarseningModificationActivityData> restored(
+        std::string name, std::unique_ptr<GridCoarseningData> data);
+
     std::string kind() const override { return "coarsening modification"; }
     std::string description() const override;
     GridCoarseningData* grid_coarsening_data() { return data_.get(); }
+    const GridCoarseningData& data() const { return *data_; }
 
   private:
     SGridGridCoarseningModificationActivityData(std::string name,

@@ -42,6 +42,12 @@ SGridUpgriddingActivityData* SGridUpgriddingActivityData::create_upgridding_acti
     return static_cast<SGridUpgriddingActivityData*>(target->add_activity(std::move(activity)));
 }
 
+std::unique_ptr<SGridUpgriddingActivityData> SGridUpgriddingActivityData::restored(
+    std::string name, std::string source, std::unique_ptr<GridCoarseningData> data) {
+    return std::unique_ptr<SGridUpgriddingActivityData>(
+        new SGridUpgriddingActivityData(std::move(name), std::move(source), std::move(data)));
+}
+
 std::string SGridUpgriddingActivityData::description() const {
     return "from " + source_ + ": " + describe_coarsening(*data_);
 }

@@ -16,6 +16,10 @@ class SGridUpgriddingActivityData : public SGridActivityData {
     static SGridUpgriddingActivityData* create_upgridding_activity(SGrid* source, SGrid* target,
                                                                    GridCoarseningData* data);
 
+    // The record as a project file kept it: the source grid need not exist any more.
+    static std::unique_ptr<SGridUpgriddingActivityData> restored(
+        std::string name, std::string source, std::unique_ptr<GridCoarseningData> data);
+
     std::string kind() const override { return "upgridding"; }
     std::string description() const override;
     const std::string& source_name() const { return source_; }

@@ -4,6 +4,7 @@
 #include "DeckExportVerb.h"
 #include "GrdeclFileVerbs.h"
 #include "Logger.h"
+#include "ProjectVerbs.h"
 #include "SGridFillLayeringVerb.h"
 #include "SGridMergeVerb.h"
 #include "SGridSubdivideVerb.h"
@@ -50,6 +51,8 @@ void register_grid_verbs() {
     lib->register_verb("import_egrid", GrdeclFileVerbs::import_egrid);
     lib->register_verb("export_egrid", GrdeclFileVerbs::export_egrid);
     lib->register_verb("export_deck", DeckExportVerb::run);
+    lib->register_verb("save_project", ProjectVerbs::save_project);
+    lib->register_verb("open_project", ProjectVerbs::open_project);
     lib->register_verb("SGrid", sgrid_object_command);
 }
 

@@ -128,6 +128,8 @@ bool GrdeclReader::read(std::string_view text, GrdeclDeck& out, const std::strin
     named_.clear();
     if (!include_stack_.empty()) named_.insert(include_stack_.front());
     outer_lex_ = nullptr;
+    lexers_.clear();
+    values_read_ = 0;
     bool ok = false;
     try {
         ok = parse(text, name, include_dir);
@@ -168,6 +170,7 @@ bool GrdeclReader::parse(std::string_view text, const std::string& file, const f
     const std::string outer_file = file_;
     file_ = file;
     GrdeclLexer lex(text);
+    lexers_.push_back(&lex);
     if (!outer_lex_) {
         outer_lex_ = &lex;
         outer_size_ = text.size();
@@ -192,6 +195,7 @@ bool GrdeclReader::parse(std::string_view text, const std::string& file, const f
         t = next;
     }
     report_progress(lex);
+    lexers_.pop_back();
     file_ = outer_file;
     return true;
 }
@@ -225,7 +229,7 @@ bool GrdeclReader::keyword(GrdeclLexer& lex, const GrdeclLexer::Token& kw, const
     } else if (name == "ACTNUM" || grdecl_keyword_type(name) != GrdeclKeywordType::Unknown) {
         if (!need_dimensions(name, line)) return false;
         GrdeclDeck& d = *deck_;
-        if (!array(name, false) && !box_set_) {
+        if (!array(name) && !box_set_) {
             // A first definition of the whole grid: grown as its values arrive.
             if (name == "ACTNUM") {
                 ok = read_new_array(lex, name, line, d.cell_count(), 1, d.actnum);
@@ -240,8 +244,9 @@ bool GrdeclReader::keyword(GrdeclLexer& lex, const GrdeclLexer::Token& kw, const
                 if (ok) d.int_keywords.emplace_back(name, std::move(values));
             }
         } else {
-            const Array a = array(name, true);
             const Box region = box_set_ ? box_ : full_box();
+            if (!array(name) && !make_array(name, region.size(), "BOX", line)) return false;
+            const Array a = array(name);
             ok = a.real ? read_array(lex, name, line, *a.real, region)
                         : read_array(lex, name, line, *a.ints, region);
         }
@@ -429,9 +434,10 @@ bool GrdeclReader::operation_record(const std::string& op, const std::vector<Ite
     };
     if (op == "COPY") {
         const std::string source = upper(items[0].text);
-        if (!array(source, false)) return fail(line, "COPY: " + source + " is not defined");
-        const Array dst = array(target, true);
-        const Array src = array(source, false);  // after creating the target, which may move it
+        if (!array(source)) return fail(line, "COPY: " + source + " is not defined");
+        if (!array(target) && !make_array(target, b.size(), op, line)) return false;
+        const Array dst = array(target);
+        const Array src = array(source);  // after creating the target, which may move it
         if (bool(src.real) != bool(dst.real))
             return fail(line, "COPY: " + source + " and " + target +
                                   " do not hold the same type of values");
@@ -439,14 +445,15 @@ bool GrdeclReader::operation_record(const std::string& op, const std::vector<Ite
             for_box([&](size_t c) { (*dst.real)[c] = (*src.real)[c]; });
         else
             for_box([&](size_t c) { (*dst.ints)[c] = (*src.ints)[c]; });
+        values_read_ += b.size();
         return check_box(op, target, b, line);
     }
     double value;
     if (!parse_whole(items[1].text, value))
         return fail(line, op + ": malformed number " + in_quotes(items[1].text));
-    if (op != "EQUALS" && !array(target, false))
-        return fail(line, op + ": " + target + " is not defined");
-    const Array a = array(target, true);
+    if (op != "EQUALS" && !array(target)) return fail(line, op + ": " + target + " is not defined");
+    if (!array(target) && !make_array(target, b.size(), op, line)) return false;
+    const Array a = array(target);
     if (a.ints && (value != std::floor(value) || std::fabs(value) > 2.0e9))
         return fail(line, op + ": " + target + " holds integers, " + in_quotes(items[1].text) +
                               " is not one");
@@ -471,12 +478,13 @@ bool GrdeclReader::operation_record(const std::string& op, const std::vector<Ite
                 (*a.ints)[c] = int(std::clamp(double((*a.ints)[c]) + iv, -2.0e9, 2.0e9));
             });
     }
+    values_read_ += b.size();
     return check_box(op, target, b, line);
 }
 
 bool GrdeclReader::check_box(const std::string& op, const std::string& target, const Box& b,
                              int64_t line) {
-    const Array a = array(target, false);
+    const Array a = array(target);
     const Values kind = values_of(target);
     const size_t ni = size_t(deck_->ni), nij = ni * size_t(deck_->nj);
     for (int k = b.k1; k <= b.k2; ++k)
@@ -500,32 +508,54 @@ bool GrdeclReader::check_box(const std::string& op, const std::string& target, c
     return true;
 }
 
-GrdeclReader::Array GrdeclReader::array(const std::string& name, bool create) {
+GrdeclReader::Array GrdeclReader::array(const std::string& name) {
     GrdeclDeck& d = *deck_;
     Array a;
     if (name == "ACTNUM") {
-        if (d.actnum.empty() && create) d.actnum.assign(d.cell_count(), 1);
         if (!d.actnum.empty()) a.ints = &d.actnum;
-        return a;
-    }
-    if (grdecl_keyword_type(name) == GrdeclKeywordType::Real) {
+    } else if (grdecl_keyword_type(name) == GrdeclKeywordType::Real) {
         for (auto& [n, v] : d.real_keywords)
             if (n == name) a.real = &v;
-        if (!a.real && create) {
-            d.real_keywords.emplace_back(
-                name,
-                std::vector<double>(d.cell_count(), std::numeric_limits<double>::quiet_NaN()));
-            a.real = &d.real_keywords.back().second;
-        }
     } else {
         for (auto& [n, v] : d.int_keywords)
             if (n == name) a.ints = &v;
-        if (!a.ints && create) {
-            d.int_keywords.emplace_back(name, std::vector<int>(d.cell_count(), 0));
-            a.ints = &d.int_keywords.back().second;
-        }
     }
     return a;
+}
+
+bool GrdeclReader::make_array(const std::string& name, size_t given, const std::string& what,
+                              int64_t line) {
+    GrdeclDeck& d = *deck_;
+    const size_t cells = d.cell_count();
+    // The cells not given take their default before any value arrives for them. A text makes
+    // the reader fill no more of those than the values it gave so far and the bytes it has left
+    // could hold, so that a few bytes naming a huge grid cannot make it allocate for it.
+    uint64_t unread = 0;
+    for (const GrdeclLexer* lex : lexers_) unread += lex->remaining();
+    const uint64_t room = values_read_ + unread / 2;
+    if (cells - given > room)
+        return fail(line, what + ": " + name + " would fill " + std::to_string(cells - given) +
+                              " of its " + std::to_string(cells) +
+                              " cells before their values, more than the text holds values for");
+    const bool real = name != "ACTNUM" && grdecl_keyword_type(name) == GrdeclKeywordType::Real;
+    if (!fits(name, line, cells, uint64_t(cells) * (real ? sizeof(double) : sizeof(int))))
+        return false;
+    if (name == "ACTNUM")
+        d.actnum.assign(cells, 1);
+    else if (real)
+        d.real_keywords.emplace_back(
+            name, std::vector<double>(cells, std::numeric_limits<double>::quiet_NaN()));
+    else
+        d.int_keywords.emplace_back(name, std::vector<int>(cells, 0));
+    return true;
+}
+
+bool GrdeclReader::fits(const std::string& name, int64_t line, size_t values, uint64_t bytes) {
+    const uint64_t free = MemoryBudget::available();
+    if (bytes <= free) return true;
+    return fail(line, "not enough memory for " + name + ": " + std::to_string(values) +
+                          " values need about " + MemoryBudget::gib(bytes) + " GiB, " +
+                          MemoryBudget::gib(free) + " GiB are free");
 }
 
 GrdeclReader::Values GrdeclReader::values_of(const std::string& name) {
@@ -547,23 +577,29 @@ const char* GrdeclReader::value_problem(Values kind, int value) {
 template <class T>
 bool GrdeclReader::read_new_array(GrdeclLexer& lex, const std::string& name, int64_t line,
                                   size_t total, T fill, std::vector<T>& out) {
-    // Each value takes two bytes of text at least ("1 "); only repeat counts take more room.
-    const size_t first = std::min(total, lex.remaining() / 2 + 1);
-    const uint64_t bytes = uint64_t(first) * sizeof(T);
-    if (bytes > MemoryBudget::available())
-        return fail(line, "not enough memory for " + name + ": " + std::to_string(total) +
-                              " values need about " + MemoryBudget::gib(bytes) + " GiB, " +
-                              MemoryBudget::gib(MemoryBudget::available()) + " GiB are free");
     std::vector<T> values;
-    values.reserve(first);
-    const bool ok = read_values<T>(lex, name, line, total, [&](size_t, uint64_t n, const T* v) {
-        if (values.size() + n > values.capacity())
-            values.reserve(
-                std::min(total, std::max(values.size() + size_t(n), 2 * values.capacity())));
-        values.insert(values.end(), size_t(n), v ? *v : fill);
-    });
-    if (ok) out = std::move(values);
-    return ok;
+    // Each value takes two bytes of text at least ("1 "); only repeat counts take more room, and
+    // the array grows beyond what the text can hold only as they are expanded. Each step is
+    // allocated and filled before the next is checked, so that the free memory seen by this
+    // and every other process counts it.
+    auto grow = [&](size_t size) {
+        if (size <= values.size()) return true;
+        size = std::min(total, std::max(size, 2 * values.size()));
+        if (!fits(name, line, total, uint64_t(size - values.size()) * sizeof(T))) return false;
+        values.resize(size, fill);
+        return true;
+    };
+    if (!grow(std::min(total, lex.remaining() / 2 + 1))) return false;
+    const bool ok =
+        read_values<T>(lex, name, line, total, [&](size_t first, uint64_t n, const T* v) {
+            if (!grow(first + size_t(n))) return false;
+            std::fill_n(values.data() + first, size_t(n), v ? *v : fill);
+            return true;
+        });
+    if (!ok) return false;
+    values.resize(total);
+    out = std::move(values);
+    return true;
 }
 
 template <class T>
@@ -576,10 +612,11 @@ bool GrdeclReader::read_array(GrdeclLexer& lex, const std::string& name, int64_t
                  bij = bi * size_t(region.j2 - region.j1 + 1);
     T* out = dst.data();
     return read_values<T>(lex, name, line, total, [&](size_t first, uint64_t n, const T* v) {
-        if (!v) return;
+        if (!v) return true;
         for (size_t c = first; c < first + n; ++c)
             out[(size_t(region.k1) + c / bij) * nij + (size_t(region.j1) + (c % bij) / bi) * ni +
                 size_t(region.i1) + c % bi] = *v;
+        return true;
     });
 }
 
@@ -604,14 +641,16 @@ bool GrdeclReader::read_values(GrdeclLexer& lex, const std::string& name, int64_
                 if (repeat > total - count) return too_many();
                 if (const char* problem = value_problem(kind, value))
                     return fail(lex.line(), name + ": " + in_quotes(lex.last_text()) + problem);
-                store(count, repeat, &value);
+                if (!store(count, repeat, &value)) return false;
                 count += repeat;
+                values_read_ += repeat;
                 break;
             }
             case Item::Default:
                 if (repeat > total - count) return too_many();
-                store(count, repeat, nullptr);
+                if (!store(count, repeat, nullptr)) return false;
                 count += repeat;
+                values_read_ += repeat;
                 break;
             case Item::Slash:
                 if (count != total)

@@ -312,6 +312,23 @@ void TestGrdeclReader::large_arrays_grow_as_values_arrive_data() {
                                             << "COORD has 5 values, 2400240006 expected";
     QTest::newRow("PORO of 10^8 cells") << "SPECGRID\n 1000 1000 100 /\nPORO\n 3*0.5 /\n"
                                         << "PORO has 3 values, 100000000 expected";
+    // A few bytes that would fill a huge array before any value arrives for it.
+    const QString huge = "SPECGRID\n 1000 1000 500 /\n";
+    const QString fills =
+        " would fill 499999999 of its 500000000 cells before their values, "
+        "more than the text holds values for";
+    QTest::newRow("EQUALS on one cell") << huge + "EQUALS\n PORO 1 1 1 1 1 1 1 /\n/\n"
+                                        << "EQUALS: PORO" + fills;
+    QTest::newRow("BOX of one cell") << huge + "BOX\n 1 1 1 1 1 1 /\nNTG\n 0.5 /\n"
+                                     << "BOX: NTG" + fills;
+    QTest::newRow("EQUALS on ACTNUM") << huge + "EQUALS\n ACTNUM 0 1 1 1 1 1 1 /\n/\n"
+                                      << "EQUALS: ACTNUM" + fills;
+    // Repeats are expanded as they arrive: a compact deck of 2 * 10^6 cells is read (empty
+    // message), its arrays grown to what they hold.
+    QTest::newRow("compact deck of repeats")
+        << "SPECGRID\n 500 200 20 /\nCOORD\n 604206*1 /\nZCORN\n 16000000*1 /\n"
+           "ACTNUM\n 1999999*1 0 /\nEQUALS\n PORO 0.25 /\n PERMX 100 1 1 1 1 1 1 /\n/\n"
+        << "";
 }
 
 // Run in a child process whose address space is too small for the whole arrays.
@@ -334,6 +351,8 @@ void TestGrdeclReader::large_arrays_grow_as_values_arrive() {
         GrdeclReader reader;
         GrdeclDeck deck;
         const bool refused = !reader.read_buffer(text.toStdString(), deck, "deck.grdecl");
+        if (message.isEmpty())
+            _exit(!refused && deck.actnum.size() == 2000000 && deck.actnum.back() == 0 ? 0 : 1);
         _exit(refused && reader.error().message == message.toStdString() ? 0 : 1);
     }
     int status = 0;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tbb/parallel_for.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +29,11 @@ constexpr int max_include_depth = 32;
 constexpr size_t max_record_items = 64;
 // Values (or skipped tokens) read between two progress reports.
 constexpr size_t progress_block = size_t(1) << 16;
+// Arrays with at least parallel_text bytes of text left are read in batches of up to
+// parallel_batch bytes, in pieces of about parallel_piece bytes on all threads.
+constexpr size_t parallel_text = size_t(1) << 20;
+constexpr size_t parallel_batch = size_t(16) << 20;
+constexpr size_t parallel_piece = size_t(256) << 10;
 
 std::string upper(std::string_view s) {
     std::string u(s);
@@ -626,6 +632,7 @@ bool GrdeclReader::read_values(GrdeclLexer& lex, const std::string& name, int64_
     using Item = GrdeclLexer::Item;
     const Values kind = values_of(name);
     size_t count = 0, next_report = progress_block;
+    bool parallel = true;  // until the values stop within a batch
     auto too_many = [&] {
         return fail(lex.line(), name + " has more than " + std::to_string(total) + " values");
     };
@@ -633,6 +640,14 @@ bool GrdeclReader::read_values(GrdeclLexer& lex, const std::string& name, int64_
         if (count >= next_report) {
             report_progress(lex);
             next_report = count + progress_block;
+        }
+        if (parallel && lex.rest().size() >= parallel_text) {
+            size_t read = 0;
+            if (!read_parallel<T>(lex, kind, total - count, count, store, read, parallel))
+                return false;
+            count += read;
+            values_read_ += read;
+            continue;
         }
         T value{};
         uint64_t repeat = 1;
@@ -678,6 +693,87 @@ bool GrdeclReader::read_values(GrdeclLexer& lex, const std::string& name, int64_
                                             (std::is_same_v<T, int> ? "integers" : "numbers"));
         }
     }
+}
+
+template <class T, class Store>
+bool GrdeclReader::read_parallel(GrdeclLexer& lex, Values kind, size_t room, size_t first,
+                                 Store& store, size_t& read, bool& more) {
+    using Item = GrdeclLexer::Item;
+    // Pieces of whole lines, so that no token, comment or ignored end of line is cut; each read
+    // by a lexer of its own into runs of values.
+    struct Piece {
+        std::string_view text;
+        std::vector<std::pair<T, uint64_t>> runs;  // a value (or none: defaulted) and its count
+        std::vector<bool> defaulted;
+        uint64_t count = 0;
+        int64_t lines = 0;
+        bool whole = false;  // read to its end without a stop, a bad value or a huge repeat
+    };
+    read = 0;
+    more = false;
+    std::string_view text = lex.rest();
+    if (text.size() > parallel_batch) {
+        const size_t nl = text.rfind('\n', parallel_batch);
+        if (nl == std::string_view::npos) return true;
+        text = text.substr(0, nl + 1);
+    }
+    std::vector<Piece> pieces;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.size(), at + parallel_piece);
+        const size_t nl = text.find('\n', end);
+        end = nl == std::string_view::npos ? text.size() : nl + 1;
+        pieces.push_back({text.substr(at, end - at), {}, {}, 0, 0, false});
+        at = end;
+    }
+    tbb::parallel_for(size_t(0), pieces.size(), [&](size_t index) {
+        Piece& piece = pieces[index];
+        GrdeclLexer sub(piece.text);
+        for (;;) {
+            T value{};
+            uint64_t repeat = 1;
+            const Item item = sub.next_value(value, repeat);
+            if (item == Item::End) {
+                piece.whole = true;
+                break;
+            }
+            if ((item != Item::Value && item != Item::Default) || repeat > room ||
+                (item == Item::Value && value_problem(kind, value)))
+                break;
+            piece.runs.emplace_back(value, repeat);
+            piece.defaulted.push_back(item == Item::Default);
+            piece.count += repeat;
+        }
+        piece.lines = sub.line() - 1;
+    });
+    // The pieces read whole, up to the values the array has room for; the lexer of the whole
+    // text reads on from there and words any problem at its line.
+    size_t used = 0, bytes = 0;
+    uint64_t count = 0;
+    int64_t lines = 0;
+    for (; used < pieces.size() && pieces[used].whole; ++used) {
+        if (pieces[used].count > room - count) break;
+        count += pieces[used].count;
+        bytes += pieces[used].text.size();
+        lines += pieces[used].lines;
+    }
+    more = used == pieces.size();
+    if (count == 0) return true;
+    // A defaulted last value first, so that a new array has grown to hold them all.
+    if (!store(first + size_t(count) - 1, 1, nullptr)) return false;
+    std::vector<uint64_t> starts(used + 1, first);
+    for (size_t i = 0; i < used; ++i) starts[i + 1] = starts[i] + pieces[i].count;
+    tbb::parallel_for(size_t(0), used, [&](size_t index) {
+        const Piece& piece = pieces[index];
+        uint64_t at = starts[index];
+        for (size_t r = 0; r < piece.runs.size(); ++r) {
+            store(size_t(at), piece.runs[r].second,
+                  piece.defaulted[r] ? nullptr : &piece.runs[r].first);
+            at += piece.runs[r].second;
+        }
+    });
+    lex.advance(bytes, lines);
+    read = size_t(count);
+    return true;
 }
 
 bool GrdeclReader::record(GrdeclLexer& lex, const std::string& keyword, int64_t line,

@@ -101,6 +101,12 @@ class GrdeclReader {
     // range (cells keep floats), or 0 and 1 for the activity.
     enum class Values { Geometry, Cells, Activity };
     static Values values_of(const std::string& name);
+    // The next values of a large array read on all threads, at most `room`, the first of them
+    // stored as value `first`; `read` says how many. Stops before anything the values cannot
+    // be, for read_values() to word it at its line; `more` says whether they may go on.
+    template <class T, class Store>
+    bool read_parallel(GrdeclLexer& lex, Values kind, size_t room, size_t first, Store& store,
+                       size_t& read, bool& more);
     // Why a value cannot enter a keyword of that kind; null when it can.
     static const char* value_problem(Values kind, double value);
     static const char* value_problem(Values kind, int value);

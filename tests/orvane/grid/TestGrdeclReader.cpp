@@ -388,6 +388,71 @@ void TestGrdeclReader::operations_apply_to_boxes() {
     QVERIFY(deck.warnings[0].find("DX") != std::string::npos);
 }
 
+void TestGrdeclReader::large_arrays_keep_values_and_lines_data() {
+    QTest::addColumn<QString>("fault");  // what replaces the value of cell `at`
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("none") << "" << 0 << "";
+    QTest::newRow("malformed number far in") << "0.2x" << 301234 << "PORO: malformed number '0.2x'";
+    QTest::newRow("malformed in the first piece")
+        << "1.0.0" << 8 << "PORO: malformed number '1.0.0'";
+    QTest::newRow("infinite") << "inf" << 250000 << "PORO: 'inf' is not a finite number";
+    QTest::newRow("beyond the cells' range")
+        << "1e39" << 399990 << "PORO: '1e39' is outside the range of cell values";
+    QTest::newRow("too many") << "2*0.5" << 399999 << "PORO has more than 400000 values";
+}
+
+// Several MB of values, read in pieces on all threads: values, repeats and comments across the
+// pieces' borders are kept, and a fault is named at its own line.
+void TestGrdeclReader::large_arrays_keep_values_and_lines() {
+    QFETCH(QString, fault);
+    QFETCH(int, at);
+    QFETCH(QString, message);
+    const int cells = 100 * 100 * 40;
+    std::string text = geometry(100, 100, 40) + "PORO -- one value or run a line\n";
+    int64_t line = 8, fault_line = 0;  // the geometry takes 7 lines
+    std::vector<double> expected;
+    for (int c = 0; c < cells; ++line) {
+        if (line % 1000 == 0) {
+            text += "-- a comment line\n";
+            continue;
+        }
+        if (c == at && !fault.isEmpty()) {
+            text += fault.toStdString() + "\n";
+            fault_line = line;
+            ++c;
+            continue;
+        }
+        if (c % 7 == 3 && c + 4 < cells - 10) {  // "3*v", then a default
+            const double v = (c % 500) / 1000.0;
+            text += "3*" + std::to_string(v) + " 1*\n";
+            expected.insert(expected.end(), {v, v, v, std::nan("")});
+            c += 4;
+            continue;
+        }
+        const double v = (c % 997) / 1000.0;
+        text += std::to_string(v) + "\n";
+        expected.push_back(v);
+        ++c;
+    }
+    text += "/\nNTG\n 400000*0.5 /\nBOGUS_1\n";
+    GrdeclReader reader;
+    GrdeclDeck deck;
+    const bool ok = reader.read_buffer(text, deck, "deck.grdecl");
+    if (message.isEmpty()) {
+        QVERIFY2(ok, reader.error().text().c_str());
+        QVERIFY(same_values(*deck.real_keyword("PORO"), expected));
+        QCOMPARE(deck.warnings.size(), size_t(1));
+        // The keyword after the values is counted from the lines read in pieces.
+        QCOMPARE(deck.warnings[0],
+                 "deck.grdecl:" + std::to_string(line + 3) + ": skipped unknown keyword BOGUS_1");
+        return;
+    }
+    QVERIFY(!ok);
+    QCOMPARE(reader.error().message, message.toStdString());
+    QCOMPARE(reader.error().line, fault_line);
+}
+
 void TestGrdeclReader::reads_spe9() {
     const QString path = shared_data("spe9/SPE9_CP.DATA");
     if (!QFile::exists(path)) QSKIP("DURVEX_SHARED_DATA does not hold spe9");

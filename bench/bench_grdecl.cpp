@@ -1,17 +1,34 @@
-// Reading a GRDECL file of a 60 x 220 x 85 grid with four properties, against parsing the same
-// numbers with std::from_chars alone (target: at most 2x).
+// The import of a 10 M-cell GRDECL file (250 x 200 x 200 cells, four properties, about 1.1 GB)
+// through the host command, as the user runs it, against a reference that reads the same file
+// and parses its numbers alone with std::from_chars on the same threads. Each run is a fresh
+// process on the first 15 and the first 2 cores, first run included; its peak resident memory
+// is compared with the grid's arrays. Targets: at most 1.5 s on 15 cores, 3.5 s on 2, a peak
+// of at most 1.3 x the arrays.
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_reduce.h>
+#include <unistd.h>
+
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
+#include <vector>
 
-#include "BestSeconds.h"
+#include "CommandLib.h"
+#include "DarezerLib.h"
 #include "GrdeclReader.h"
 #include "GrdeclWriter.h"
+#include "GridVerbs.h"
+#include "Logger.h"
+#include "SGrid.h"
 
 namespace {
 
@@ -28,7 +45,7 @@ Orvane::GrdeclDeck make_deck(int ni, int nj, int nk) {
     std::uniform_real_distribution<double> u(0.0, 1.0);
     for (int j = 0; j <= nj; ++j)
         for (int i = 0; i <= ni; ++i)
-            for (double z : {2000.0, 2300.0}) {
+            for (double z : {2000.0, 2700.0}) {
                 d.coord.push_back(50.0 * i);
                 d.coord.push_back(50.0 * j);
                 d.coord.push_back(z);
@@ -65,82 +82,149 @@ Orvane::GrdeclDeck make_deck(int ni, int nj, int nk) {
     return d;
 }
 
-// The same numbers, one after another, in the same text form.
-std::string plain_numbers(const Orvane::GrdeclDeck& d) {
-    std::string out;
-    char buf[32];
-    auto add = [&](auto v) {
-        out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-        out += ' ';
+// The reference: the file read into memory, then every number of its data lines parsed on all
+// threads, in chunks of whole lines ("N*value" counted as N values). Returns the value count.
+size_t parse_numbers(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text(std::filesystem::file_size(path), '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    const size_t chunk = size_t(1) << 20;
+    const size_t chunks = (text.size() + chunk - 1) / chunk;
+    auto line_start = [&](size_t c) {
+        if (c == 0) return size_t(0);
+        if (c >= chunks) return text.size();
+        const size_t nl = text.find('\n', c * chunk);
+        return nl == std::string::npos ? text.size() : nl + 1;
     };
-    for (double v : d.coord) add(v);
-    for (double v : d.zcorn) add(v);
-    for (const auto& [name, values] : d.real_keywords)
-        for (double v : values) add(v);
-    for (const auto& [name, values] : d.int_keywords)
-        for (int v : values) add(v);
-    return out;
+    return tbb::parallel_reduce(
+        tbb::blocked_range<size_t>(0, chunks), size_t(0),
+        [&](const tbb::blocked_range<size_t>& r, size_t count) {
+            const char* p = text.data() + line_start(r.begin());
+            const char* e = text.data() + line_start(r.end());
+            while (p < e) {
+                while (p < e && static_cast<unsigned char>(*p) <= ' ') ++p;
+                if (p == e) break;
+                if ((*p >= 'A' && *p <= 'Z') || *p == '/' || *p == '-') {
+                    while (p < e && *p != '\n') ++p;
+                    continue;
+                }
+                double v = 0;
+                p = std::from_chars(p, e, v).ptr;
+                if (p < e && *p == '*') {
+                    const size_t n = size_t(v);
+                    p = std::from_chars(p + 1, e, v).ptr;
+                    count += n;
+                } else {
+                    ++count;
+                }
+                if (v == -1.0) count = 0;  // keeps the parse from being optimised away
+            }
+            return count;
+        },
+        std::plus<>());
 }
 
-// Parses `text` as `reals` doubles followed by integers; returns a checksum.
-double parse_plain(const std::string& text, size_t reals) {
-    const char* p = text.data();
-    const char* e = p + text.size();
-    double sum = 0;
-    size_t count = 0;
-    while (p < e) {
-        while (p < e && *p == ' ') ++p;
-        if (p == e) break;
-        if (count++ < reals) {
-            double v = 0;
-            p = std::from_chars(p, e, v).ptr;
-            sum += v;
-        } else {
-            int v = 0;
-            p = std::from_chars(p, e, v).ptr;
-            sum += v;
+// In a child: runs one import (or the reference) and prints its seconds and the grid's bytes.
+int child(const std::string& mode, const std::string& path) {
+    const auto t0 = std::chrono::steady_clock::now();
+    uint64_t arrays = 0;
+    if (mode == "import") {
+        Orvane::register_grid_verbs();
+        if (!Orvane::CommandExecuterAction::execute("orvane import_grdecl name g file \"" + path +
+                                                    "\"")) {
+            for (const auto& m : Orvane::Logger::instance()->messages())
+                std::fprintf(stderr, "%s", m.text.c_str());
+            return 1;
         }
+        const Orvane::SGrid& g = *Orvane::DarezerLib::instance()->find_sgrid("g");
+        arrays =
+            g.geometry().coord().size() * 8 + g.geometry().zcorn().size() * 8 + g.actnum().size();
+        for (int p = 0; p < g.property_count(); ++p)
+            arrays += g.property(p)->values().size() * sizeof(float);
+    } else {
+        arrays = parse_numbers(path);
     }
-    return sum;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("%.6f %llu\n", seconds, (unsigned long long)arrays);
+    return 0;
+}
+
+struct Run {
+    double seconds = 0;
+    uint64_t arrays = 0;
+    double peak_mb = 0;
+};
+
+// A fresh process on the first `cores` cores.
+bool spawn(const char* self, const std::string& mode, const std::string& path, int cores,
+           Run& run) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (int c = 0; c < cores; ++c) CPU_SET(c, &set);
+        sched_setaffinity(0, sizeof set, &set);
+        dup2(fds[1], 1);
+        close(fds[0]);
+        execl(self, self, "--child", mode.c_str(), path.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    char buf[128] = {};
+    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    int status = 0;
+    struct rusage usage;
+    wait4(pid, &status, 0, &usage);
+    unsigned long long arrays = 0;
+    if (n <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        std::sscanf(buf, "%lf %llu", &run.seconds, &arrays) != 2)
+        return false;
+    run.arrays = arrays;
+    run.peak_mb = double(usage.ru_maxrss) / 1024.0;
+    return true;
 }
 
 }  // namespace
 
-int main() {
-    const Orvane::GrdeclDeck deck = make_deck(60, 220, 85);
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--child") return child(argv[2], argv[3]);
     const auto path = std::filesystem::temp_directory_path() / "bench_grdecl.grdecl";
-    Orvane::GrdeclWriter writer;
-    if (!writer.write_file(path.string(), deck)) {
-        std::fprintf(stderr, "%s\n", writer.error().c_str());
-        return 1;
+    {
+        const Orvane::GrdeclDeck deck = make_deck(250, 200, 200);
+        Orvane::GrdeclWriter writer;
+        if (!writer.write_file(path.string(), deck)) {
+            std::fprintf(stderr, "%s\n", writer.error().c_str());
+            return 1;
+        }
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream file_text;
-    file_text << in.rdbuf();
-    const std::string text = file_text.str();
-    const std::string plain = plain_numbers(deck);
-    size_t reals = deck.coord.size() + deck.zcorn.size();
-    for (const auto& kw : deck.real_keywords) reals += kw.second.size();
-
-    Orvane::GrdeclReader reader;
-    Orvane::GrdeclDeck back;
+    std::printf("import_grdecl of 250 x 200 x 200 = 10 M cells, 4 properties, %.2f GB\n",
+                double(std::filesystem::file_size(path)) / 1e9);
     bool ok = true;
-    double checksum = 0;
-    const int runs = 3;
-    const double t_plain = best_seconds(runs, [&] { checksum += parse_plain(plain, reals); });
-    const double t_buffer = best_seconds(runs, [&] { ok = reader.read_buffer(text, back) && ok; });
-    const double t_file =
-        best_seconds(runs, [&] { ok = reader.read_file(path.string(), back) && ok; });
-    std::filesystem::remove(path);
-    if (!ok || back.zcorn != deck.zcorn) {
-        std::fprintf(stderr, "read failed: %s\n", reader.error().text().c_str());
-        return 1;
+    for (const int cores : {15, 2}) {
+        Run import, reference;
+        if (!spawn(argv[0], "import", path.string(), cores, import) ||
+            !spawn(argv[0], "reference", path.string(), cores, reference)) {
+            std::fprintf(stderr, "a run failed\n");
+            ok = false;
+            break;
+        }
+        const double target = cores == 15 ? 1.5 : 3.5;
+        const double arrays_mb = double(import.arrays) / 1048576.0;
+        std::printf(
+            "  %2d cores: import %6.2f s (target %.1f s: %s), reference %6.2f s, "
+            "ratio %.2f\n",
+            cores, import.seconds, target, import.seconds <= target ? "met" : "MISSED",
+            reference.seconds, import.seconds / reference.seconds);
+        std::printf(
+            "            peak %6.0f MB for %6.0f MB of arrays: %.2f x (target 1.3: %s); "
+            "reference peak %.0f MB\n",
+            import.peak_mb, arrays_mb, import.peak_mb / arrays_mb,
+            import.peak_mb <= 1.3 * arrays_mb ? "met" : "MISSED", reference.peak_mb);
     }
-    std::printf("GRDECL read, %d x %d x %d = %zu cells, 4 properties, %.1f MB (checksum %g)\n",
-                deck.ni, deck.nj, deck.nk, deck.cell_count(), double(text.size()) / 1e6, checksum);
-    std::printf("  from_chars alone : %8.3f s\n", t_plain);
-    std::printf("  read_buffer      : %8.3f s   ratio %.2f\n", t_buffer, t_buffer / t_plain);
-    std::printf("  read_file        : %8.3f s   ratio %.2f   (target <= 2)\n", t_file,
-                t_file / t_plain);
-    return 0;
+    std::filesystem::remove(path);
+    return ok ? 0 : 1;
 }

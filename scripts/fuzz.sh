@@ -25,7 +25,7 @@ for target in $TARGETS; do
     libs=""
     case $target in
         fuzz_grdecl) sources="$GRID/GrdeclDeck.cpp $GRID/GrdeclKeywords.cpp $GRID/GrdeclLexer.cpp $GRID/GrdeclReader.cpp $GRID/GrdeclWriter.cpp $CORE/AtomicFile.cpp $CORE/MemoryBudget.cpp $CORE/Logger.cpp $CORE/PercentageJobTracer.cpp"
-                     corpus=grdecl ;;
+                     libs="-ltbb"; corpus=grdecl ;;
         # The conversion and the command executer need the host's object model and grid verbs.
         fuzz_grdecl_grid) sources="$CORE/*.cpp $GRID/*.cpp"; libs="-ltbb"; corpus=grdecl ;;
         fuzz_zonation) sources="$GRID/ZonationReader.cpp $GRID/UnitColour.cpp"; corpus=zonation ;;

@@ -47,7 +47,8 @@ bool add_imported_grid(const GridVerbArgs& args, const std::string& name, const 
                               uint64_t(deck.nk),
                               deck.real_keywords.size() + deck.int_keywords.size(), 0))
         return false;
-    std::unique_ptr<SGrid> grid = SGridDeckConverter::to_sgrid(name, deck);
+    const std::vector<std::string> warnings = deck.warnings;
+    std::unique_ptr<SGrid> grid = SGridDeckConverter::to_sgrid(name, std::move(deck));
     grid->set_source_deck(source_deck);
     std::vector<LayerInfo> layers;
     for (const ZonationReader::Zone& zone : zones) {
@@ -57,7 +58,7 @@ bool add_imported_grid(const GridVerbArgs& args, const std::string& name, const 
     if (!layers.empty() && units)
         grid->set_activity_model(std::make_unique<SGridActivityModel>(layers));
     grid->set_zonation(std::move(layers));
-    for (const std::string& warning : deck.warnings) Logger::warning("%1: %2\n", verb, warning);
+    for (const std::string& warning : warnings) Logger::warning("%1: %2\n", verb, warning);
     SGrid* added = DarezerLib::instance()->add(std::move(grid));
     if (!added) return false;
     Logger::info("%1: read %2 with %3 x %4 x %5 cells and %6 properties from %7\n", verb, name,

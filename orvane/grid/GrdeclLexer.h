@@ -39,6 +39,13 @@ class GrdeclLexer {
     int64_t line() const { return line_; }
     // Drops the rest of the current line (simulators ignore what follows a keyword name).
     void skip_line();
+    // The text after the current position, and a move past `bytes` of it holding `lines` line
+    // ends: for items read apart, in parallel.
+    std::string_view rest() const { return {p_, size_t(end_ - p_)}; }
+    void advance(size_t bytes, int64_t lines) {
+        p_ += bytes;
+        line_ += lines;
+    }
 
   private:
     void skip_blank();

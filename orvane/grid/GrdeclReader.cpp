@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tbb/parallel_for.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +29,11 @@ constexpr int max_include_depth = 32;
 constexpr size_t max_record_items = 64;
 // Values (or skipped tokens) read between two progress reports.
 constexpr size_t progress_block = size_t(1) << 16;
+// Arrays with at least parallel_text bytes of text left are read in batches of up to
+// parallel_batch bytes, in pieces of about parallel_piece bytes on all threads.
+constexpr size_t parallel_text = size_t(1) << 20;
+constexpr size_t parallel_batch = size_t(16) << 20;
+constexpr size_t parallel_piece = size_t(256) << 10;
 
 std::string upper(std::string_view s) {
     std::string u(s);
@@ -128,6 +134,8 @@ bool GrdeclReader::read(std::string_view text, GrdeclDeck& out, const std::strin
     named_.clear();
     if (!include_stack_.empty()) named_.insert(include_stack_.front());
     outer_lex_ = nullptr;
+    lexers_.clear();
+    values_read_ = 0;
     bool ok = false;
     try {
         ok = parse(text, name, include_dir);
@@ -168,6 +176,7 @@ bool GrdeclReader::parse(std::string_view text, const std::string& file, const f
     const std::string outer_file = file_;
     file_ = file;
     GrdeclLexer lex(text);
+    lexers_.push_back(&lex);
     if (!outer_lex_) {
         outer_lex_ = &lex;
         outer_size_ = text.size();
@@ -192,6 +201,7 @@ bool GrdeclReader::parse(std::string_view text, const std::string& file, const f
         t = next;
     }
     report_progress(lex);
+    lexers_.pop_back();
     file_ = outer_file;
     return true;
 }
@@ -225,7 +235,7 @@ bool GrdeclReader::keyword(GrdeclLexer& lex, const GrdeclLexer::Token& kw, const
     } else if (name == "ACTNUM" || grdecl_keyword_type(name) != GrdeclKeywordType::Unknown) {
         if (!need_dimensions(name, line)) return false;
         GrdeclDeck& d = *deck_;
-        if (!array(name, false) && !box_set_) {
+        if (!array(name) && !box_set_) {
             // A first definition of the whole grid: grown as its values arrive.
             if (name == "ACTNUM") {
                 ok = read_new_array(lex, name, line, d.cell_count(), 1, d.actnum);
@@ -240,8 +250,9 @@ bool GrdeclReader::keyword(GrdeclLexer& lex, const GrdeclLexer::Token& kw, const
                 if (ok) d.int_keywords.emplace_back(name, std::move(values));
             }
         } else {
-            const Array a = array(name, true);
             const Box region = box_set_ ? box_ : full_box();
+            if (!array(name) && !make_array(name, region.size(), "BOX", line)) return false;
+            const Array a = array(name);
             ok = a.real ? read_array(lex, name, line, *a.real, region)
                         : read_array(lex, name, line, *a.ints, region);
         }
@@ -429,9 +440,10 @@ bool GrdeclReader::operation_record(const std::string& op, const std::vector<Ite
     };
     if (op == "COPY") {
         const std::string source = upper(items[0].text);
-        if (!array(source, false)) return fail(line, "COPY: " + source + " is not defined");
-        const Array dst = array(target, true);
-        const Array src = array(source, false);  // after creating the target, which may move it
+        if (!array(source)) return fail(line, "COPY: " + source + " is not defined");
+        if (!array(target) && !make_array(target, b.size(), op, line)) return false;
+        const Array dst = array(target);
+        const Array src = array(source);  // after creating the target, which may move it
         if (bool(src.real) != bool(dst.real))
             return fail(line, "COPY: " + source + " and " + target +
                                   " do not hold the same type of values");
@@ -439,14 +451,15 @@ bool GrdeclReader::operation_record(const std::string& op, const std::vector<Ite
             for_box([&](size_t c) { (*dst.real)[c] = (*src.real)[c]; });
         else
             for_box([&](size_t c) { (*dst.ints)[c] = (*src.ints)[c]; });
+        values_read_ += b.size();
         return check_box(op, target, b, line);
     }
     double value;
     if (!parse_whole(items[1].text, value))
         return fail(line, op + ": malformed number " + in_quotes(items[1].text));
-    if (op != "EQUALS" && !array(target, false))
-        return fail(line, op + ": " + target + " is not defined");
-    const Array a = array(target, true);
+    if (op != "EQUALS" && !array(target)) return fail(line, op + ": " + target + " is not defined");
+    if (!array(target) && !make_array(target, b.size(), op, line)) return false;
+    const Array a = array(target);
     if (a.ints && (value != std::floor(value) || std::fabs(value) > 2.0e9))
         return fail(line, op + ": " + target + " holds integers, " + in_quotes(items[1].text) +
                               " is not one");
@@ -471,12 +484,13 @@ bool GrdeclReader::operation_record(const std::string& op, const std::vector<Ite
                 (*a.ints)[c] = int(std::clamp(double((*a.ints)[c]) + iv, -2.0e9, 2.0e9));
             });
     }
+    values_read_ += b.size();
     return check_box(op, target, b, line);
 }
 
 bool GrdeclReader::check_box(const std::string& op, const std::string& target, const Box& b,
                              int64_t line) {
-    const Array a = array(target, false);
+    const Array a = array(target);
     const Values kind = values_of(target);
     const size_t ni = size_t(deck_->ni), nij = ni * size_t(deck_->nj);
     for (int k = b.k1; k <= b.k2; ++k)
@@ -500,32 +514,54 @@ bool GrdeclReader::check_box(const std::string& op, const std::string& target, c
     return true;
 }
 
-GrdeclReader::Array GrdeclReader::array(const std::string& name, bool create) {
+GrdeclReader::Array GrdeclReader::array(const std::string& name) {
     GrdeclDeck& d = *deck_;
     Array a;
     if (name == "ACTNUM") {
-        if (d.actnum.empty() && create) d.actnum.assign(d.cell_count(), 1);
         if (!d.actnum.empty()) a.ints = &d.actnum;
-        return a;
-    }
-    if (grdecl_keyword_type(name) == GrdeclKeywordType::Real) {
+    } else if (grdecl_keyword_type(name) == GrdeclKeywordType::Real) {
         for (auto& [n, v] : d.real_keywords)
             if (n == name) a.real = &v;
-        if (!a.real && create) {
-            d.real_keywords.emplace_back(
-                name,
-                std::vector<double>(d.cell_count(), std::numeric_limits<double>::quiet_NaN()));
-            a.real = &d.real_keywords.back().second;
-        }
     } else {
         for (auto& [n, v] : d.int_keywords)
             if (n == name) a.ints = &v;
-        if (!a.ints && create) {
-            d.int_keywords.emplace_back(name, std::vector<int>(d.cell_count(), 0));
-            a.ints = &d.int_keywords.back().second;
-        }
     }
     return a;
+}
+
+bool GrdeclReader::make_array(const std::string& name, size_t given, const std::string& what,
+                              int64_t line) {
+    GrdeclDeck& d = *deck_;
+    const size_t cells = d.cell_count();
+    // The cells not given take their default before any value arrives for them. A text makes
+    // the reader fill no more of those than the values it gave so far and the bytes it has left
+    // could hold, so that a few bytes naming a huge grid cannot make it allocate for it.
+    uint64_t unread = 0;
+    for (const GrdeclLexer* lex : lexers_) unread += lex->remaining();
+    const uint64_t room = values_read_ + unread / 2;
+    if (cells - given > room)
+        return fail(line, what + ": " + name + " would fill " + std::to_string(cells - given) +
+                              " of its " + std::to_string(cells) +
+                              " cells before their values, more than the text holds values for");
+    const bool real = name != "ACTNUM" && grdecl_keyword_type(name) == GrdeclKeywordType::Real;
+    if (!fits(name, line, cells, uint64_t(cells) * (real ? sizeof(double) : sizeof(int))))
+        return false;
+    if (name == "ACTNUM")
+        d.actnum.assign(cells, 1);
+    else if (real)
+        d.real_keywords.emplace_back(
+            name, std::vector<double>(cells, std::numeric_limits<double>::quiet_NaN()));
+    else
+        d.int_keywords.emplace_back(name, std::vector<int>(cells, 0));
+    return true;
+}
+
+bool GrdeclReader::fits(const std::string& name, int64_t line, size_t values, uint64_t bytes) {
+    const uint64_t free = MemoryBudget::available();
+    if (bytes <= free) return true;
+    return fail(line, "not enough memory for " + name + ": " + std::to_string(values) +
+                          " values need about " + MemoryBudget::gib(bytes) + " GiB, " +
+                          MemoryBudget::gib(free) + " GiB are free");
 }
 
 GrdeclReader::Values GrdeclReader::values_of(const std::string& name) {
@@ -547,23 +583,29 @@ const char* GrdeclReader::value_problem(Values kind, int value) {
 template <class T>
 bool GrdeclReader::read_new_array(GrdeclLexer& lex, const std::string& name, int64_t line,
                                   size_t total, T fill, std::vector<T>& out) {
-    // Each value takes two bytes of text at least ("1 "); only repeat counts take more room.
-    const size_t first = std::min(total, lex.remaining() / 2 + 1);
-    const uint64_t bytes = uint64_t(first) * sizeof(T);
-    if (bytes > MemoryBudget::available())
-        return fail(line, "not enough memory for " + name + ": " + std::to_string(total) +
-                              " values need about " + MemoryBudget::gib(bytes) + " GiB, " +
-                              MemoryBudget::gib(MemoryBudget::available()) + " GiB are free");
     std::vector<T> values;
-    values.reserve(first);
-    const bool ok = read_values<T>(lex, name, line, total, [&](size_t, uint64_t n, const T* v) {
-        if (values.size() + n > values.capacity())
-            values.reserve(
-                std::min(total, std::max(values.size() + size_t(n), 2 * values.capacity())));
-        values.insert(values.end(), size_t(n), v ? *v : fill);
-    });
-    if (ok) out = std::move(values);
-    return ok;
+    // Each value takes two bytes of text at least ("1 "); only repeat counts take more room, and
+    // the array grows beyond what the text can hold only as they are expanded. Each step is
+    // allocated and filled before the next is checked, so that the free memory seen by this
+    // and every other process counts it.
+    auto grow = [&](size_t size) {
+        if (size <= values.size()) return true;
+        size = std::min(total, std::max(size, 2 * values.size()));
+        if (!fits(name, line, total, uint64_t(size - values.size()) * sizeof(T))) return false;
+        values.resize(size, fill);
+        return true;
+    };
+    if (!grow(std::min(total, lex.remaining() / 2 + 1))) return false;
+    const bool ok =
+        read_values<T>(lex, name, line, total, [&](size_t first, uint64_t n, const T* v) {
+            if (!grow(first + size_t(n))) return false;
+            std::fill_n(values.data() + first, size_t(n), v ? *v : fill);
+            return true;
+        });
+    if (!ok) return false;
+    values.resize(total);
+    out = std::move(values);
+    return true;
 }
 
 template <class T>
@@ -576,10 +618,11 @@ bool GrdeclReader::read_array(GrdeclLexer& lex, const std::string& name, int64_t
                  bij = bi * size_t(region.j2 - region.j1 + 1);
     T* out = dst.data();
     return read_values<T>(lex, name, line, total, [&](size_t first, uint64_t n, const T* v) {
-        if (!v) return;
+        if (!v) return true;
         for (size_t c = first; c < first + n; ++c)
             out[(size_t(region.k1) + c / bij) * nij + (size_t(region.j1) + (c % bij) / bi) * ni +
                 size_t(region.i1) + c % bi] = *v;
+        return true;
     });
 }
 
@@ -589,6 +632,7 @@ bool GrdeclReader::read_values(GrdeclLexer& lex, const std::string& name, int64_
     using Item = GrdeclLexer::Item;
     const Values kind = values_of(name);
     size_t count = 0, next_report = progress_block;
+    bool parallel = true;  // until the values stop within a batch
     auto too_many = [&] {
         return fail(lex.line(), name + " has more than " + std::to_string(total) + " values");
     };
@@ -597,6 +641,14 @@ bool GrdeclReader::read_values(GrdeclLexer& lex, const std::string& name, int64_
             report_progress(lex);
             next_report = count + progress_block;
         }
+        if (parallel && lex.rest().size() >= parallel_text) {
+            size_t read = 0;
+            if (!read_parallel<T>(lex, kind, total - count, count, store, read, parallel))
+                return false;
+            count += read;
+            values_read_ += read;
+            continue;
+        }
         T value{};
         uint64_t repeat = 1;
         switch (lex.next_value(value, repeat)) {
@@ -604,14 +656,16 @@ bool GrdeclReader::read_values(GrdeclLexer& lex, const std::string& name, int64_
                 if (repeat > total - count) return too_many();
                 if (const char* problem = value_problem(kind, value))
                     return fail(lex.line(), name + ": " + in_quotes(lex.last_text()) + problem);
-                store(count, repeat, &value);
+                if (!store(count, repeat, &value)) return false;
                 count += repeat;
+                values_read_ += repeat;
                 break;
             }
             case Item::Default:
                 if (repeat > total - count) return too_many();
-                store(count, repeat, nullptr);
+                if (!store(count, repeat, nullptr)) return false;
                 count += repeat;
+                values_read_ += repeat;
                 break;
             case Item::Slash:
                 if (count != total)
@@ -639,6 +693,87 @@ bool GrdeclReader::read_values(GrdeclLexer& lex, const std::string& name, int64_
                                             (std::is_same_v<T, int> ? "integers" : "numbers"));
         }
     }
+}
+
+template <class T, class Store>
+bool GrdeclReader::read_parallel(GrdeclLexer& lex, Values kind, size_t room, size_t first,
+                                 Store& store, size_t& read, bool& more) {
+    using Item = GrdeclLexer::Item;
+    // Pieces of whole lines, so that no token, comment or ignored end of line is cut; each read
+    // by a lexer of its own into runs of values.
+    struct Piece {
+        std::string_view text;
+        std::vector<std::pair<T, uint64_t>> runs;  // a value (or none: defaulted) and its count
+        std::vector<bool> defaulted;
+        uint64_t count = 0;
+        int64_t lines = 0;
+        bool whole = false;  // read to its end without a stop, a bad value or a huge repeat
+    };
+    read = 0;
+    more = false;
+    std::string_view text = lex.rest();
+    if (text.size() > parallel_batch) {
+        const size_t nl = text.rfind('\n', parallel_batch);
+        if (nl == std::string_view::npos) return true;
+        text = text.substr(0, nl + 1);
+    }
+    std::vector<Piece> pieces;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.size(), at + parallel_piece);
+        const size_t nl = text.find('\n', end);
+        end = nl == std::string_view::npos ? text.size() : nl + 1;
+        pieces.push_back({text.substr(at, end - at), {}, {}, 0, 0, false});
+        at = end;
+    }
+    tbb::parallel_for(size_t(0), pieces.size(), [&](size_t index) {
+        Piece& piece = pieces[index];
+        GrdeclLexer sub(piece.text);
+        for (;;) {
+            T value{};
+            uint64_t repeat = 1;
+            const Item item = sub.next_value(value, repeat);
+            if (item == Item::End) {
+                piece.whole = true;
+                break;
+            }
+            if ((item != Item::Value && item != Item::Default) || repeat > room ||
+                (item == Item::Value && value_problem(kind, value)))
+                break;
+            piece.runs.emplace_back(value, repeat);
+            piece.defaulted.push_back(item == Item::Default);
+            piece.count += repeat;
+        }
+        piece.lines = sub.line() - 1;
+    });
+    // The pieces read whole, up to the values the array has room for; the lexer of the whole
+    // text reads on from there and words any problem at its line.
+    size_t used = 0, bytes = 0;
+    uint64_t count = 0;
+    int64_t lines = 0;
+    for (; used < pieces.size() && pieces[used].whole; ++used) {
+        if (pieces[used].count > room - count) break;
+        count += pieces[used].count;
+        bytes += pieces[used].text.size();
+        lines += pieces[used].lines;
+    }
+    more = used == pieces.size();
+    if (count == 0) return true;
+    // A defaulted last value first, so that a new array has grown to hold them all.
+    if (!store(first + size_t(count) - 1, 1, nullptr)) return false;
+    std::vector<uint64_t> starts(used + 1, first);
+    for (size_t i = 0; i < used; ++i) starts[i + 1] = starts[i] + pieces[i].count;
+    tbb::parallel_for(size_t(0), used, [&](size_t index) {
+        const Piece& piece = pieces[index];
+        uint64_t at = starts[index];
+        for (size_t r = 0; r < piece.runs.size(); ++r) {
+            store(size_t(at), piece.runs[r].second,
+                  piece.defaulted[r] ? nullptr : &piece.runs[r].first);
+            at += piece.runs[r].second;
+        }
+    });
+    lex.advance(bytes, lines);
+    read = size_t(count);
+    return true;
 }
 
 bool GrdeclReader::record(GrdeclLexer& lex, const std::string& keyword, int64_t line,

@@ -93,7 +93,7 @@ class GrdeclReader {
     bool read_array(GrdeclLexer& lex, const std::string& name, int64_t line, std::vector<T>& dst,
                     const Box& region);
     // One record of `total` values up to "/": store(first, n, value) puts n copies of *value
-    // (null for a defaulted value) from the first-th value on.
+    // (null for a defaulted value) from the first-th value on, and returns false when it failed.
     template <class T, class Store>
     bool read_values(GrdeclLexer& lex, const std::string& name, int64_t line, size_t total,
                      Store store);
@@ -101,6 +101,12 @@ class GrdeclReader {
     // range (cells keep floats), or 0 and 1 for the activity.
     enum class Values { Geometry, Cells, Activity };
     static Values values_of(const std::string& name);
+    // The next values of a large array read on all threads, at most `room`, the first of them
+    // stored as value `first`; `read` says how many. Stops before anything the values cannot
+    // be, for read_values() to word it at its line; `more` says whether they may go on.
+    template <class T, class Store>
+    bool read_parallel(GrdeclLexer& lex, Values kind, size_t room, size_t first, Store& store,
+                       size_t& read, bool& more);
     // Why a value cannot enter a keyword of that kind; null when it can.
     static const char* value_problem(Values kind, double value);
     static const char* value_problem(Values kind, int value);
@@ -114,7 +120,12 @@ class GrdeclReader {
                   int64_t line, Box& out);
     bool need_dimensions(const std::string& name, int64_t line);
     Box full_box() const;
-    Array array(const std::string& name, bool create);
+    Array array(const std::string& name);
+    // A new array of the whole grid at its default, for `given` values about to be written
+    // into it by `what`.
+    bool make_array(const std::string& name, size_t given, const std::string& what, int64_t line);
+    // Whether `bytes` for the `values` of `name` fit in the free memory; else fails.
+    bool fits(const std::string& name, int64_t line, size_t values, uint64_t bytes);
     void warn(int64_t line, const std::string& message);
     bool fail(int64_t line, const std::string& message);
     // Tells the running command's progress report how far the outermost file is read, and stops
@@ -138,6 +149,8 @@ class GrdeclReader {
     uint64_t distinct_bytes_ = 0;  // of the files named, each counted once
     std::set<std::filesystem::path> named_;
     const GrdeclLexer* outer_lex_ = nullptr;
+    std::vector<const GrdeclLexer*> lexers_;  // of the files being read, the outermost first
+    uint64_t values_read_ = 0;                // given in the text, repeats and boxes expanded
     size_t outer_size_ = 0;
 };
 

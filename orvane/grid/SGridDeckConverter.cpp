@@ -35,21 +35,28 @@ std::string SGridDeckConverter::check(const GrdeclDeck& deck) {
 
 std::unique_ptr<SGrid> SGridDeckConverter::to_sgrid(const std::string& name,
                                                     const GrdeclDeck& deck) {
+    return to_sgrid(name, GrdeclDeck(deck));
+}
+
+std::unique_ptr<SGrid> SGridDeckConverter::to_sgrid(const std::string& name, GrdeclDeck&& deck) {
     SGridGeometry geometry(deck.ni, deck.nj, deck.nk);
-    geometry.coord() = deck.coord;
-    geometry.zcorn() = deck.zcorn;
+    geometry.coord() = std::move(deck.coord);
+    geometry.zcorn() = std::move(deck.zcorn);
     auto grid = std::make_unique<SGrid>(name, std::move(geometry));
     grid->set_map_info(deck.map);
     if (!deck.actnum.empty())
         grid->set_actnum(std::vector<unsigned char>(deck.actnum.begin(), deck.actnum.end()));
-    for (const auto& [keyword, values] : deck.real_keywords) {
+    std::vector<int>().swap(deck.actnum);
+    for (auto& [keyword, values] : deck.real_keywords) {
         GridProperty* p = grid->add_property(keyword, class_of_keyword(keyword));
         for (size_t c = 0; c < values.size(); ++c)
             p->values()[c] = std::isnan(values[c]) ? p->no_data_value() : float(values[c]);
+        std::vector<double>().swap(values);
     }
-    for (const auto& [keyword, values] : deck.int_keywords) {
+    for (auto& [keyword, values] : deck.int_keywords) {
         GridProperty* p = grid->add_property(keyword, "indicator");
         for (size_t c = 0; c < values.size(); ++c) p->values()[c] = float(values[c]);
+        std::vector<int>().swap(values);
     }
     return grid;
 }

@@ -16,6 +16,9 @@ class SGridDeckConverter {
     // Empty when the deck holds a complete grid, else what is missing.
     static std::string check(const GrdeclDeck& deck);
     static std::unique_ptr<SGrid> to_sgrid(const std::string& name, const GrdeclDeck& deck);
+    // The same, taking the deck's arrays: the geometry is moved, each keyword freed once
+    // converted, so that the deck and the grid are not held whole side by side.
+    static std::unique_ptr<SGrid> to_sgrid(const std::string& name, GrdeclDeck&& deck);
 
     // Properties are written under their names when these are cell keywords the reader keeps
     // (integer keywords only with whole numbers); the others are left out and listed in

@@ -312,6 +312,23 @@ void TestGrdeclReader::large_arrays_grow_as_values_arrive_data() {
                                             << "COORD has 5 values, 2400240006 expected";
     QTest::newRow("PORO of 10^8 cells") << "SPECGRID\n 1000 1000 100 /\nPORO\n 3*0.5 /\n"
                                         << "PORO has 3 values, 100000000 expected";
+    // A few bytes that would fill a huge array before any value arrives for it.
+    const QString huge = "SPECGRID\n 1000 1000 500 /\n";
+    const QString fills =
+        " would fill 499999999 of its 500000000 cells before their values, "
+        "more than the text holds values for";
+    QTest::newRow("EQUALS on one cell") << huge + "EQUALS\n PORO 1 1 1 1 1 1 1 /\n/\n"
+                                        << "EQUALS: PORO" + fills;
+    QTest::newRow("BOX of one cell") << huge + "BOX\n 1 1 1 1 1 1 /\nNTG\n 0.5 /\n"
+                                     << "BOX: NTG" + fills;
+    QTest::newRow("EQUALS on ACTNUM") << huge + "EQUALS\n ACTNUM 0 1 1 1 1 1 1 /\n/\n"
+                                      << "EQUALS: ACTNUM" + fills;
+    // Repeats are expanded as they arrive: a compact deck of 2 * 10^6 cells is read (empty
+    // message), its arrays grown to what they hold.
+    QTest::newRow("compact deck of repeats")
+        << "SPECGRID\n 500 200 20 /\nCOORD\n 604206*1 /\nZCORN\n 16000000*1 /\n"
+           "ACTNUM\n 1999999*1 0 /\nEQUALS\n PORO 0.25 /\n PERMX 100 1 1 1 1 1 1 /\n/\n"
+        << "";
 }
 
 // Run in a child process whose address space is too small for the whole arrays.
@@ -334,6 +351,8 @@ void TestGrdeclReader::large_arrays_grow_as_values_arrive() {
         GrdeclReader reader;
         GrdeclDeck deck;
         const bool refused = !reader.read_buffer(text.toStdString(), deck, "deck.grdecl");
+        if (message.isEmpty())
+            _exit(!refused && deck.actnum.size() == 2000000 && deck.actnum.back() == 0 ? 0 : 1);
         _exit(refused && reader.error().message == message.toStdString() ? 0 : 1);
     }
     int status = 0;
@@ -367,6 +386,71 @@ void TestGrdeclReader::operations_apply_to_boxes() {
     QCOMPARE(deck.actnum, (std::vector<int>{1, 0, 1, 1, 1, 1, 1, 1}));
     QCOMPARE(deck.warnings.size(), size_t(1));  // DX is not a cell keyword read here
     QVERIFY(deck.warnings[0].find("DX") != std::string::npos);
+}
+
+void TestGrdeclReader::large_arrays_keep_values_and_lines_data() {
+    QTest::addColumn<QString>("fault");  // what replaces the value of cell `at`
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("none") << "" << 0 << "";
+    QTest::newRow("malformed number far in") << "0.2x" << 301234 << "PORO: malformed number '0.2x'";
+    QTest::newRow("malformed in the first piece")
+        << "1.0.0" << 8 << "PORO: malformed number '1.0.0'";
+    QTest::newRow("infinite") << "inf" << 250000 << "PORO: 'inf' is not a finite number";
+    QTest::newRow("beyond the cells' range")
+        << "1e39" << 399990 << "PORO: '1e39' is outside the range of cell values";
+    QTest::newRow("too many") << "2*0.5" << 399999 << "PORO has more than 400000 values";
+}
+
+// Several MB of values, read in pieces on all threads: values, repeats and comments across the
+// pieces' borders are kept, and a fault is named at its own line.
+void TestGrdeclReader::large_arrays_keep_values_and_lines() {
+    QFETCH(QString, fault);
+    QFETCH(int, at);
+    QFETCH(QString, message);
+    const int cells = 100 * 100 * 40;
+    std::string text = geometry(100, 100, 40) + "PORO -- one value or run a line\n";
+    int64_t line = 8, fault_line = 0;  // the geometry takes 7 lines
+    std::vector<double> expected;
+    for (int c = 0; c < cells; ++line) {
+        if (line % 1000 == 0) {
+            text += "-- a comment line\n";
+            continue;
+        }
+        if (c == at && !fault.isEmpty()) {
+            text += fault.toStdString() + "\n";
+            fault_line = line;
+            ++c;
+            continue;
+        }
+        if (c % 7 == 3 && c + 4 < cells - 10) {  // "3*v", then a default
+            const double v = (c % 500) / 1000.0;
+            text += "3*" + std::to_string(v) + " 1*\n";
+            expected.insert(expected.end(), {v, v, v, std::nan("")});
+            c += 4;
+            continue;
+        }
+        const double v = (c % 997) / 1000.0;
+        text += std::to_string(v) + "\n";
+        expected.push_back(v);
+        ++c;
+    }
+    text += "/\nNTG\n 400000*0.5 /\nBOGUS_1\n";
+    GrdeclReader reader;
+    GrdeclDeck deck;
+    const bool ok = reader.read_buffer(text, deck, "deck.grdecl");
+    if (message.isEmpty()) {
+        QVERIFY2(ok, reader.error().text().c_str());
+        QVERIFY(same_values(*deck.real_keyword("PORO"), expected));
+        QCOMPARE(deck.warnings.size(), size_t(1));
+        // The keyword after the values is counted from the lines read in pieces.
+        QCOMPARE(deck.warnings[0],
+                 "deck.grdecl:" + std::to_string(line + 3) + ": skipped unknown keyword BOGUS_1");
+        return;
+    }
+    QVERIFY(!ok);
+    QCOMPARE(reader.error().message, message.toStdString());
+    QCOMPARE(reader.error().line, fault_line);
 }
 
 void TestGrdeclReader::reads_spe9() {

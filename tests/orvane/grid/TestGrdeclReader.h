@@ -16,6 +16,8 @@ class TestGrdeclReader : public QObject {
     void large_arrays_grow_as_values_arrive_data();
     void large_arrays_grow_as_values_arrive();
     void operations_apply_to_boxes();
+    void large_arrays_keep_values_and_lines_data();
+    void large_arrays_keep_values_and_lines();
     void reads_spe9();
     void reads_spe10_model1();
     void fuzz_findings_data();

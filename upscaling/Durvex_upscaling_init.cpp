@@ -2,6 +2,7 @@
 
 #include "FlowUnitAnalysisVerb.h"
 #include "SimulationQcVerb.h"
+#include "TransmissibilityUpscaleVerb.h"
 #include "UpscaleVerbs.h"
 #include "UpscalerFactories.h"
 #include "UpscalingQcVerb.h"
@@ -17,6 +18,7 @@ void Durvex_upscaling_init::initialize() {
     UpscalingQcVerb::register_verb();
     FlowUnitAnalysisVerb::register_verb();
     SimulationQcVerb::register_verb();
+    TransmissibilityUpscaleVerb::register_verb();
 }
 
 void Durvex_upscaling_init::terminate() {

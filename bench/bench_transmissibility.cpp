@@ -15,13 +15,16 @@
 #include "CommandLib.h"
 #include "DarezerLib.h"
 #include "Durvex_upscaling_init.h"
+#include "GridVerbs.h"
 #include "SGrid.h"
 #include "UpscalingQcActivityData.h"
 
 namespace {
 
 bool run(const std::string& command) {
-    return Orvane::CommandExecuterAction::execute(command);
+    if (Orvane::CommandExecuterAction::execute(command)) return true;
+    std::fprintf(stderr, "failed: %s\n", command.c_str());
+    return false;
 }
 
 std::string pairs(int n) {
@@ -37,6 +40,7 @@ const std::string kFine = " fine_Perm_I k fine_Perm_J k fine_Perm_K kz";
 
 int main() {
     Durvex::Durvex_upscaling_init::initialize();
+    Orvane::register_grid_verbs();
     const std::string file = std::string(DURVEX_DATA_DIR) + "/emerald/emerald_small.grdecl";
     if (!run("orvane import_grdecl name fine file \"" + file + "\"")) return 1;
     Orvane::SGrid* fine = Orvane::DarezerLib::instance()->find_sgrid("fine");

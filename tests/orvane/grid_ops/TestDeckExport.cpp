@@ -255,7 +255,7 @@ void TestDeckExport::edit_keywords_in_the_decks_units() {
         t->values()[c] = float(c + 1);
     }
     QVERIFY2(fx::run("orvane on SGrid coarse export_deck file \"" + path("C.DATA") +
-                     "\" keywords pv=PORV t=TRANX"),
+                     "\" keywords pv=PORV+t=TRANX"),
              fx::last_error().c_str());
     const QString deck = QString::fromUtf8(contents(path("C.DATA")));
     for (const auto& [keyword, factor] :

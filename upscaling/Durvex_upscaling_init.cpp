@@ -2,6 +2,7 @@
 
 #include "FlowUnitAnalysisVerb.h"
 #include "SimulationQcVerb.h"
+#include "TransmissibilityUpscaleVerb.h"
 #include "UpscaleVerbs.h"
 #include "UpscalerFactories.h"
 #include "UpscalingQcRecordCodec.h"
@@ -19,6 +20,7 @@ void Durvex_upscaling_init::initialize() {
     UpscalingQcRecordCodec::register_kind();
     FlowUnitAnalysisVerb::register_verb();
     SimulationQcVerb::register_verb();
+    TransmissibilityUpscaleVerb::register_verb();
 }
 
 void Durvex_upscaling_init::terminate() {

@@ -171,7 +171,8 @@ bool UpscalingQc::compute(const UpscalingQcRequest& r, UpscalingQcReport& report
             WholeGridFlow::effective_permeability(*r.fine, r.fine_mask, axes(r.fine_properties));
         Orvane::PercentageJobTracer::advance_current(1);
         const WholeGridFlow::Result coarse = WholeGridFlow::effective_permeability(
-            *r.coarse, r.coarse_mask, axes(r.coarse_properties));
+            *r.coarse, r.coarse_mask, axes(r.coarse_properties),
+            r.coarse_transmissibility ? &*r.coarse_transmissibility : nullptr);
         Orvane::PercentageJobTracer::advance_current(1);
         UpscalingQcReport::Flow flow;
         flow.fine = fine.k;
@@ -179,6 +180,7 @@ bool UpscalingQc::compute(const UpscalingQcRequest& r, UpscalingQcReport& report
         for (size_t a = 0; a < 3; ++a)
             flow.no_flow_below[a] = WholeGridFlow::tolerance * fine.mean[a];
         flow.converged = fine.converged && coarse.converged;
+        flow.coarse_transmissibility = r.coarse_transmissibility.has_value();
         flow.fine_impermeable = fine.impermeable;
         flow.coarse_impermeable = coarse.impermeable;
         report.flow = flow;

@@ -48,6 +48,8 @@ struct UpscalingQcReport {
         // difference from it means nothing.
         std::array<double, 3> no_flow_below{};
         bool converged = true;  // every solve reached its tolerance
+        // The coarse cells joined by given transmissibilities, not their permeability's.
+        bool coarse_transmissibility = false;
         // Selected cells without a usable permeability, on each grid.
         std::size_t fine_impermeable = 0, coarse_impermeable = 0;
 

@@ -12,6 +12,7 @@ namespace {
 
 const char* const kFinePerm[3] = {"fine_Perm_I", "fine_Perm_J", "fine_Perm_K"};
 const char* const kCoarsePerm[3] = {"coarse_Perm_I", "coarse_Perm_J", "coarse_Perm_K"};
+const char* const kCoarseTran[3] = {"coarse_Tran_I", "coarse_Tran_J", "coarse_Tran_K"};
 
 bool has_any(const Orvane::CommandOptions& o, const char* const (&keys)[3]) {
     for (const char* key : keys)
@@ -36,9 +37,10 @@ std::string UpscalingQcRequest::default_mapper(const Orvane::SGrid& fine,
 
 bool UpscalingQcRequest::read(const Orvane::Command& c, UpscalingQcRequest& r) {
     Orvane::CommandOptions o(
-        verb(), {"coarse", "fine_region_name", "coarse_region_name", "fine_property",
-                 "coarse_property", kFinePerm[0], kFinePerm[1], kFinePerm[2], kCoarsePerm[0],
-                 kCoarsePerm[1], kCoarsePerm[2], "mapper"});
+        verb(),
+        {"coarse", "fine_region_name", "coarse_region_name", "fine_property", "coarse_property",
+         kFinePerm[0], kFinePerm[1], kFinePerm[2], kCoarsePerm[0], kCoarsePerm[1], kCoarsePerm[2],
+         "mapper", kCoarseTran[0], kCoarseTran[1], kCoarseTran[2]});
     if (!o.parse(c.args)) return false;
     if (c.object_type != Orvane::SGrid::type_name_static() ||
         !(r.fine = UpscaleRequest::find_grid(c.object_name)))
@@ -88,6 +90,17 @@ bool UpscalingQcRequest::read(const Orvane::Command& c, UpscalingQcRequest& r) {
                               ", not " + r.property_class + " like " +
                               r.fine_properties.front()->name() + " of " + r.fine->name());
         }
+
+    if (has_any(o, kCoarseTran)) {
+        if (!r.is_permeability())
+            return o.fail("the coarse_Tran_ names join the cells of a permeability's flow, and " +
+                          r.fine_properties.front()->name() + " is " +
+                          (r.property_class.empty() ? "of no class" : r.property_class));
+        std::array<const Orvane::GridProperty*, 3> t{};
+        for (size_t a = 0; a < 3; ++a)
+            if (!UpscaleRequest::read_property(o, kCoarseTran[a], *r.coarse, t[a])) return false;
+        r.coarse_transmissibility = t;
+    }
 
     // Without a word, the mapping the coarse property was made with (for permeability, along I).
     const std::string& recorded = r.coarse_properties.front()->upscaling_mapper();

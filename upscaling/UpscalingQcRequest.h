@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@ struct UpscalingQcRequest {
     Orvane::SGrid* coarse = nullptr;
     std::vector<unsigned char> fine_mask, coarse_mask;  // regions and active cells
     std::vector<const Orvane::GridProperty*> fine_properties, coarse_properties;  // 1 or 3
+    // The coarse transmissibilities, or none.
+    std::optional<std::array<const Orvane::GridProperty*, 3>> coarse_transmissibility;
     std::string property_class;
     std::string mapper;
 

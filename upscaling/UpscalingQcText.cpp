@@ -97,7 +97,9 @@ std::string UpscalingQcText::report(const UpscalingQcReport& q) {
     }
     if (q.flow) {
         const UpscalingQcReport::Flow& f = *q.flow;
-        s << "  effective permeability of the whole model, sealed sides\n";
+        s << "  effective permeability of the whole model, sealed sides"
+          << (f.coarse_transmissibility ? ", coarse cells joined by their transmissibilities" : "")
+          << "\n";
         s << row("", {"fine", "coarse", "difference"});
         for (int a = 0; a < 3; ++a)
             s << row(

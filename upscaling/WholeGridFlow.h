@@ -40,14 +40,20 @@ class WholeGridFlow {
         // Along each axis, the mean permeability of the region's cells with a usable value: the
         // scale of the model's flow.
         std::array<double, 3> mean{};
-        bool converged = true;        // every solve reached the tolerance
-        std::size_t impermeable = 0;  // cells of the region without a usable permeability
+        bool converged = true;                // every solve reached the tolerance
+        std::size_t impermeable = 0;          // cells of the region without a usable permeability
+        std::size_t ignored_multipliers = 0;  // cells whose multiplier could not be one
     };
 
     // k: the permeability along I, J and K (the same property three times for an isotropic one).
-    static Result effective_permeability(const Orvane::SGrid& grid,
-                                         const std::vector<unsigned char>& selected,
-                                         const std::array<const Orvane::GridProperty*, 3>& k);
+    // The faces between cells take the grid's multipliers (FaceMultipliers), or with
+    // `transmissibility` the given ones (the transmissibility of each cell's face towards its
+    // next neighbour along I, J, K, as k A / L in the grid's permeability and length units),
+    // which hold their multipliers already; the fixed faces of the ends keep A k / (h / 2).
+    static Result effective_permeability(
+        const Orvane::SGrid& grid, const std::vector<unsigned char>& selected,
+        const std::array<const Orvane::GridProperty*, 3>& k,
+        const std::array<const Orvane::GridProperty*, 3>* transmissibility = nullptr);
 };
 
 }  // namespace Durvex

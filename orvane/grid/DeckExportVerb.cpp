@@ -25,6 +25,23 @@ namespace {
 // One barrel (5.614583 cubic feet, 42 US gallons of 231 cubic inches).
 constexpr double kCubicFeetPerBarrel = 42.0 * 231.0 / 1728.0;
 
+// A transmissibility of 1 mD times one length unit of the grid (k A / L), in the deck's unit of
+// transmissibility, from the SI definitions of the units: cP.m3/day/bar (lengths in metres),
+// cP.rb/day/psi (feet), cP.cc/hr/atm (centimetres).
+double darcy_constant(const std::vector<DeckKeyword>& keywords) {
+    constexpr double millidarcy = 9.869233e-16, centipoise = 1e-3;  // m2, Pa.s
+    constexpr double day = 86400, hour = 3600, bar = 1e5, atm = 101325, psi = 6894.757293168;
+    constexpr double foot = 0.3048, barrel = kCubicFeetPerBarrel * foot * foot * foot;
+    const auto has = [&](const char* name) {
+        return std::any_of(keywords.begin(), keywords.end(), [&](const DeckKeyword& k) {
+            return k.section == "RUNSPEC" && k.name == name;
+        });
+    };
+    if (has("FIELD")) return millidarcy * foot / centipoise * day * psi / barrel;
+    if (has("LAB")) return millidarcy * 0.01 / centipoise * hour * atm / 1e-6;
+    return millidarcy / centipoise * day * bar;
+}
+
 // The deck `grid` descends from and the planes they share; false when it has none.
 bool source_deck(const SGrid& grid, std::string& deck, GridPlanes& planes) {
     if (!grid.source_deck().empty()) {
@@ -97,13 +114,16 @@ bool DeckExportVerb::run(const Command& command) {
         }
     // The grid's pore volumes are in its length unit cubed; a field-unit deck reads PORV in
     // reservoir barrels.
-    const bool field_units = std::any_of(keywords.begin(), keywords.end(), [](const DeckKeyword& k) {
-        return k.section == "RUNSPEC" && k.name == "FIELD";
-    });
-    if (field_units)
-        for (auto& [name, values] : edit.real_keywords)
-            if (name == "PORV")
-                for (double& v : values) v /= kCubicFeetPerBarrel;
+    const bool field_units = std::any_of(
+        keywords.begin(), keywords.end(),
+        [](const DeckKeyword& k) { return k.section == "RUNSPEC" && k.name == "FIELD"; });
+    // Transmissibilities are k A / L in millidarcy times the grid's length unit.
+    const double darcy = darcy_constant(keywords);
+    for (auto& [name, values] : edit.real_keywords)
+        if (name == "PORV" && field_units)
+            for (double& v : values) v /= kCubicFeetPerBarrel;
+        else if (name != "PORV")
+            for (double& v : values) v *= darcy;
     CoarseDeckWriter::Input in;
     for (const auto& [name, values] : coarse.real_keywords) in.grid_keywords.insert(name);
     for (const auto& [name, values] : coarse.int_keywords) in.grid_keywords.insert(name);

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <cmath>
 
+#include "DarezerLib.h"
 #include "GridOpsFixture.h"
 #include "Logger.h"
 #include "SGrid.h"
@@ -219,4 +221,52 @@ void TestDeckExport::cell_keywords_alone_in_shortest_form() {
                      "\" keywords porosity=PORO geometry 0"),
              fx::last_error().c_str());
     QCOMPARE(contents(path("p.GRDECL")), QByteArray("PORO\n0.01 0.3 /\n\n"));
+}
+
+// The coarse grid holds pore volumes in cubic feet and transmissibilities as k A / L in mD.ft;
+// the deck reads them in its own units: reservoir barrels, and cP.rb/day/psi (the Darcy constant
+// of field units, 0.001127) or cP.m3/day/bar (0.008527) for a metric deck.
+void TestDeckExport::edit_keywords_in_the_decks_units_data() {
+    QTest::addColumn<QString>("units");
+    QTest::addColumn<double>("pore_volume");
+    QTest::addColumn<double>("transmissibility");
+    QTest::newRow("field") << "FIELD" << 1 / 5.614583 << 0.00112712;
+    QTest::newRow("metric") << "METRIC" << 1.0 << 0.00852702;
+}
+void TestDeckExport::edit_keywords_in_the_decks_units() {
+    QFETCH(QString, units);
+    QFETCH(double, pore_volume);
+    QFETCH(double, transmissibility);
+    QVERIFY(make_coarse());
+    if (units != "FIELD") {  // the fixture deck is in field units
+        QFile f(dir_.filePath("FINE.DATA"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray text = f.readAll().replace("FIELD\n", (units + "\n").toUtf8());
+        f.close();
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+    SGrid* coarse = DarezerLib::instance()->find_sgrid("coarse");
+    QVERIFY(coarse);
+    GridProperty* pv = coarse->add_property("pv", "pore_volume");
+    GridProperty* t = coarse->add_property("t", "transmissibility");
+    for (size_t c = 0; c < coarse->cell_count(); ++c) {
+        pv->values()[c] = float(c + 1);
+        t->values()[c] = float(c + 1);
+    }
+    QVERIFY2(fx::run("orvane on SGrid coarse export_deck file \"" + path("C.DATA") +
+                     "\" keywords pv=PORV+t=TRANX"),
+             fx::last_error().c_str());
+    const QString deck = QString::fromUtf8(contents(path("C.DATA")));
+    for (const auto& [keyword, factor] :
+         {std::pair{QString("PORV"), pore_volume}, std::pair{QString("TRANX"), transmissibility}}) {
+        const qsizetype at = deck.indexOf("\n" + keyword + "\n");
+        QVERIFY2(at >= 0, qPrintable(keyword));
+        const QString body = deck.mid(at + keyword.size() + 2).section('/', 0, 0);
+        const QStringList values = body.simplified().split(' ');
+        QCOMPARE(values.size(), qsizetype(coarse->cell_count()));
+        for (qsizetype c = 0; c < values.size(); ++c)
+            QVERIFY2(std::fabs(values[c].toDouble() / (double(c + 1) * factor) - 1) < 1e-5,
+                     qPrintable(keyword + " " + values[c]));
+    }
 }

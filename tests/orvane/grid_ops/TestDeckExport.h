@@ -13,6 +13,8 @@ class TestDeckExport : public QObject {
     void unmappable_keywords_are_refused();
     void grids_without_the_deck_are_refused();
     void cell_keywords_alone_in_shortest_form();
+    void edit_keywords_in_the_decks_units_data();
+    void edit_keywords_in_the_decks_units();
 
   private:
     std::string path(const char* name) const { return dir_.filePath(name).toStdString(); }

@@ -8,3 +8,4 @@ int runCellCorrespondenceTest(int argc, char** argv);
 int runFlowUnitAnalysisVerbTest(int argc, char** argv);
 int runPoreVolumeTest(int argc, char** argv);
 int runSimulationQcVerbTest(int argc, char** argv);
+int runTransmissibilityTest(int argc, char** argv);

@@ -7,7 +7,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (auto run : {runUpscaleVerbsTest, runUpscalingQcVerbTest, runUpscaleProgressTest,
                      runCellCorrespondenceTest, runFlowUnitAnalysisVerbTest, runPoreVolumeTest,
-                     runSimulationQcVerbTest})
+                     runSimulationQcVerbTest, runTransmissibilityTest})
         failures += run(argc, argv);
     return failures;
 }

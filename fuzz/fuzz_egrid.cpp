@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -38,16 +39,14 @@ bool read(const std::string& egrid, const std::string& init, Orvane::GrdeclDeck&
     return reader.read(egrid, init, deck);
 }
 
-// The map keywords as the file keeps them: MAPAXES in single precision, texts of 8 characters.
+// The map keywords as a double-precision file keeps them: texts without trailing blanks, and
+// GRIDUNIT always (metres when the grid gives none).
 Orvane::GridMapInfo as_written(Orvane::GridMapInfo map) {
-    for (double& v : map.map_axes) v = double(float(v));
-    auto cut = [](std::string& t) {
-        t.resize(std::min<size_t>(t.size(), 8));
-        t.erase(t.find_last_not_of(' ') + 1);
-    };
-    cut(map.map_units);
+    auto trim = [](std::string& t) { t.erase(t.find_last_not_of(' ') + 1); };
+    trim(map.map_units);
+    if (map.grid_unit.empty()) map.grid_unit.push_back("METRES");
     for (auto* texts : {&map.grid_unit, &map.orientation}) {
-        for (std::string& t : *texts) cut(t);
+        for (std::string& t : *texts) trim(t);
         while (!texts->empty() && texts->back().empty()) texts->pop_back();
     }
     return map;
@@ -77,7 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::string grid_bytes, init_bytes;
     Orvane::EgridWriter writer;
-    if (!writer.write_bytes(deck, true, grid_bytes, init_bytes)) std::abort();
+    if (!writer.write_bytes(deck, true, grid_bytes, init_bytes)) {
+        // The only refusal allowed: a text longer than the 8 characters the file holds.
+        if (writer.error().find("longer than the 8 characters") != std::string::npos) return 0;
+        std::fprintf(stderr, "write refused: %s\n", writer.error().c_str());
+        std::abort();
+    }
     put(egrid, grid_bytes.data(), grid_bytes.size());
     put(init, init_bytes.data(), init_bytes.size());
     Orvane::GrdeclDeck back;

@@ -80,7 +80,8 @@ QChart* OQLayerProfilePage::buildChart(const OQFlowUnitPanel* panel) {
     LayerProfile profile;
     LayerProfile::build(layer_means, units, unit_means, strat, profile);
 
-    const ChartAxes axes(tr("Layer mean"), "K");
+    const QString unit = FlowUnitPlotSource::unit(panel);
+    const ChartAxes axes(unit.isEmpty() ? tr("Layer mean") : tr("Layer mean (%1)").arg(unit), "K");
     QChart* chart = axes.chart;
     QString title = FlowUnitPlotSource::label(panel);
     if (source_.outOfDate(panel)) title += tr(" (out of date: press Update)");
@@ -125,14 +126,15 @@ QChart* OQLayerProfilePage::buildChart(const OQFlowUnitPanel* panel) {
     }
     chart->addAxis(strat_axis, Qt::AlignRight);
 
-    // Alternate flow units shaded, under everything else.
+    // Alternate flow units shaded across the whole plot, under everything else.
+    const double left = axes.x->min(), right = axes.x->max();
     for (size_t u = 1; u < profile.units.size(); u += 2) {
         auto* upper = new QLineSeries;
         auto* lower = new QLineSeries;
-        upper->append(lo, profile.units[u].top);
-        upper->append(hi, profile.units[u].top);
-        lower->append(lo, profile.units[u].bottom);
-        lower->append(hi, profile.units[u].bottom);
+        upper->append(left, profile.units[u].top);
+        upper->append(right, profile.units[u].top);
+        lower->append(left, profile.units[u].bottom);
+        lower->append(right, profile.units[u].bottom);
         auto* band = new QAreaSeries(upper, lower);
         // An area series does not own its bounding lines.
         upper->setParent(band);

@@ -196,47 +196,56 @@ void TestFlowUnitPlots::profileAxisOnRoundTicks() {
 void TestFlowUnitPlots::profileAxisNamesTheUnit_data() {
     QTest::addColumn<QString>("property");
     QTest::addColumn<QString>("over");
+    QTest::addColumn<QString>("v_unit");  // the style unit of "v"
     QTest::addColumn<QString>("title");
     QTest::newRow("permeability") << "perm"
                                   << ""
+                                  << "m"
                                   << "Layer mean (mD)";
     QTest::newRow("porosity, a fraction") << "poro"
                                           << ""
+                                          << "m"
                                           << "Layer mean";
     QTest::newRow("unit set in the style") << "v"
                                            << ""
+                                           << "m"
                                            << "Layer mean (m)";
     QTest::newRow("ratio over a fraction") << "perm"
                                            << "poro"
+                                           << "m"
                                            << "Layer mean (mD)";
     QTest::newRow("ratio of a fraction") << "poro"
                                          << "perm"
+                                         << "m"
                                          << "Layer mean (1/mD)";
     QTest::newRow("ratio of two units") << "v"
                                         << "perm"
+                                        << "m"
                                         << "Layer mean (m/mD)";
-    QTest::newRow("ratio like over like") << "perm"
+    QTest::newRow("ratio like over like") << "v"
                                           << "perm"
+                                          << "mD"
                                           << "Layer mean";
 }
 
 void TestFlowUnitPlots::profileAxisNamesTheUnit() {
     QFETCH(QString, property);
     QFETCH(QString, over);
+    QFETCH(QString, v_unit);
     QFETCH(QString, title);
     Orvane::SGrid* grid = make_units_grid("g", {3, 2});
     add_linear_property(grid, "v", "none", 0.0, 0.0, 1.0, 1.0);
-    grid->find_property("v")->style()->set_attribute("unit", "m");
+    grid->find_property("v")->style()->set_attribute("unit", v_unit.toStdString());
     OQFlowUnitPlotWindow* window = open_plots("g", property);
     QVERIFY(window);
     if (!over.isEmpty()) {
         g_open.widget->ratioSpinBox()->setValue(1);
         OQFlowUnitRatioPanel* ratio = g_open.widget->getRatioPanel(0);
-        ratio->propertySelector()->setCurrentIndex(ratio->propertySelector()->find_item(property));
-        emit ratio->propertySelector()->textActivated(property);
-        ratio->overPropertySelector()->setCurrentIndex(
-            ratio->overPropertySelector()->find_item(over));
-        emit ratio->overPropertySelector()->textActivated(over);
+        for (auto [selector, name] : {std::pair{ratio->propertySelector(), property},
+                                      std::pair{ratio->overPropertySelector(), over}}) {
+            selector->setSelectedTexts({name});
+            emit selector->textActivated(name);
+        }
         g_open.widget->updateStatistics();
         QCoreApplication::processEvents();
     }

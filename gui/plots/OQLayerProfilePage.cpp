@@ -22,6 +22,7 @@
 #include "OQChartExportBar.h"
 #include "OQFlowUnitPanel.h"
 #include "SGrid.h"
+#include "keep_labels_whole.h"
 
 namespace Durvex {
 
@@ -61,7 +62,7 @@ void OQLayerProfilePage::refresh() {
         if (!source_.hasStatistics(panel)) continue;
         auto* view = new QChartView(buildChart(panel), charts_);
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumWidth(260);
+        keep_labels_whole(view);
         charts_layout_->addWidget(view);
         views_.push_back(view);
     }

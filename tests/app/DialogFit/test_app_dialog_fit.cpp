@@ -1,6 +1,8 @@
 #include <QAbstractButton>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -150,6 +152,18 @@ void TestAppDialogFit::labels_are_whole_at_the_smallest_size() {
         // As small as the user can make it: the window keeps its least size.
         window->resize(1, 1);
         QCoreApplication::processEvents();
+        // A chart cuts a title or label it has no room for to "...".
+        for (QChartView* view : window->findChildren<QChartView*>()) {
+            if (!view->isVisibleTo(window)) continue;
+            for (QGraphicsItem* item : view->scene()->items())
+                if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+                    text && text->isVisible() && text->toPlainText().endsWith("..."))
+                    cut << QString("%1 at %2 x %3: chart text \"%4\"")
+                               .arg(state)
+                               .arg(window->width())
+                               .arg(window->height())
+                               .arg(text->toPlainText());
+        }
         for (QWidget* w : window->findChildren<QWidget*>()) {
             const QString text = text_of(w);
             if (text.isEmpty() || !w->isVisibleTo(window)) continue;
@@ -186,6 +200,7 @@ void TestAppDialogFit::labels_are_whole_at_the_smallest_size() {
                 look(state + ", tab " + tab->tabText(t));
             }
     }
+    cut.removeDuplicates();
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
 }
 

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QScatterSeries>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -46,10 +48,17 @@ OQLayerProfilePage::OQLayerProfilePage(const FlowUnitPlotSource& source, QWidget
         this);
     empty_label_->setWordWrap(true);
     layout->addWidget(empty_label_);
-    charts_ = new QWidget(this);
+    charts_ = new QWidget;
     charts_layout_ = new QHBoxLayout(charts_);
     charts_layout_->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(charts_, 1);
+    // Profiles side by side each keep the width their labels need: the row scrolls sideways
+    // where the window is narrower than all of them.
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidget(charts_);
+    layout->addWidget(scroll_, 1);
     export_bar_ = new OQChartExportBar(
         charts_, "layer_profile", [this] { return table(); }, this);
     layout->addWidget(export_bar_);
@@ -66,6 +75,10 @@ void OQLayerProfilePage::refresh() {
         charts_layout_->addWidget(view);
         views_.push_back(view);
     }
+    // As tall as the profiles need, as wide as one of them.
+    scroll_->setMinimumSize(
+        views_.empty() ? 0 : views_.front()->minimumWidth(),
+        charts_->minimumSizeHint().height() + scroll_->horizontalScrollBar()->sizeHint().height());
     empty_label_->setVisible(views_.empty());
     export_bar_->setEnabled(!views_.empty());
     if (Orvane::SGrid* grid = source_.grid())

@@ -360,6 +360,11 @@ void TestFlowUnitPlots::onePlotPerPanel() {
     QCOMPARE(window->countPage()->panelCombo()->count(), 2);
     QCOMPARE(window->countPage()->panelCombo()->itemText(1), QString("poro / perm (Power)"));
     QCOMPARE(window->profilePage()->table().header.size(), 3 + 2 * 2);
+    // Each profile keeps the width its labels need; together they scroll sideways rather than
+    // widen the window past a small screen with every profile added.
+    const int both = views[0]->minimumWidth() + views[1]->minimumWidth();
+    QVERIFY2(window->minimumSizeHint().width() < both,
+             qPrintable(QString("%1 for %2").arg(window->minimumSizeHint().width()).arg(both)));
 }
 
 void TestFlowUnitPlots::emptyLayerBreaksTheProfile() {

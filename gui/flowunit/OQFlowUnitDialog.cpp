@@ -20,6 +20,7 @@
 #include "Durvex_gui_init.h"
 #include "ICommandStub.h"
 #include "Logger.h"
+#include "OQApplyMessageLine.h"
 #include "OQDoubleLineEdit.h"
 #include "OQFlowUnitPlotWindow.h"
 #include "OQFlowUnitWidget.h"
@@ -91,6 +92,8 @@ Orvane::XMShell* OQFlowUnitDialog::build_shell() {
     buttons->addWidget(apply_button);
     buttons->addWidget(cancel_button);
     buttons->addWidget(help);
+    message_line_ = new OQApplyMessageLine(window_);
+    layout->addWidget(message_line_);
     layout->addLayout(buttons);
     connect(save_text, &QPushButton::clicked, this, &OQFlowUnitDialog::on_save_text);
     connect(plots, &QPushButton::clicked, this, &OQFlowUnitDialog::on_plots);
@@ -250,13 +253,15 @@ void OQFlowUnitDialog::init(const Orvane::ICommandStub* args) {
 }
 
 bool OQFlowUnitDialog::apply() {
-    if (!check()) return false;
-    if (is_dialog_ && !launch()) return false;
-    if (!save(is_dialog_)) {
-        Orvane::Logger::error(tr("Could not create the upgridding activity.\n").toStdString());
-        return false;
-    }
-    return true;
+    return message_line_->run([this] {
+        if (!check()) return false;
+        if (is_dialog_ && !launch()) return false;
+        if (!save(is_dialog_)) {
+            Orvane::Logger::error(tr("Could not create the upgridding activity.\n").toStdString());
+            return false;
+        }
+        return true;
+    });
 }
 
 void OQFlowUnitDialog::on_ok() {

@@ -23,6 +23,7 @@ class XMShell;
 
 namespace Durvex {
 
+class OQApplyMessageLine;
 class OQFlowUnitPlotWindow;
 class SGridObserver;
 
@@ -78,6 +79,8 @@ class OQFlowUnitDialog : public QObject {
     void close_window();
 
     QPointer<OQFlowUnitWidget> widget_;
+    // Repeats in the window why an Apply was refused.
+    OQApplyMessageLine* message_line_ = nullptr;
     bool is_dialog_ = true;
     Orvane::XMShell* shell_ = nullptr;
     QPointer<QDialog> window_;

@@ -135,10 +135,13 @@ void OQFlowUnitWidget::init(bool is_dialog) {
     form->addLayout(count_row);
 
     add_separator(inner_, form, true, QString(), QString());
-    form->addWidget(new QLabel(tr("Specify at least one property to analyze, and then update the "
-                                  "table with the calculated values for each layer.\n") +
-                                   tr("You can then create flow units and insert or merge layers."),
-                               inner_));
+    auto* guide = new QLabel(tr("Specify at least one property to analyze, and then update the "
+                                "table with the calculated values for each layer.\n") +
+                                 tr("You can then create flow units and insert or merge layers."),
+                             inner_);
+    // Wrapped where the window is narrow, so that it is read whole at any width.
+    guide->setWordWrap(true);
+    form->addWidget(guide);
 
     add_separator(inner_, form, true, tr("Specify the number of properties and ratios to analyze."),
                   QString());

@@ -1,9 +1,12 @@
 #include "FlowUnitPlotSource.h"
 
 #include "Durvex_gui_init.h"
+#include "GridProperty.h"
 #include "OQFlowUnitPropertyPanel.h"
 #include "OQFlowUnitRatioPanel.h"
 #include "OQTable.h"
+#include "PropertyUnit.h"
+#include "SGrid.h"
 
 namespace Durvex {
 
@@ -56,6 +59,21 @@ QString FlowUnitPlotSource::label(const OQFlowUnitPanel* panel) {
     if (panel->isRatio())
         name += " / " + static_cast<const OQFlowUnitRatioPanel*>(panel)->getOverPropertyName();
     return name + " (" + panel->averagingMethod() + ")";
+}
+
+QString FlowUnitPlotSource::unit(const OQFlowUnitPanel* panel) {
+    const auto unit_of = [panel](const QString& name) {
+        const Orvane::SGrid* grid = panel->getSGrid();
+        const Orvane::GridProperty* p = grid ? grid->find_property(name.toStdString()) : nullptr;
+        return p ? QString::fromStdString(Orvane::property_unit(*p)) : QString();
+    };
+    const QString top = unit_of(panel->getPropertyName());
+    if (!panel->isRatio()) return top;
+    const QString bottom =
+        unit_of(static_cast<const OQFlowUnitRatioPanel*>(panel)->getOverPropertyName());
+    if (top == bottom) return QString();
+    if (bottom.isEmpty()) return top;
+    return (top.isEmpty() ? QString("1") : top) + "/" + bottom;
 }
 
 bool FlowUnitPlotSource::hasStatistics(const OQFlowUnitPanel* panel) const {

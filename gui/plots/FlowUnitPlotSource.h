@@ -34,6 +34,9 @@ class FlowUnitPlotSource {
     std::vector<OQFlowUnitPanel*> panels() const;
     // "poro", or "a / b" for a ratio, followed by the method.
     static QString label(const OQFlowUnitPanel* panel);
+    // The unit of the panel's values: its property's, or for a ratio the quotient of the two
+    // ("mD/m", none for like over like); empty when none is known.
+    static QString unit(const OQFlowUnitPanel* panel);
     // The panel's statistics cover every layer of the table (an Update has run).
     bool hasStatistics(const OQFlowUnitPanel* panel) const;
     // The table's numbers are older than the panel's settings or the grouping.

@@ -21,6 +21,7 @@
 #include "OQChartExportBar.h"
 #include "OQFlowUnitPanel.h"
 #include "SGrid.h"
+#include "keep_labels_whole.h"
 
 namespace Durvex {
 
@@ -103,6 +104,7 @@ void OQFlowUnitCountPage::redraw() {
         curve_ = FlowUnitCountChoice::objective(*panel->get_manager(), source_.stratUnits());
     QChart* old = view_->chart();
     view_->setChart(buildChart());
+    keep_labels_whole(view_);
     delete old;
     if (const Orvane::SGrid* grid = source_.grid())
         export_bar_->setBaseName("flow_unit_count_" + QString::fromStdString(grid->name()));

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QScatterSeries>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -22,6 +24,7 @@
 #include "OQChartExportBar.h"
 #include "OQFlowUnitPanel.h"
 #include "SGrid.h"
+#include "keep_labels_whole.h"
 
 namespace Durvex {
 
@@ -45,10 +48,17 @@ OQLayerProfilePage::OQLayerProfilePage(const FlowUnitPlotSource& source, QWidget
         this);
     empty_label_->setWordWrap(true);
     layout->addWidget(empty_label_);
-    charts_ = new QWidget(this);
+    charts_ = new QWidget;
     charts_layout_ = new QHBoxLayout(charts_);
     charts_layout_->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(charts_, 1);
+    // Profiles side by side each keep the width their labels need: the row scrolls sideways
+    // where the window is narrower than all of them.
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidget(charts_);
+    layout->addWidget(scroll_, 1);
     export_bar_ = new OQChartExportBar(
         charts_, "layer_profile", [this] { return table(); }, this);
     layout->addWidget(export_bar_);
@@ -61,10 +71,14 @@ void OQLayerProfilePage::refresh() {
         if (!source_.hasStatistics(panel)) continue;
         auto* view = new QChartView(buildChart(panel), charts_);
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumWidth(260);
+        keep_labels_whole(view);
         charts_layout_->addWidget(view);
         views_.push_back(view);
     }
+    // As tall as the profiles need, as wide as one of them.
+    scroll_->setMinimumSize(
+        views_.empty() ? 0 : views_.front()->minimumWidth(),
+        charts_->minimumSizeHint().height() + scroll_->horizontalScrollBar()->sizeHint().height());
     empty_label_->setVisible(views_.empty());
     export_bar_->setEnabled(!views_.empty());
     if (Orvane::SGrid* grid = source_.grid())
@@ -80,7 +94,8 @@ QChart* OQLayerProfilePage::buildChart(const OQFlowUnitPanel* panel) {
     LayerProfile profile;
     LayerProfile::build(layer_means, units, unit_means, strat, profile);
 
-    const ChartAxes axes(tr("Layer mean"), "K");
+    const QString unit = FlowUnitPlotSource::unit(panel);
+    const ChartAxes axes(unit.isEmpty() ? tr("Layer mean") : tr("Layer mean (%1)").arg(unit), "K");
     QChart* chart = axes.chart;
     QString title = FlowUnitPlotSource::label(panel);
     if (source_.outOfDate(panel)) title += tr(" (out of date: press Update)");
@@ -125,14 +140,15 @@ QChart* OQLayerProfilePage::buildChart(const OQFlowUnitPanel* panel) {
     }
     chart->addAxis(strat_axis, Qt::AlignRight);
 
-    // Alternate flow units shaded, under everything else.
+    // Alternate flow units shaded across the whole plot, under everything else.
+    const double left = axes.x->min(), right = axes.x->max();
     for (size_t u = 1; u < profile.units.size(); u += 2) {
         auto* upper = new QLineSeries;
         auto* lower = new QLineSeries;
-        upper->append(lo, profile.units[u].top);
-        upper->append(hi, profile.units[u].top);
-        lower->append(lo, profile.units[u].bottom);
-        lower->append(hi, profile.units[u].bottom);
+        upper->append(left, profile.units[u].top);
+        upper->append(right, profile.units[u].top);
+        lower->append(left, profile.units[u].bottom);
+        lower->append(right, profile.units[u].bottom);
         auto* band = new QAreaSeries(upper, lower);
         // An area series does not own its bounding lines.
         upper->setParent(band);

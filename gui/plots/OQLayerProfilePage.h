@@ -9,6 +9,7 @@ class QChart;
 class QChartView;
 class QHBoxLayout;
 class QLabel;
+class QScrollArea;
 
 namespace Durvex {
 
@@ -37,6 +38,7 @@ class OQLayerProfilePage : public QWidget {
 
     const FlowUnitPlotSource& source_;
     QWidget* charts_;
+    QScrollArea* scroll_;
     QHBoxLayout* charts_layout_;
     QLabel* empty_label_;
     OQChartExportBar* export_bar_;

@@ -19,6 +19,7 @@
 #include "Durvex_gui_init.h"
 #include "OQChartExportBar.h"
 #include "SGrid.h"
+#include "keep_labels_whole.h"
 
 namespace Durvex {
 
@@ -115,6 +116,7 @@ void OQLorenzPage::redraw() {
     }
     QChart* old = view_->chart();
     view_->setChart(buildChart());
+    keep_labels_whole(view_);
     delete old;
     if (grid) export_bar_->setBaseName("lorenz_" + QString::fromStdString(grid->name()));
     export_bar_->setEnabled(!curve_.points.empty());

@@ -1,6 +1,5 @@
 #include "OQSGPropertyUpscaleDialog.h"
 
-
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,6 +17,7 @@
 #include <initializer_list>
 #include <memory>
 #include <sstream>
+
 #include "COSUri.h"
 #include "CommandLib.h"
 #include "DarezerLib.h"
@@ -27,6 +27,7 @@
 #include "GridObjUpscaler.h"
 #include "ICommandStub.h"
 #include "Logger.h"
+#include "OQApplyMessageLine.h"
 #include "OQDoubleLineEdit.h"
 #include "OQGObjContextSelector.h"
 #include "OQGObjSelector.h"
@@ -41,7 +42,6 @@
 #include "UpscalerTypes.h"
 #include "Value.h"
 #include "XMHelpManager.h"
-
 
 namespace Durvex {
 
@@ -541,6 +541,9 @@ void OQSGPropertyUpscaleDialog::build_summary_page() {
     summary_edit_ = new QTextEdit(page);
     summary_edit_->setReadOnly(true);
     layout->addWidget(summary_edit_, 1);
+    // Apply is on this page only: its refusals are shown here.
+    message_line_ = new OQApplyMessageLine(page);
+    layout->addWidget(message_line_);
     page->setFinalPage(true);
 }
 
@@ -613,11 +616,11 @@ void OQSGPropertyUpscaleDialog::on_help() {
 }
 
 void OQSGPropertyUpscaleDialog::accept() {
-    process();
+    message_line_->run([this] { return process(); });
 }
 
 void OQSGPropertyUpscaleDialog::on_ok() {
-    if (process()) QWizard::accept();
+    if (message_line_->run([this] { return process(); })) QWizard::accept();
 }
 
 bool OQSGPropertyUpscaleDialog::process() {

@@ -30,6 +30,7 @@ class StringValue;
 
 namespace Durvex {
 
+class OQApplyMessageLine;
 class SGridObserver;
 
 // The "SGrid Upscale Property" wizard: transfers one property of a fine grid onto a coarse
@@ -149,6 +150,8 @@ class OQSGPropertyUpscaleDialog : public QWizard {
     QCheckBox* fault_check_ = nullptr;
     QWidget* summary_page_ = nullptr;
     QTextEdit* summary_edit_ = nullptr;
+    // Repeats on the Summary page why an Apply was refused.
+    OQApplyMessageLine* message_line_ = nullptr;
     Orvane::CString help_topic_;
 
   private:

@@ -22,6 +22,7 @@
 #include "Durvex_gui_init.h"
 #include "ICommandStub.h"
 #include "Logger.h"
+#include "OQApplyMessageLine.h"
 #include "OQFittingScrollArea.h"
 #include "OQGObjSelector.h"
 #include "OQMultiComboBox.h"
@@ -115,15 +116,19 @@ Orvane::XMShell* OQSGSectionDialog::build_window(QWidget* content, const QString
     connect(add_button(tr("OK"), tr("Apply (close window)")), &QPushButton::clicked, this,
             &OQSGSectionDialog::on_ok);
     connect(add_button(tr("Apply"), tr("Apply (leave window open)")), &QPushButton::clicked, this,
-            &OQSGSectionDialog::process);
+            [this] { message_line_->run([this] { return process(); }); });
     connect(add_button(tr("Cancel"), tr("Cancel (close window)")), &QPushButton::clicked, this,
             &OQSGSectionDialog::cancel);
     connect(add_button(tr("Help"), tr("Launch help")), &QPushButton::clicked, this,
             &OQSGSectionDialog::on_help);
+    message_line_ = new OQApplyMessageLine(content);
+    layout->addWidget(message_line_);
     layout->addLayout(buttons);
     scroll->setReservedHeight(header->sizeHint().height() + buttons->sizeHint().height() +
                               layout->contentsMargins().top() + layout->contentsMargins().bottom() +
-                              2 * layout->spacing());
+                              2 * layout->spacing() +
+                              // room for a one-line refusal shown above the buttons
+                              message_line_->fontMetrics().lineSpacing() + layout->spacing());
 
     // Escape on a dialog window is Cancel: the window goes with its painting, not only hides.
     if (auto* window = qobject_cast<QDialog*>(content))
@@ -300,7 +305,7 @@ void OQSGSectionDialog::set_paint(bool on) {
 }
 
 void OQSGSectionDialog::on_ok() {
-    if (!process()) return;
+    if (!message_line_->run([this] { return process(); })) return;
     if (paint_) unPaintSections();
     // Deleting the shell deletes this dialog: leave that to the event loop.
     if (shell_) shell_->destroy();

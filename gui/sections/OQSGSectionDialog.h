@@ -24,6 +24,7 @@ class XMShell;
 
 namespace Durvex {
 
+class OQApplyMessageLine;
 class SGridObserver;
 
 // Common frame of the grid-resizing dialogs: the source grid chosen in a selector, the name
@@ -115,6 +116,8 @@ class OQSGSectionDialog : public QWidget {
     QLineEdit* new_name_edit_ = nullptr;
     QString new_grid_name_;
     Orvane::XMShell* shell_ = nullptr;
+    // Repeats in the window why an Apply was refused.
+    OQApplyMessageLine* message_line_ = nullptr;
     QCheckBox* show_sections_check_ = nullptr;
     QCheckBox* model_info_check_ = nullptr;
     Orvane::StringValue* selection_value_ = nullptr;

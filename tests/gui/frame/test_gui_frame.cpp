@@ -6,6 +6,8 @@
 #include "DarezerLib.h"
 #include "Durvex_gui_init.h"
 #include "HostFixture.h"
+#include "Logger.h"
+#include "OQApplyMessageLine.h"
 #include "OQMultiComboBox.h"
 #include "SGrid.h"
 #include "SGridObserver.h"
@@ -30,6 +32,9 @@ class TestGuiFrame : public QObject {
     void free_names_data();
     void free_names();
     void separator_rows();
+    void apply_message_line_data();
+    void apply_message_line();
+    void apply_message_line_clears_and_nests();
 };
 
 void TestGuiFrame::init_counter_counts_units() {
@@ -159,6 +164,93 @@ void TestGuiFrame::separator_rows() {
     QCOMPARE(titled->stretch(1), 1);
     // An empty title without a line: an empty row.
     QCOMPARE(layout->itemAt(1)->layout()->count(), 0);
+}
+
+namespace {
+
+struct Logged {
+    Orvane::MessageLevel level;
+    std::string text;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(std::vector<Logged>)
+
+// What one Apply logged and what it returned; the line shows the warnings and errors of a
+// refused Apply in the colour of the gravest, and nothing after one that went through.
+void TestGuiFrame::apply_message_line_data() {
+    using L = Orvane::MessageLevel;
+    QTest::addColumn<std::vector<Logged>>("logged");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QColor>("colour");
+    const QColor red(0xc0, 0, 0), amber(0xa0, 0x60, 0), violet(0x80, 0, 0xa0);
+    QTest::newRow("fatal refusal") << std::vector<Logged>{{L::Fatal, "Invalid grid name: \"\"\n"}}
+                                   << false << "Invalid grid name: \"\"" << red;
+    QTest::newRow("info left out, gravest colours")
+        << std::vector<Logged>{{L::Info, "orvane on SGrid g subdivide"},
+                               {L::Warning, "3 cells left out"},
+                               {L::Error, "Command refused"}}
+        << false << "3 cells left out\nCommand refused" << red;
+    QTest::newRow("warning only") << std::vector<Logged>{{L::Warning, "careful"}} << false
+                                  << "careful" << amber;
+    QTest::newRow("internal") << std::vector<Logged>{{L::Internal, "Pointer is nil"}} << false
+                              << "Pointer is nil" << violet;
+    QTest::newRow("went through with a warning")
+        << std::vector<Logged>{{L::Warning, "careful"}} << true << "" << QColor();
+    QTest::newRow("refused without a word") << std::vector<Logged>{} << false << "" << QColor();
+}
+
+void TestGuiFrame::apply_message_line() {
+    QFETCH(std::vector<Logged>, logged);
+    QFETCH(bool, done);
+    QFETCH(QString, shown);
+    QFETCH(QColor, colour);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* line = new OQApplyMessageLine(&window);
+    layout->addWidget(line);
+    window.show();
+    Orvane::Logger::error("before the Apply");
+    Orvane::Logger* logger = Orvane::Logger::instance();
+    const size_t before = logger->messages().size();
+    const bool result = line->run([&] {
+        for (const Logged& m : logged) logger->log(m.level, m.text);
+        return done;
+    });
+    QCOMPARE(result, done);
+    // The message window keeps every message as before.
+    QCOMPARE(logger->messages().size(), before + logged.size());
+    QCOMPARE(line->text(), shown);
+    QCOMPARE(line->isVisible(), !shown.isEmpty());
+    if (colour.isValid()) QCOMPARE(line->palette().color(QPalette::WindowText), colour);
+    // Messages after the Apply are not the line's business.
+    Orvane::Logger::fatal("after the Apply");
+    QCOMPARE(line->text(), shown);
+}
+
+// The next Apply replaces the line, one that goes through clears it; OK running Apply inside
+// its own run reports once.
+void TestGuiFrame::apply_message_line_clears_and_nests() {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* line = new OQApplyMessageLine(&window);
+    layout->addWidget(line);
+    window.show();
+    const auto refuse = [](const char* why) {
+        return [why] {
+            Orvane::Logger::fatal(why);
+            return false;
+        };
+    };
+    QVERIFY(!line->run([&] { return line->run(refuse("empty name")); }));
+    QCOMPARE(line->text(), QString("empty name"));
+    QVERIFY(!line->run(refuse("no grid")));
+    QCOMPARE(line->text(), QString("no grid"));
+    QVERIFY(line->run([] { return true; }));
+    QVERIFY(line->isHidden());
+    QCOMPARE(line->text(), QString());
 }
 
 QTEST_MAIN(TestGuiFrame)

@@ -180,6 +180,80 @@ void TestFlowUnitPlots::profileAxisOnRoundTicks() {
         QVERIFY2(sign * (end - tick) > 0 && sign * (end - tick) <= 0.05 * span,
                  qPrintable(QString("%1 for the tick %2").arg(end).arg(tick)));
     }
+    // The shading of alternate flow units runs across the whole plot, not only the data's range.
+    QChart* chart = window->profilePage()->views()[0]->chart();
+    QCOMPARE(count_series(chart, "unit_band"), 2);
+    for (int b = 0; b < 2; ++b)
+        for (QLineSeries* edge : {series<QAreaSeries>(chart, "unit_band", b)->upperSeries(),
+                                  series<QAreaSeries>(chart, "unit_band", b)->lowerSeries()}) {
+            QCOMPARE(edge->points().front().x(), axis->min());
+            QCOMPARE(edge->points().back().x(), axis->max());
+        }
+}
+
+// The value axis is titled with the unit of what the panel averages: the property's class or
+// style unit, for a ratio the quotient of the two, nothing for a fraction or like over like.
+void TestFlowUnitPlots::profileAxisNamesTheUnit_data() {
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("over");
+    QTest::addColumn<QString>("v_unit");  // the style unit of "v"
+    QTest::addColumn<QString>("title");
+    QTest::newRow("permeability") << "perm"
+                                  << ""
+                                  << "m"
+                                  << "Layer mean (mD)";
+    QTest::newRow("porosity, a fraction") << "poro"
+                                          << ""
+                                          << "m"
+                                          << "Layer mean";
+    QTest::newRow("unit set in the style") << "v"
+                                           << ""
+                                           << "m"
+                                           << "Layer mean (m)";
+    QTest::newRow("ratio over a fraction") << "perm"
+                                           << "poro"
+                                           << "m"
+                                           << "Layer mean (mD)";
+    QTest::newRow("ratio of a fraction") << "poro"
+                                         << "perm"
+                                         << "m"
+                                         << "Layer mean (1/mD)";
+    QTest::newRow("ratio of two units") << "v"
+                                        << "perm"
+                                        << "m"
+                                        << "Layer mean (m/mD)";
+    QTest::newRow("ratio like over like") << "v"
+                                          << "perm"
+                                          << "mD"
+                                          << "Layer mean";
+}
+
+void TestFlowUnitPlots::profileAxisNamesTheUnit() {
+    QFETCH(QString, property);
+    QFETCH(QString, over);
+    QFETCH(QString, v_unit);
+    QFETCH(QString, title);
+    Orvane::SGrid* grid = make_units_grid("g", {3, 2});
+    add_linear_property(grid, "v", "none", 0.0, 0.0, 1.0, 1.0);
+    grid->find_property("v")->style()->set_attribute("unit", v_unit.toStdString());
+    OQFlowUnitPlotWindow* window = open_plots("g", property);
+    QVERIFY(window);
+    if (!over.isEmpty()) {
+        g_open.widget->ratioSpinBox()->setValue(1);
+        OQFlowUnitRatioPanel* ratio = g_open.widget->getRatioPanel(0);
+        for (auto [selector, name] : {std::pair{ratio->propertySelector(), property},
+                                      std::pair{ratio->overPropertySelector(), over}}) {
+            selector->setSelectedTexts({name});
+            emit selector->textActivated(name);
+        }
+        g_open.widget->updateStatistics();
+        QCoreApplication::processEvents();
+    }
+    const auto& views = window->profilePage()->views();
+    QCOMPARE(views.size(), size_t(over.isEmpty() ? 1 : 2));
+    const QList<QAbstractAxis*> axes = views.back()->chart()->axes(Qt::Horizontal);
+    QCOMPARE(axes.size(), 1);
+    QCOMPARE(axes[0]->titleText(), title);
 }
 
 void TestFlowUnitPlots::seriesOfASmallGrid() {
@@ -286,6 +360,11 @@ void TestFlowUnitPlots::onePlotPerPanel() {
     QCOMPARE(window->countPage()->panelCombo()->count(), 2);
     QCOMPARE(window->countPage()->panelCombo()->itemText(1), QString("poro / perm (Power)"));
     QCOMPARE(window->profilePage()->table().header.size(), 3 + 2 * 2);
+    // Each profile keeps the width its labels need; together they scroll sideways rather than
+    // widen the window past a small screen with every profile added.
+    const int both = views[0]->minimumWidth() + views[1]->minimumWidth();
+    QVERIFY2(window->minimumSizeHint().width() < both,
+             qPrintable(QString("%1 for %2").arg(window->minimumSizeHint().width()).arg(both)));
 }
 
 void TestFlowUnitPlots::emptyLayerBreaksTheProfile() {

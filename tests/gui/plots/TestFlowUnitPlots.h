@@ -11,6 +11,8 @@ class TestFlowUnitPlots : public QObject {
     void legendNamesEachCurveOnce();
     void profileAxisOnRoundTicks_data();
     void profileAxisOnRoundTicks();
+    void profileAxisNamesTheUnit_data();
+    void profileAxisNamesTheUnit();
     void followsTheFlowUnits();
     void onePlotPerPanel();
     void emptyLayerBreaksTheProfile();

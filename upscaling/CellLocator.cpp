@@ -65,10 +65,6 @@ struct CellLocator::Cell {
         const Point3 diagonal = hi - lo;
         return std::sqrt(dot(diagonal, diagonal));
     }
-    bool box_misses(const Point3& p, double m) const {
-        return p.x < lo.x - m || p.y < lo.y - m || p.z < lo.z - m || p.x > hi.x + m ||
-               p.y > hi.y + m || p.z > hi.z + m;
-    }
     // False when a boundary triangle is flat.
     bool faces(Faces& out) const {
         for (int t = 0; t < 6; ++t)
@@ -84,6 +80,41 @@ struct CellLocator::Cell {
         return true;
     }
 };
+
+// A convex cell's box, margin and face planes, as quick_test() works them out.
+struct CellLocator::Recent::Slot {
+    long index = -1;
+    Point3 lo, hi;
+    double margin = 0;
+    Faces faces;
+};
+
+namespace {
+
+// Enough for the cells of a row of a grid and of the rows beside it.
+constexpr size_t kRecentSlots = 128;
+
+bool box_misses(const Point3& lo, const Point3& hi, const Point3& p, double m) {
+    return p.x < lo.x - m || p.y < lo.y - m || p.z < lo.z - m || p.x > hi.x + m || p.y > hi.y + m ||
+           p.z > hi.z + m;
+}
+
+// The point's greatest distance beyond the face planes, or the first beyond `margin`.
+double beyond_faces(const Faces& faces, double margin, const Point3& p) {
+    double farthest = -margin - 1;
+    for (const Plane& q : faces) {
+        const double d = q.distance(p);
+        if (d > margin) return d;
+        farthest = std::max(farthest, d);
+    }
+    return farthest;
+}
+
+}  // namespace
+
+CellLocator::Recent::Recent() : slots_(std::make_unique<Slot[]>(kRecentSlots)) {}
+
+CellLocator::Recent::~Recent() = default;
 
 CellLocator::CellLocator(const Orvane::SGridGeometry& g, bool hints) : geometry_(g) {
     if (g.cell_count() == 0) return;
@@ -321,22 +352,27 @@ bool CellLocator::first_of_all(long index) const {
 }
 
 CellLocator::Verdict CellLocator::quick_test(long index, const Cell& c, const Point3& p) const {
-    if (c.box_misses(p, c.margin)) return Verdict::Outside;
+    if (box_misses(c.lo, c.hi, p, c.margin)) return Verdict::Outside;
     if (flags_.empty() || !(flags_[size_t(index)] & Convex)) return Verdict::Unsure;
     Faces faces;
     c.faces(faces);
-    double farthest = -c.margin - 1;
-    for (const Plane& q : faces) {
-        const double d = q.distance(p);
-        if (d > c.margin) return Verdict::Outside;
-        farthest = std::max(farthest, d);
-    }
-    return farthest < -c.margin ? Verdict::Inside : Verdict::Unsure;
+    const double d = beyond_faces(faces, c.margin, p);
+    return d > c.margin ? Verdict::Outside : d < -c.margin ? Verdict::Inside : Verdict::Unsure;
 }
 
-bool CellLocator::settles(long index, const Point3& p) const {
+bool CellLocator::settles(long index, const Point3& p, Recent& recent) const {
     if (!(flags_[size_t(index)] & First)) return false;
-    return quick_test(index, cell(index), p) == Verdict::Inside;
+    Recent::Slot& slot = recent.slots_[size_t(index) % kRecentSlots];
+    if (slot.index != index) {
+        const Cell c = cell(index);
+        slot.index = index;
+        slot.lo = c.lo;
+        slot.hi = c.hi;
+        slot.margin = c.margin;
+        c.faces(slot.faces);
+    }
+    return !box_misses(slot.lo, slot.hi, p, slot.margin) &&
+           beyond_faces(slot.faces, slot.margin, p) < -slot.margin;
 }
 
 long CellLocator::find(const Point3& p) const {
@@ -363,15 +399,15 @@ long CellLocator::find(const Point3& p) const {
     return best;
 }
 
-long CellLocator::find_near(long hint, const Point3& p) const {
+long CellLocator::find_near(long hint, const Point3& p, Recent& recent) const {
     if (hint < 0 || flags_.empty()) return find(p);
-    if (settles(hint, p)) return hint;
+    if (settles(hint, p, recent)) return hint;
     const long ni = geometry_.ni(), nj = geometry_.nj(), nk = geometry_.nk();
     const long i = hint % ni, j = (hint / ni) % nj, k = hint / (ni * nj);
     const long steps[6] = {1, -1, ni, -ni, ni * nj, -ni * nj};
     const bool exists[6] = {i + 1 < ni, i > 0, j + 1 < nj, j > 0, k + 1 < nk, k > 0};
     for (int n = 0; n < 6; ++n)
-        if (exists[n] && settles(hint + steps[n], p)) return hint + steps[n];
+        if (exists[n] && settles(hint + steps[n], p, recent)) return hint + steps[n];
     return find(p);
 }
 

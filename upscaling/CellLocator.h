@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Point3.h"
@@ -34,10 +35,24 @@ class CellLocator {
     // The cell index holding the point, the smallest index when the point lies on shared faces;
     // -1 when no cell holds it.
     long find(const Orvane::Point3& p) const;
+    // The face planes of the cells find_near() tried last, kept for the next points: one per
+    // thread, reused over a sweep through a finer grid, whose neighbouring points meet the same
+    // few cells again and again.
+    class Recent {
+      public:
+        Recent();
+        ~Recent();
+
+      private:
+        friend class CellLocator;
+        struct Slot;
+        std::unique_ptr<Slot[]> slots_;
+    };
+
     // The same answer as find(p), sooner when it is `hint` or a face neighbour of it, as for
     // points visited in order through a grid much finer than this one. With hints only; a hint
     // of -1 is no hint.
-    long find_near(long hint, const Orvane::Point3& p) const;
+    long find_near(long hint, const Orvane::Point3& p, Recent& recent) const;
 
     // The memory the locator holds, beyond the grid.
     size_t size_in_bytes() const;
@@ -69,7 +84,7 @@ class CellLocator {
     Cell cell(long index) const;
     unsigned char describe(long index) const;
     Verdict quick_test(long index, const Cell& c, const Orvane::Point3& p) const;
-    bool settles(long cell, const Orvane::Point3& p) const;
+    bool settles(long cell, const Orvane::Point3& p, Recent& recent) const;
     bool first_of_all(long cell) const;
 
     const Orvane::SGridGeometry& geometry_;

@@ -79,6 +79,7 @@ class CellLocatorTest : public QObject {
                               lo.z + u(rng) * (hi.z - lo.z)});
 
         const CellLocator plain(g), with_planes(g, true);
+        CellLocator::Recent recent;
         const long cells = long(g.cell_count());
         int found = 0;
         for (size_t n = 0; n < points.size(); ++n) {
@@ -87,13 +88,13 @@ class CellLocatorTest : public QObject {
             found += expected >= 0;
             // Starting from the answer, from the cell after it or from anywhere changes nothing.
             for (const long hint : {expected, (expected + 1) % cells, long(n) % cells})
-                if (with_planes.find_near(hint, p) != expected)
+                if (with_planes.find_near(hint, p, recent) != expected)
                     QFAIL(qPrintable(QString("(%1, %2, %3) from cell %4: %5, not %6")
                                          .arg(p.x)
                                          .arg(p.y)
                                          .arg(p.z)
                                          .arg(hint)
-                                         .arg(with_planes.find_near(hint, p))
+                                         .arg(with_planes.find_near(hint, p, recent))
                                          .arg(expected)));
             if (plain.find(p) != expected || with_planes.find(p) != expected)
                 QFAIL(qPrintable(QString("(%1, %2, %3): %4 and %5, not %6")

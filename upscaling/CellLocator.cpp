@@ -34,6 +34,19 @@ struct Plane {
     double distance(const Point3& p) const { return nx * p.x + ny * p.y + nz * p.z - d; }
 };
 using Faces = std::array<Plane, 12>;
+// The four face planes of each tetrahedron (0, a, b, 7): (0, a, b), (a, b, 7), (0, a, 7) and
+// (0, b, 7).
+using Tetrahedra = std::array<std::array<Plane, 4>, 6>;
+
+// The plane through u, v, w with its normal pointing away from `inner`; false when flat.
+bool outward(Point3 u, Point3 v, Point3 w, Point3 inner, Plane& out) {
+    Point3 nrm = cross(v - u, w - u);
+    const double len = std::sqrt(dot(nrm, nrm));
+    if (!(len > 0)) return false;
+    nrm = nrm * ((dot(nrm, inner - u) > 0 ? -1.0 : 1.0) / len);
+    out = {nrm.x, nrm.y, nrm.z, dot(nrm, u)};
+    return true;
+}
 
 float below(double v) {
     const float f = float(v);
@@ -67,26 +80,37 @@ struct CellLocator::Cell {
     }
     // False when a boundary triangle is flat.
     bool faces(Faces& out) const {
-        for (int t = 0; t < 6; ++t)
-            for (int f = 0; f < 2; ++f) {
-                const Point3 a = f == 0 ? c[0] : c[7], b = c[kTets[t][0]], d = c[kTets[t][1]];
-                const Point3 inner = f == 0 ? c[7] : c[0];
-                Point3 nrm = cross(b - a, d - a);
-                const double len = std::sqrt(dot(nrm, nrm));
-                if (!(len > 0)) return false;
-                nrm = nrm * ((dot(nrm, inner - a) > 0 ? -1.0 : 1.0) / len);
-                out[size_t(2 * t + f)] = {nrm.x, nrm.y, nrm.z, dot(nrm, a)};
-            }
+        for (int t = 0; t < 6; ++t) {
+            const Point3 a = c[kTets[t][0]], b = c[kTets[t][1]];
+            if (!outward(c[0], a, b, c[7], out[size_t(2 * t)]) ||
+                !outward(c[7], a, b, c[0], out[size_t(2 * t + 1)]))
+                return false;
+        }
         return true;
+    }
+    // For a usable cell, whose tetrahedra are not flat.
+    void tetrahedra(Tetrahedra& out) const {
+        for (int t = 0; t < 6; ++t) {
+            const Point3 a = c[kTets[t][0]], b = c[kTets[t][1]];
+            auto& q = out[size_t(t)];
+            outward(c[0], a, b, c[7], q[0]);
+            outward(c[7], a, b, c[0], q[1]);
+            outward(c[0], a, c[7], b, q[2]);
+            outward(c[0], b, c[7], a, q[3]);
+        }
+    }
+    // The tetrahedron's corners: 0, a, b, 7.
+    std::array<Point3, 4> tetrahedron(int t) const {
+        return {c[0], c[kTets[t][0]], c[kTets[t][1]], c[7]};
     }
 };
 
-// A convex cell's box, margin and face planes, as quick_test() works them out.
+// A usable cell's box, margin and the planes of its tetrahedra.
 struct CellLocator::Recent::Slot {
     long index = -1;
     Point3 lo, hi;
     double margin = 0;
-    Faces faces;
+    Tetrahedra planes;
 };
 
 namespace {
@@ -97,6 +121,13 @@ constexpr size_t kRecentSlots = 128;
 bool box_misses(const Point3& lo, const Point3& hi, const Point3& p, double m) {
     return p.x < lo.x - m || p.y < lo.y - m || p.z < lo.z - m || p.x > hi.x + m || p.y > hi.y + m ||
            p.z > hi.z + m;
+}
+
+// Clearly inside the four planes.
+bool inside(const std::array<Plane, 4>& planes, double margin, const Point3& p) {
+    for (const Plane& q : planes)
+        if (!(q.distance(p) < -margin)) return false;
+    return true;
 }
 
 // The point's greatest distance beyond the face planes, or the first beyond `margin`.
@@ -200,11 +231,11 @@ CellLocator::CellLocator(const Orvane::SGridGeometry& g, bool hints) : geometry_
     });
     std::vector<unsigned char> first(n);
     tbb::parallel_for(Range(0, n), [&](const Range& range) {
-        for (size_t c = range.begin(); c < range.end(); ++c) first[c] = first_of_all(long(c));
+        for (size_t c = range.begin(); c < range.end(); ++c) first[c] = first_tetrahedra(long(c));
     });
     tbb::parallel_for(Range(0, n), [&](const Range& range) {
         for (size_t c = range.begin(); c < range.end(); ++c)
-            if (first[c]) flags_[c] |= First;
+            flags_[c] |= (unsigned char)(first[c] << FirstShift);
     });
 }
 
@@ -311,42 +342,76 @@ unsigned char CellLocator::describe(long index) const {
 }
 
 // find() takes the smallest index among the cells holding the point, so a point clearly inside
-// a convex cell gets that cell when no cell of a smaller index can hold the point. Such an
-// earlier cell cannot when its box, widened by its margin, misses the cell's box; nor when it is
-// convex, at most twice as large, and the whole cell lies beyond one of its face planes within
-// half the cell's margin: a point clearly inside is a margin from every face of the cell, so the
-// ball of that radius about it lies in the cell, and the point at least half a margin beyond
-// that plane, where the earlier cell's face planes, or its exact test (a tolerance of 1e-9 in
-// barycentric coordinates, reaching less than 1e-8 of a cell's size), reject it.
-bool CellLocator::first_of_all(long index) const {
-    if (!(flags_[size_t(index)] & Convex)) return false;
+// one of the tetrahedra of a usable cell (a margin inside its four face planes) gets that cell
+// when no cell of a smaller index can hold the point. Such an earlier cell cannot when its box,
+// widened by its margin, misses the tetrahedron's box. Nor when it is at most twice as large and
+// convex, with the whole tetrahedron beyond one of its face planes within half the cell's margin;
+// or usable, with the tetrahedron beyond such a plane of each of its own tetrahedra, or each of
+// them beyond such a plane of the tetrahedron. For the ball of a margin's radius about a point
+// clearly inside lies in the tetrahedron, so the point lies at least half a margin from the
+// other side of that plane, where the earlier cell's face planes, or its exact test (a tolerance
+// of 1e-9 in barycentric coordinates, reaching less than 1e-8 of a cell's size), reject it. The
+// bits of the tetrahedra for which this holds; none unless the cell is usable.
+unsigned char CellLocator::first_tetrahedra(long index) const {
+    if (!(flags_[size_t(index)] & Usable)) return 0;
     const Cell cell = this->cell(index);
-    auto beyond = [&](const Plane& q) {
-        for (const Point3& p : cell.c)
-            if (q.distance(p) < -cell.margin / 2) return false;
-        return true;
-    };
-    auto apart = [&](long other) {
-        const Cell o = this->cell(other);
-        const double m = o.margin;
-        if (o.hi.x + m < cell.lo.x || o.hi.y + m < cell.lo.y || o.hi.z + m < cell.lo.z ||
-            o.lo.x - m > cell.hi.x || o.lo.y - m > cell.hi.y || o.lo.z - m > cell.hi.z)
+    std::array<Point3, 4> corners[6];
+    Point3 lo[6], hi[6];
+    for (int t = 0; t < 6; ++t) {
+        corners[t] = cell.tetrahedron(t);
+        lo[t] = hi[t] = corners[t][0];
+        for (const Point3& p : corners[t]) {
+            lo[t] = {std::min(lo[t].x, p.x), std::min(lo[t].y, p.y), std::min(lo[t].z, p.z)};
+            hi[t] = {std::max(hi[t].x, p.x), std::max(hi[t].y, p.y), std::max(hi[t].z, p.z)};
+        }
+    }
+    Tetrahedra own;
+    cell.tetrahedra(own);
+    // The corners beyond the plane within half the cell's margin.
+    auto beyond = [&](const std::array<Point3, 4>& points) {
+        return [&](const Plane& q) {
+            for (const Point3& p : points)
+                if (q.distance(p) < -cell.margin / 2) return false;
             return true;
-        if (!(flags_[size_t(other)] & Convex) || m > 2 * cell.margin) return false;
-        Faces faces;
-        o.faces(faces);
-        return std::any_of(faces.begin(), faces.end(), beyond);
+        };
     };
     const long columns = long(geometry_.ni()) * geometry_.nj();
     const int k_end = int(index / columns) + 1;
-    const double lo[3] = {cell.lo.x, cell.lo.y, cell.lo.z},
-                 hi[3] = {cell.hi.x, cell.hi.y, cell.hi.z};
-    bool first = true;
-    for_each_candidate(lo, hi, k_end, [&](std::uint32_t col, int k) {
+    const double box_lo[3] = {cell.lo.x, cell.lo.y, cell.lo.z},
+                 box_hi[3] = {cell.hi.x, cell.hi.y, cell.hi.z};
+    unsigned char first = (1 << 6) - 1;
+    for_each_candidate(box_lo, box_hi, k_end, [&](std::uint32_t col, int k) {
         const long other = long(col) + columns * k;
-        if (!first || other >= index) return false;  // the rest of the column comes later
-        first = apart(other);
-        return first;
+        if (other >= index) return false;  // the rest of the column comes later
+        const Cell o = this->cell(other);
+        const double m = o.margin;
+        const unsigned char flags = flags_[size_t(other)];
+        const bool comparable = (flags & Usable) && m <= 2 * cell.margin;
+        Faces faces;
+        Tetrahedra planes;
+        if (comparable && (flags & Convex)) o.faces(faces);
+        if (comparable) o.tetrahedra(planes);
+        for (int t = 0; t < 6; ++t) {
+            if (!(first & (1 << t))) continue;
+            if (o.hi.x + m < lo[t].x || o.hi.y + m < lo[t].y || o.hi.z + m < lo[t].z ||
+                o.lo.x - m > hi[t].x || o.lo.y - m > hi[t].y || o.lo.z - m > hi[t].z)
+                continue;
+            // Each tetrahedron of the earlier cell beyond a plane of this one, or this one beyond
+            // a plane of it.
+            auto separate = [&](int u) {
+                const auto& q = planes[size_t(u)];
+                const auto& mine = own[size_t(t)];
+                return std::any_of(q.begin(), q.end(), beyond(corners[t])) ||
+                       std::any_of(mine.begin(), mine.end(), beyond(o.tetrahedron(u)));
+            };
+            const bool apart =
+                comparable && (((flags & Convex) &&
+                                std::any_of(faces.begin(), faces.end(), beyond(corners[t]))) ||
+                               (separate(0) && separate(1) && separate(2) && separate(3) &&
+                                separate(4) && separate(5)));
+            if (!apart) first &= (unsigned char)~(1 << t);
+        }
+        return first != 0;
     });
     return first;
 }
@@ -361,7 +426,8 @@ CellLocator::Verdict CellLocator::quick_test(long index, const Cell& c, const Po
 }
 
 bool CellLocator::settles(long index, const Point3& p, Recent& recent) const {
-    if (!(flags_[size_t(index)] & First)) return false;
+    const unsigned first = unsigned(flags_[size_t(index)]) >> FirstShift;
+    if (!first) return false;
     Recent::Slot& slot = recent.slots_[size_t(index) % kRecentSlots];
     if (slot.index != index) {
         const Cell c = cell(index);
@@ -369,10 +435,12 @@ bool CellLocator::settles(long index, const Point3& p, Recent& recent) const {
         slot.lo = c.lo;
         slot.hi = c.hi;
         slot.margin = c.margin;
-        c.faces(slot.faces);
+        c.tetrahedra(slot.planes);
     }
-    return !box_misses(slot.lo, slot.hi, p, slot.margin) &&
-           beyond_faces(slot.faces, slot.margin, p) < -slot.margin;
+    if (box_misses(slot.lo, slot.hi, p, slot.margin)) return false;
+    for (int t = 0; t < 6; ++t)
+        if ((first & (1u << t)) && inside(slot.planes[size_t(t)], slot.margin, p)) return true;
+    return false;
 }
 
 long CellLocator::find(const Point3& p) const {

@@ -62,10 +62,11 @@ class CellLocator {
     enum Flag : unsigned char {
         Usable = 1,  // a well-shaped cell: its box settles points away from it
         Convex = 2,  // and its face planes settle the others
-        // Convex, and no cell of a smaller index can hold a point clearly inside it: for such a
-        // point the cell is find()'s answer.
-        First = 4,
     };
+    // Bits 2 to 7, one per tetrahedron of the exact test of a usable cell: no cell of a smaller
+    // index can hold a point clearly inside the tetrahedron, so that for such a point the cell
+    // is find()'s answer.
+    static constexpr int FirstShift = 2;
     struct Box {
         float lo[3], hi[3];  // rounded outwards
     };
@@ -85,7 +86,7 @@ class CellLocator {
     unsigned char describe(long index) const;
     Verdict quick_test(long index, const Cell& c, const Orvane::Point3& p) const;
     bool settles(long cell, const Orvane::Point3& p, Recent& recent) const;
-    bool first_of_all(long cell) const;
+    unsigned char first_tetrahedra(long cell) const;
 
     const Orvane::SGridGeometry& geometry_;
     double lo_[2] = {0, 0}, hi_[2] = {0, 0};

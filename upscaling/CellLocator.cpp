@@ -34,9 +34,19 @@ struct Plane {
     double distance(const Point3& p) const { return nx * p.x + ny * p.y + nz * p.z - d; }
 };
 using Faces = std::array<Plane, 12>;
-// The four face planes of each tetrahedron (0, a, b, 7): (0, a, b), (a, b, 7), (0, a, 7) and
-// (0, b, 7).
-using Tetrahedra = std::array<std::array<Plane, 4>, 6>;
+// One of the six tetrahedra (0, a, b, 7) of a cell: its corners, box and face planes (0, a, b),
+// (a, b, 7), (0, a, 7) and (0, b, 7).
+struct Tetrahedron {
+    std::array<Point3, 4> corners;
+    Point3 lo, hi;
+    std::array<Plane, 4> planes;
+};
+
+// The box [lo, hi] widened by m misses the box [a, b].
+bool misses(const Point3& lo, const Point3& hi, double m, const Point3& a, const Point3& b) {
+    return hi.x + m < a.x || hi.y + m < a.y || hi.z + m < a.z || lo.x - m > b.x || lo.y - m > b.y ||
+           lo.z - m > b.z;
+}
 
 // The plane through u, v, w with its normal pointing away from `inner`; false when flat.
 bool outward(Point3 u, Point3 v, Point3 w, Point3 inner, Plane& out) {
@@ -89,19 +99,23 @@ struct CellLocator::Cell {
         return true;
     }
     // For a usable cell, whose tetrahedra are not flat.
-    void tetrahedra(Tetrahedra& out) const {
+    void tetrahedra(std::array<Tetrahedron, 6>& out) const {
         for (int t = 0; t < 6; ++t) {
             const Point3 a = c[kTets[t][0]], b = c[kTets[t][1]];
-            auto& q = out[size_t(t)];
-            outward(c[0], a, b, c[7], q[0]);
-            outward(c[7], a, b, c[0], q[1]);
-            outward(c[0], a, c[7], b, q[2]);
-            outward(c[0], b, c[7], a, q[3]);
+            Tetrahedron& tet = out[size_t(t)];
+            tet.corners = {c[0], a, b, c[7]};
+            tet.lo = tet.hi = c[0];
+            for (const Point3& p : tet.corners) {
+                tet.lo = {std::min(tet.lo.x, p.x), std::min(tet.lo.y, p.y),
+                          std::min(tet.lo.z, p.z)};
+                tet.hi = {std::max(tet.hi.x, p.x), std::max(tet.hi.y, p.y),
+                          std::max(tet.hi.z, p.z)};
+            }
+            outward(c[0], a, b, c[7], tet.planes[0]);
+            outward(c[7], a, b, c[0], tet.planes[1]);
+            outward(c[0], a, c[7], b, tet.planes[2]);
+            outward(c[0], b, c[7], a, tet.planes[3]);
         }
-    }
-    // The tetrahedron's corners: 0, a, b, 7.
-    std::array<Point3, 4> tetrahedron(int t) const {
-        return {c[0], c[kTets[t][0]], c[kTets[t][1]], c[7]};
     }
 };
 
@@ -110,7 +124,7 @@ struct CellLocator::Recent::Slot {
     long index = -1;
     Point3 lo, hi;
     double margin = 0;
-    Tetrahedra planes;
+    std::array<std::array<Plane, 4>, 6> planes;  // of each tetrahedron
 };
 
 namespace {
@@ -355,25 +369,14 @@ unsigned char CellLocator::describe(long index) const {
 unsigned char CellLocator::first_tetrahedra(long index) const {
     if (!(flags_[size_t(index)] & Usable)) return 0;
     const Cell cell = this->cell(index);
-    std::array<Point3, 4> corners[6];
-    Point3 lo[6], hi[6];
-    for (int t = 0; t < 6; ++t) {
-        corners[t] = cell.tetrahedron(t);
-        lo[t] = hi[t] = corners[t][0];
-        for (const Point3& p : corners[t]) {
-            lo[t] = {std::min(lo[t].x, p.x), std::min(lo[t].y, p.y), std::min(lo[t].z, p.z)};
-            hi[t] = {std::max(hi[t].x, p.x), std::max(hi[t].y, p.y), std::max(hi[t].z, p.z)};
-        }
-    }
-    Tetrahedra own;
-    cell.tetrahedra(own);
+    const double half = cell.margin / 2;
+    std::array<Tetrahedron, 6> mine;
+    cell.tetrahedra(mine);
     // The corners beyond the plane within half the cell's margin.
-    auto beyond = [&](const std::array<Point3, 4>& points) {
-        return [&](const Plane& q) {
-            for (const Point3& p : points)
-                if (q.distance(p) < -cell.margin / 2) return false;
-            return true;
-        };
+    auto beyond = [&](const Plane& q, const std::array<Point3, 4>& corners) {
+        for (const Point3& p : corners)
+            if (q.distance(p) < -half) return false;
+        return true;
     };
     const long columns = long(geometry_.ni()) * geometry_.nj();
     const int k_end = int(index / columns) + 1;
@@ -388,27 +391,28 @@ unsigned char CellLocator::first_tetrahedra(long index) const {
         const unsigned char flags = flags_[size_t(other)];
         const bool comparable = (flags & Usable) && m <= 2 * cell.margin;
         Faces faces;
-        Tetrahedra planes;
+        std::array<Tetrahedron, 6> theirs;
         if (comparable && (flags & Convex)) o.faces(faces);
-        if (comparable) o.tetrahedra(planes);
+        if (comparable) o.tetrahedra(theirs);
+        // Each tetrahedron of the earlier cell far from this one, beyond a plane of it, or it
+        // beyond a plane of the earlier one.
+        auto separate = [&](const Tetrahedron& a, const Tetrahedron& b) {
+            return misses(b.lo, b.hi, m, a.lo, a.hi) ||
+                   std::any_of(b.planes.begin(), b.planes.end(),
+                               [&](const Plane& q) { return beyond(q, a.corners); }) ||
+                   std::any_of(a.planes.begin(), a.planes.end(),
+                               [&](const Plane& q) { return beyond(q, b.corners); });
+        };
         for (int t = 0; t < 6; ++t) {
-            if (!(first & (1 << t))) continue;
-            if (o.hi.x + m < lo[t].x || o.hi.y + m < lo[t].y || o.hi.z + m < lo[t].z ||
-                o.lo.x - m > hi[t].x || o.lo.y - m > hi[t].y || o.lo.z - m > hi[t].z)
-                continue;
-            // Each tetrahedron of the earlier cell beyond a plane of this one, or this one beyond
-            // a plane of it.
-            auto separate = [&](int u) {
-                const auto& q = planes[size_t(u)];
-                const auto& mine = own[size_t(t)];
-                return std::any_of(q.begin(), q.end(), beyond(corners[t])) ||
-                       std::any_of(mine.begin(), mine.end(), beyond(o.tetrahedron(u)));
-            };
+            const Tetrahedron& a = mine[size_t(t)];
+            if (!(first & (1 << t)) || misses(o.lo, o.hi, m, a.lo, a.hi)) continue;
             const bool apart =
-                comparable && (((flags & Convex) &&
-                                std::any_of(faces.begin(), faces.end(), beyond(corners[t]))) ||
-                               (separate(0) && separate(1) && separate(2) && separate(3) &&
-                                separate(4) && separate(5)));
+                comparable && (((flags & Convex) && std::any_of(faces.begin(), faces.end(),
+                                                                [&](const Plane& q) {
+                                                                    return beyond(q, a.corners);
+                                                                })) ||
+                               std::all_of(theirs.begin(), theirs.end(),
+                                           [&](const Tetrahedron& b) { return separate(a, b); }));
             if (!apart) first &= (unsigned char)~(1 << t);
         }
         return first != 0;
@@ -435,7 +439,9 @@ bool CellLocator::settles(long index, const Point3& p, Recent& recent) const {
         slot.lo = c.lo;
         slot.hi = c.hi;
         slot.margin = c.margin;
-        c.tetrahedra(slot.planes);
+        std::array<Tetrahedron, 6> tetrahedra;
+        c.tetrahedra(tetrahedra);
+        for (int t = 0; t < 6; ++t) slot.planes[size_t(t)] = tetrahedra[size_t(t)].planes;
     }
     if (box_misses(slot.lo, slot.hi, p, slot.margin)) return false;
     for (int t = 0; t < 6; ++t)

@@ -36,8 +36,8 @@ class CellLocator {
     // -1 when no cell holds it.
     long find(const Orvane::Point3& p) const;
     // The face planes of the cells find_near() tried last, kept for the next points: one per
-    // thread, reused over a sweep through a finer grid, whose neighbouring points meet the same
-    // few cells again and again.
+    // thread and locator, reused over a sweep through a finer grid, whose neighbouring points
+    // meet the same few cells again and again.
     class Recent {
       public:
         Recent();

@@ -43,6 +43,14 @@ class CellLocatorTest : public QObject {
         });
         QTest::newRow("pinched") << GeometryEdit([](Orvane::SGridGeometry& g) { pinch(g, 1); });
         QTest::newRow("dented") << GeometryEdit(dent);
+        // Warped faces: no cell is convex.
+        QTest::newRow("relief") << GeometryEdit(
+            [](Orvane::SGridGeometry& g) { relief(g, 3.0, 0.4); });
+        QTest::newRow("relief, faulted and dented") << GeometryEdit([](Orvane::SGridGeometry& g) {
+            relief(g, 2.0, 1.1);
+            fault(g, 2, 0.7);
+            dent(g);
+        });
     }
     // Points: the centres of the cells of the grid cut 3 x 3 x 4 times (on the coarse cells'
     // inner faces too), every corner, face and edge midpoint (on shared faces), and random

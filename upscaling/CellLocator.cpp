@@ -132,11 +132,6 @@ namespace {
 // Enough for the cells of a row of a grid and of the rows beside it.
 constexpr size_t kRecentSlots = 128;
 
-bool box_misses(const Point3& lo, const Point3& hi, const Point3& p, double m) {
-    return p.x < lo.x - m || p.y < lo.y - m || p.z < lo.z - m || p.x > hi.x + m || p.y > hi.y + m ||
-           p.z > hi.z + m;
-}
-
 // Clearly inside the four planes.
 bool inside(const std::array<Plane, 4>& planes, double margin, const Point3& p) {
     for (const Plane& q : planes)
@@ -421,7 +416,7 @@ unsigned char CellLocator::first_tetrahedra(long index) const {
 }
 
 CellLocator::Verdict CellLocator::quick_test(long index, const Cell& c, const Point3& p) const {
-    if (box_misses(c.lo, c.hi, p, c.margin)) return Verdict::Outside;
+    if (misses(c.lo, c.hi, c.margin, p, p)) return Verdict::Outside;
     if (flags_.empty() || !(flags_[size_t(index)] & Convex)) return Verdict::Unsure;
     Faces faces;
     c.faces(faces);
@@ -443,7 +438,7 @@ bool CellLocator::settles(long index, const Point3& p, Recent& recent) const {
         c.tetrahedra(tetrahedra);
         for (int t = 0; t < 6; ++t) slot.planes[size_t(t)] = tetrahedra[size_t(t)].planes;
     }
-    if (box_misses(slot.lo, slot.hi, p, slot.margin)) return false;
+    if (misses(slot.lo, slot.hi, slot.margin, p, p)) return false;
     for (int t = 0; t < 6; ++t)
         if ((first & (1u << t)) && inside(slot.planes[size_t(t)], slot.margin, p)) return true;
     return false;

@@ -385,10 +385,10 @@ unsigned char CellLocator::first_tetrahedra(long index) const {
         const double m = o.margin;
         const unsigned char flags = flags_[size_t(other)];
         const bool comparable = (flags & Usable) && m <= 2 * cell.margin;
+        // Its planes, worked out once a tetrahedron of this cell meets its box.
         Faces faces;
         std::array<Tetrahedron, 6> theirs;
-        if (comparable && (flags & Convex)) o.faces(faces);
-        if (comparable) o.tetrahedra(theirs);
+        bool planes_made = false;
         // Each tetrahedron of the earlier cell far from this one, beyond a plane of it, or it
         // beyond a plane of the earlier one.
         auto separate = [&](const Tetrahedron& a, const Tetrahedron& b) {
@@ -401,6 +401,11 @@ unsigned char CellLocator::first_tetrahedra(long index) const {
         for (int t = 0; t < 6; ++t) {
             const Tetrahedron& a = mine[size_t(t)];
             if (!(first & (1 << t)) || misses(o.lo, o.hi, m, a.lo, a.hi)) continue;
+            if (comparable && !planes_made) {
+                if (flags & Convex) o.faces(faces);
+                o.tetrahedra(theirs);
+                planes_made = true;
+            }
             const bool apart =
                 comparable && (((flags & Convex) && std::any_of(faces.begin(), faces.end(),
                                                                 [&](const Plane& q) {

@@ -26,8 +26,9 @@ namespace Durvex {
 // a margin of 1e-7 of the cell's size, far above the exact test's tolerance and rounding; closer
 // points, and cells that are degenerate or not convex, go to the exact test.
 //
-// With `hints`, one byte a cell more tells which cells find_near() may answer by themselves: ask
-// for it for grids looked up once per cell of a much finer grid.
+// With `hints`, one byte a cell more tells for which of a cell's six tetrahedra find_near() may
+// answer by itself, with a point clearly inside one, convex or not: ask for it for grids looked up
+// once per cell of a much finer grid.
 class CellLocator {
   public:
     explicit CellLocator(const Orvane::SGridGeometry& geometry, bool hints = false);

@@ -7,6 +7,8 @@
 // Target: the geometric mapper within 2 x the parametric one in time and in memory; the cell
 // locator at most 32 bytes per cell it indexes.
 #include <malloc.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_reduce.h>
 #include <tbb/task_arena.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -206,6 +209,26 @@ bool bench_grid(const Grid& g) {
             memory_ratio,
             time_ratio <= 2 && memory_ratio <= 2 ? "meets the target" : "MISSES the target",
             m[0].ok && m[1].ok ? "" : " (FAILED)");
+    }
+    // What bounds the geometric mapper: the centre of every fine cell, on the same threads.
+    {
+        const Orvane::SGridGeometry& fg = fine->geometry();
+        const auto t0 = std::chrono::steady_clock::now();
+        const double sum = tbb::parallel_reduce(
+            tbb::blocked_range<size_t>(0, size_t(fg.nj()) * size_t(fg.nk())), 0.0,
+            [&](const tbb::blocked_range<size_t>& rows, double s) {
+                for (size_t row = rows.begin(); row < rows.end(); ++row)
+                    for (int i = 0; i < fg.ni(); ++i)
+                        s += fg.cell_center(i, int(row % size_t(fg.nj())),
+                                            int(row / size_t(fg.nj())))
+                                 .z;
+                return s;
+            },
+            std::plus<>());
+        std::printf(
+            "  the fine cells' centres alone (the bound of the geometric mapper): %.3f s "
+            "(mean depth %.1f)\n",
+            seconds_since(t0), sum / double(fg.cell_count()));
     }
     // Fault management locates the coarse centres in the fine grid.
     const std::string coarse = g.name + "_coarse" + std::to_string(made++);

@@ -34,6 +34,29 @@ struct Plane {
     double distance(const Point3& p) const { return nx * p.x + ny * p.y + nz * p.z - d; }
 };
 using Faces = std::array<Plane, 12>;
+// One of the six tetrahedra (0, a, b, 7) of a cell: its corners, box and face planes (0, a, b),
+// (a, b, 7), (0, a, 7) and (0, b, 7).
+struct Tetrahedron {
+    std::array<Point3, 4> corners;
+    Point3 lo, hi;
+    std::array<Plane, 4> planes;
+};
+
+// The box [lo, hi] widened by m misses the box [a, b].
+bool misses(const Point3& lo, const Point3& hi, double m, const Point3& a, const Point3& b) {
+    return hi.x + m < a.x || hi.y + m < a.y || hi.z + m < a.z || lo.x - m > b.x || lo.y - m > b.y ||
+           lo.z - m > b.z;
+}
+
+// The plane through u, v, w with its normal pointing away from `inner`; false when flat.
+bool outward(Point3 u, Point3 v, Point3 w, Point3 inner, Plane& out) {
+    Point3 nrm = cross(v - u, w - u);
+    const double len = std::sqrt(dot(nrm, nrm));
+    if (!(len > 0)) return false;
+    nrm = nrm * ((dot(nrm, inner - u) > 0 ? -1.0 : 1.0) / len);
+    out = {nrm.x, nrm.y, nrm.z, dot(nrm, u)};
+    return true;
+}
 
 float below(double v) {
     const float f = float(v);
@@ -65,25 +88,73 @@ struct CellLocator::Cell {
         const Point3 diagonal = hi - lo;
         return std::sqrt(dot(diagonal, diagonal));
     }
-    bool box_misses(const Point3& p, double m) const {
-        return p.x < lo.x - m || p.y < lo.y - m || p.z < lo.z - m || p.x > hi.x + m ||
-               p.y > hi.y + m || p.z > hi.z + m;
-    }
     // False when a boundary triangle is flat.
     bool faces(Faces& out) const {
-        for (int t = 0; t < 6; ++t)
-            for (int f = 0; f < 2; ++f) {
-                const Point3 a = f == 0 ? c[0] : c[7], b = c[kTets[t][0]], d = c[kTets[t][1]];
-                const Point3 inner = f == 0 ? c[7] : c[0];
-                Point3 nrm = cross(b - a, d - a);
-                const double len = std::sqrt(dot(nrm, nrm));
-                if (!(len > 0)) return false;
-                nrm = nrm * ((dot(nrm, inner - a) > 0 ? -1.0 : 1.0) / len);
-                out[size_t(2 * t + f)] = {nrm.x, nrm.y, nrm.z, dot(nrm, a)};
-            }
+        for (int t = 0; t < 6; ++t) {
+            const Point3 a = c[kTets[t][0]], b = c[kTets[t][1]];
+            if (!outward(c[0], a, b, c[7], out[size_t(2 * t)]) ||
+                !outward(c[7], a, b, c[0], out[size_t(2 * t + 1)]))
+                return false;
+        }
         return true;
     }
+    // For a usable cell, whose tetrahedra are not flat.
+    void tetrahedra(std::array<Tetrahedron, 6>& out) const {
+        for (int t = 0; t < 6; ++t) {
+            const Point3 a = c[kTets[t][0]], b = c[kTets[t][1]];
+            Tetrahedron& tet = out[size_t(t)];
+            tet.corners = {c[0], a, b, c[7]};
+            tet.lo = tet.hi = c[0];
+            for (const Point3& p : tet.corners) {
+                tet.lo = {std::min(tet.lo.x, p.x), std::min(tet.lo.y, p.y),
+                          std::min(tet.lo.z, p.z)};
+                tet.hi = {std::max(tet.hi.x, p.x), std::max(tet.hi.y, p.y),
+                          std::max(tet.hi.z, p.z)};
+            }
+            outward(c[0], a, b, c[7], tet.planes[0]);
+            outward(c[7], a, b, c[0], tet.planes[1]);
+            outward(c[0], a, c[7], b, tet.planes[2]);
+            outward(c[0], b, c[7], a, tet.planes[3]);
+        }
+    }
 };
+
+// A usable cell's box, margin and the planes of its tetrahedra.
+struct CellLocator::Recent::Slot {
+    long index = -1;
+    Point3 lo, hi;
+    double margin = 0;
+    std::array<std::array<Plane, 4>, 6> planes;  // of each tetrahedron
+};
+
+namespace {
+
+// Enough for the cells of a row of a grid and of the rows beside it.
+constexpr size_t kRecentSlots = 128;
+
+// Clearly inside the four planes.
+bool inside(const std::array<Plane, 4>& planes, double margin, const Point3& p) {
+    for (const Plane& q : planes)
+        if (!(q.distance(p) < -margin)) return false;
+    return true;
+}
+
+// The point's greatest distance beyond the face planes, or the first beyond `margin`.
+double beyond_faces(const Faces& faces, double margin, const Point3& p) {
+    double farthest = -margin - 1;
+    for (const Plane& q : faces) {
+        const double d = q.distance(p);
+        if (d > margin) return d;
+        farthest = std::max(farthest, d);
+    }
+    return farthest;
+}
+
+}  // namespace
+
+CellLocator::Recent::Recent() : slots_(std::make_unique<Slot[]>(kRecentSlots)) {}
+
+CellLocator::Recent::~Recent() = default;
 
 CellLocator::CellLocator(const Orvane::SGridGeometry& g, bool hints) : geometry_(g) {
     if (g.cell_count() == 0) return;
@@ -169,11 +240,11 @@ CellLocator::CellLocator(const Orvane::SGridGeometry& g, bool hints) : geometry_
     });
     std::vector<unsigned char> first(n);
     tbb::parallel_for(Range(0, n), [&](const Range& range) {
-        for (size_t c = range.begin(); c < range.end(); ++c) first[c] = first_of_all(long(c));
+        for (size_t c = range.begin(); c < range.end(); ++c) first[c] = first_tetrahedra(long(c));
     });
     tbb::parallel_for(Range(0, n), [&](const Range& range) {
         for (size_t c = range.begin(); c < range.end(); ++c)
-            if (first[c]) flags_[c] |= First;
+            flags_[c] |= (unsigned char)(first[c] << FirstShift);
     });
 }
 
@@ -280,63 +351,102 @@ unsigned char CellLocator::describe(long index) const {
 }
 
 // find() takes the smallest index among the cells holding the point, so a point clearly inside
-// a convex cell gets that cell when no cell of a smaller index can hold the point. Such an
-// earlier cell cannot when its box, widened by its margin, misses the cell's box; nor when it is
-// convex, at most twice as large, and the whole cell lies beyond one of its face planes within
-// half the cell's margin: a point clearly inside is a margin from every face of the cell, so the
-// ball of that radius about it lies in the cell, and the point at least half a margin beyond
-// that plane, where the earlier cell's face planes, or its exact test (a tolerance of 1e-9 in
-// barycentric coordinates, reaching less than 1e-8 of a cell's size), reject it.
-bool CellLocator::first_of_all(long index) const {
-    if (!(flags_[size_t(index)] & Convex)) return false;
+// one of the tetrahedra of a usable cell (a margin inside its four face planes) gets that cell
+// when no cell of a smaller index can hold the point. Such an earlier cell cannot when its box,
+// widened by its margin, misses the tetrahedron's box. Nor when it is at most twice as large and
+// convex, with the whole tetrahedron beyond one of its face planes within half the cell's margin;
+// or usable, with the tetrahedron beyond such a plane of each of its own tetrahedra, or each of
+// them beyond such a plane of the tetrahedron. For the ball of a margin's radius about a point
+// clearly inside lies in the tetrahedron, so the point lies at least half a margin from the
+// other side of that plane, where the earlier cell's face planes, or its exact test (a tolerance
+// of 1e-9 in barycentric coordinates, reaching less than 1e-8 of a cell's size), reject it. The
+// bits of the tetrahedra for which this holds; none unless the cell is usable.
+unsigned char CellLocator::first_tetrahedra(long index) const {
+    if (!(flags_[size_t(index)] & Usable)) return 0;
     const Cell cell = this->cell(index);
-    auto beyond = [&](const Plane& q) {
-        for (const Point3& p : cell.c)
-            if (q.distance(p) < -cell.margin / 2) return false;
+    const double half = cell.margin / 2;
+    std::array<Tetrahedron, 6> mine;
+    cell.tetrahedra(mine);
+    // The corners beyond the plane within half the cell's margin.
+    auto beyond = [&](const Plane& q, const std::array<Point3, 4>& corners) {
+        for (const Point3& p : corners)
+            if (q.distance(p) < -half) return false;
         return true;
-    };
-    auto apart = [&](long other) {
-        const Cell o = this->cell(other);
-        const double m = o.margin;
-        if (o.hi.x + m < cell.lo.x || o.hi.y + m < cell.lo.y || o.hi.z + m < cell.lo.z ||
-            o.lo.x - m > cell.hi.x || o.lo.y - m > cell.hi.y || o.lo.z - m > cell.hi.z)
-            return true;
-        if (!(flags_[size_t(other)] & Convex) || m > 2 * cell.margin) return false;
-        Faces faces;
-        o.faces(faces);
-        return std::any_of(faces.begin(), faces.end(), beyond);
     };
     const long columns = long(geometry_.ni()) * geometry_.nj();
     const int k_end = int(index / columns) + 1;
-    const double lo[3] = {cell.lo.x, cell.lo.y, cell.lo.z},
-                 hi[3] = {cell.hi.x, cell.hi.y, cell.hi.z};
-    bool first = true;
-    for_each_candidate(lo, hi, k_end, [&](std::uint32_t col, int k) {
+    const double box_lo[3] = {cell.lo.x, cell.lo.y, cell.lo.z},
+                 box_hi[3] = {cell.hi.x, cell.hi.y, cell.hi.z};
+    unsigned char first = (1 << 6) - 1;
+    for_each_candidate(box_lo, box_hi, k_end, [&](std::uint32_t col, int k) {
         const long other = long(col) + columns * k;
-        if (!first || other >= index) return false;  // the rest of the column comes later
-        first = apart(other);
-        return first;
+        if (other >= index) return false;  // the rest of the column comes later
+        const Cell o = this->cell(other);
+        const double m = o.margin;
+        const unsigned char flags = flags_[size_t(other)];
+        const bool comparable = (flags & Usable) && m <= 2 * cell.margin;
+        // Its planes, worked out once a tetrahedron of this cell meets its box.
+        Faces faces;
+        std::array<Tetrahedron, 6> theirs;
+        bool planes_made = false;
+        // Each tetrahedron of the earlier cell far from this one, beyond a plane of it, or it
+        // beyond a plane of the earlier one.
+        auto separate = [&](const Tetrahedron& a, const Tetrahedron& b) {
+            return misses(b.lo, b.hi, m, a.lo, a.hi) ||
+                   std::any_of(b.planes.begin(), b.planes.end(),
+                               [&](const Plane& q) { return beyond(q, a.corners); }) ||
+                   std::any_of(a.planes.begin(), a.planes.end(),
+                               [&](const Plane& q) { return beyond(q, b.corners); });
+        };
+        for (int t = 0; t < 6; ++t) {
+            const Tetrahedron& a = mine[size_t(t)];
+            if (!(first & (1 << t)) || misses(o.lo, o.hi, m, a.lo, a.hi)) continue;
+            if (comparable && !planes_made) {
+                if (flags & Convex) o.faces(faces);
+                o.tetrahedra(theirs);
+                planes_made = true;
+            }
+            const bool apart =
+                comparable && (((flags & Convex) && std::any_of(faces.begin(), faces.end(),
+                                                                [&](const Plane& q) {
+                                                                    return beyond(q, a.corners);
+                                                                })) ||
+                               std::all_of(theirs.begin(), theirs.end(),
+                                           [&](const Tetrahedron& b) { return separate(a, b); }));
+            if (!apart) first &= (unsigned char)~(1 << t);
+        }
+        return first != 0;
     });
     return first;
 }
 
 CellLocator::Verdict CellLocator::quick_test(long index, const Cell& c, const Point3& p) const {
-    if (c.box_misses(p, c.margin)) return Verdict::Outside;
+    if (misses(c.lo, c.hi, c.margin, p, p)) return Verdict::Outside;
     if (flags_.empty() || !(flags_[size_t(index)] & Convex)) return Verdict::Unsure;
     Faces faces;
     c.faces(faces);
-    double farthest = -c.margin - 1;
-    for (const Plane& q : faces) {
-        const double d = q.distance(p);
-        if (d > c.margin) return Verdict::Outside;
-        farthest = std::max(farthest, d);
-    }
-    return farthest < -c.margin ? Verdict::Inside : Verdict::Unsure;
+    const double d = beyond_faces(faces, c.margin, p);
+    return d > c.margin ? Verdict::Outside : d < -c.margin ? Verdict::Inside : Verdict::Unsure;
 }
 
-bool CellLocator::settles(long index, const Point3& p) const {
-    if (!(flags_[size_t(index)] & First)) return false;
-    return quick_test(index, cell(index), p) == Verdict::Inside;
+bool CellLocator::settles(long index, const Point3& p, Recent& recent) const {
+    const unsigned first = unsigned(flags_[size_t(index)]) >> FirstShift;
+    if (!first) return false;
+    Recent::Slot& slot = recent.slots_[size_t(index) % kRecentSlots];
+    if (slot.index != index) {
+        const Cell c = cell(index);
+        slot.index = index;
+        slot.lo = c.lo;
+        slot.hi = c.hi;
+        slot.margin = c.margin;
+        std::array<Tetrahedron, 6> tetrahedra;
+        c.tetrahedra(tetrahedra);
+        for (int t = 0; t < 6; ++t) slot.planes[size_t(t)] = tetrahedra[size_t(t)].planes;
+    }
+    if (misses(slot.lo, slot.hi, slot.margin, p, p)) return false;
+    for (int t = 0; t < 6; ++t)
+        if ((first & (1u << t)) && inside(slot.planes[size_t(t)], slot.margin, p)) return true;
+    return false;
 }
 
 long CellLocator::find(const Point3& p) const {
@@ -363,15 +473,15 @@ long CellLocator::find(const Point3& p) const {
     return best;
 }
 
-long CellLocator::find_near(long hint, const Point3& p) const {
+long CellLocator::find_near(long hint, const Point3& p, Recent& recent) const {
     if (hint < 0 || flags_.empty()) return find(p);
-    if (settles(hint, p)) return hint;
+    if (settles(hint, p, recent)) return hint;
     const long ni = geometry_.ni(), nj = geometry_.nj(), nk = geometry_.nk();
     const long i = hint % ni, j = (hint / ni) % nj, k = hint / (ni * nj);
     const long steps[6] = {1, -1, ni, -ni, ni * nj, -ni * nj};
     const bool exists[6] = {i + 1 < ni, i > 0, j + 1 < nj, j > 0, k + 1 < nk, k > 0};
     for (int n = 0; n < 6; ++n)
-        if (exists[n] && settles(hint + steps[n], p)) return hint + steps[n];
+        if (exists[n] && settles(hint + steps[n], p, recent)) return hint + steps[n];
     return find(p);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Point3.h"
@@ -25,8 +26,9 @@ namespace Durvex {
 // a margin of 1e-7 of the cell's size, far above the exact test's tolerance and rounding; closer
 // points, and cells that are degenerate or not convex, go to the exact test.
 //
-// With `hints`, one byte a cell more tells which cells find_near() may answer by themselves: ask
-// for it for grids looked up once per cell of a much finer grid.
+// With `hints`, one byte a cell more tells for which of a cell's six tetrahedra find_near() may
+// answer by itself, with a point clearly inside one, convex or not: ask for it for grids looked up
+// once per cell of a much finer grid.
 class CellLocator {
   public:
     explicit CellLocator(const Orvane::SGridGeometry& geometry, bool hints = false);
@@ -34,10 +36,24 @@ class CellLocator {
     // The cell index holding the point, the smallest index when the point lies on shared faces;
     // -1 when no cell holds it.
     long find(const Orvane::Point3& p) const;
+    // The face planes of the cells find_near() tried last, kept for the next points: one per
+    // thread and locator, reused over a sweep through a finer grid, whose neighbouring points
+    // meet the same few cells again and again.
+    class Recent {
+      public:
+        Recent();
+        ~Recent();
+
+      private:
+        friend class CellLocator;
+        struct Slot;
+        std::unique_ptr<Slot[]> slots_;
+    };
+
     // The same answer as find(p), sooner when it is `hint` or a face neighbour of it, as for
     // points visited in order through a grid much finer than this one. With hints only; a hint
     // of -1 is no hint.
-    long find_near(long hint, const Orvane::Point3& p) const;
+    long find_near(long hint, const Orvane::Point3& p, Recent& recent) const;
 
     // The memory the locator holds, beyond the grid.
     size_t size_in_bytes() const;
@@ -47,10 +63,11 @@ class CellLocator {
     enum Flag : unsigned char {
         Usable = 1,  // a well-shaped cell: its box settles points away from it
         Convex = 2,  // and its face planes settle the others
-        // Convex, and no cell of a smaller index can hold a point clearly inside it: for such a
-        // point the cell is find()'s answer.
-        First = 4,
     };
+    // Bits 2 to 7, one per tetrahedron of the exact test of a usable cell: no cell of a smaller
+    // index can hold a point clearly inside the tetrahedron, so that for such a point the cell
+    // is find()'s answer.
+    static constexpr int FirstShift = 2;
     struct Box {
         float lo[3], hi[3];  // rounded outwards
     };
@@ -69,8 +86,8 @@ class CellLocator {
     Cell cell(long index) const;
     unsigned char describe(long index) const;
     Verdict quick_test(long index, const Cell& c, const Orvane::Point3& p) const;
-    bool settles(long cell, const Orvane::Point3& p) const;
-    bool first_of_all(long cell) const;
+    bool settles(long cell, const Orvane::Point3& p, Recent& recent) const;
+    unsigned char first_tetrahedra(long cell) const;
 
     const Orvane::SGridGeometry& geometry_;
     double lo_[2] = {0, 0}, hi_[2] = {0, 0};

@@ -5,6 +5,7 @@
 #include <tbb/task_arena.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "CellLineage.h"
 #include "CellLocator.h"
@@ -88,6 +89,7 @@ void SGridCellMapper::geometric(const Request& r, std::vector<long>& coarse_of) 
         // Neighbouring fine centres mostly fall in the same coarse cell or the next one: each
         // look-up starts from the cell found last, each row from the start of the row before.
         long row_hint = -1;
+        CellLocator::Recent recent;
         for (size_t row = range.begin(); row < range.end(); ++row) {
             const int j = int(row % size_t(g.nj())), k = int(row / size_t(g.nj()));
             long hint = row_hint;
@@ -96,7 +98,7 @@ void SGridCellMapper::geometric(const Request& r, std::vector<long>& coarse_of) 
             for (int i = 0; i < g.ni(); ++i) {
                 const size_t f = g.cell_index(i, j, k);
                 if (!r.fine_mask[f]) continue;
-                const long c = locator.find_near(hint, centres.centre(i));
+                const long c = locator.find_near(hint, centres.centre(i), recent);
                 coarse_of[f] = c;
                 if (c < 0) continue;
                 if (!row_found) row_hint = c;
@@ -262,15 +264,18 @@ void SGridCellMapper::keep_fault_blocks(const Request& r, std::vector<long>& coa
             }
         }
     });
-    for (size_t f = 0; f < coarse_of.size(); ++f) {
-        const long c = coarse_of[f];
-        if (c < 0 || block_of_coarse[size_t(c)] < 0) continue;
-        const int i = int(f % size_t(fg.ni())), j = int((f / size_t(fg.ni())) % size_t(fg.nj()));
-        if (blocks.block(i, j) != block_of_coarse[size_t(c)]) coarse_of[f] = -1;
-    }
+    tbb::parallel_for(Range(0, coarse_of.size()), [&](const Range& range) {
+        for (size_t f = range.begin(); f < range.end(); ++f) {
+            const long c = coarse_of[f];
+            if (c < 0 || block_of_coarse[size_t(c)] < 0) continue;
+            const int i = int(f % size_t(fg.ni())),
+                      j = int((f / size_t(fg.ni())) % size_t(fg.nj()));
+            if (blocks.block(i, j) != block_of_coarse[size_t(c)]) coarse_of[f] = -1;
+        }
+    });
 }
 
-void SGridCellMapper::to_runs(const Orvane::SGridGeometry& g, const std::vector<long>& coarse_of,
+void SGridCellMapper::to_runs(const Orvane::SGridGeometry& g, std::vector<long>&& coarse_of,
                               size_t coarse_count, MappedRuns& runs) {
     // The runs of each row of fine cells, rows on several threads, then joined in row order.
     const size_t rows = size_t(g.nj()) * size_t(g.nk());
@@ -297,6 +302,8 @@ void SGridCellMapper::to_runs(const Orvane::SGridGeometry& g, const std::vector<
             scan_row(row, [&](const MappedRuns::Run& run) { in_order[at++] = run; });
         }
     });
+    // The runs say it all now, in a fraction of the memory.
+    std::vector<long>().swap(coarse_of);
 
     // Jobs of consecutive coarse cells, several per thread; a stable counting sort keeps each
     // job's runs in fine order.
@@ -331,7 +338,7 @@ bool SGridCellMapper::mapped(const Request& r, std::shared_ptr<const MappedCells
     std::vector<long> fine_to_coarse;
     if (!coarse_of(r, fine_to_coarse, error)) return false;
     MappedRuns runs;
-    to_runs(r.fine->geometry(), fine_to_coarse, r.coarse->cell_count(), runs);
+    to_runs(r.fine->geometry(), std::move(fine_to_coarse), r.coarse->cell_count(), runs);
     auto cells = std::make_shared<MappedCells>(std::move(runs), r.coarse->cell_count(),
                                                r.fine->geometry().ni(), r.fine->geometry().nj());
     if (kept) CellMappingCache::instance().store(key, cells);

@@ -67,14 +67,15 @@ class SGridCellMapper {
     // a fine cell is split between coarse cells.
     static bool axis_from_planes(const Request& r, int axis,
                                  const std::vector<std::pair<int, int>>& planes,
-                         std::vector<int>& map, std::string& error);
+                                 std::vector<int>& map, std::string& error);
     static bool parametric(const Request& r, std::vector<long>& coarse_of, std::string& error);
     static bool stratigraphic(const Request& r, bool k_constrained, std::vector<long>& coarse_of,
                               std::string& error);
     static void geometric(const Request& r, std::vector<long>& coarse_of);
     static void keep_fault_blocks(const Request& r, std::vector<long>& coarse_of);
-    // The runs of fine cells (MappedRuns) from each fine cell's coarse cell (-1: none).
-    static void to_runs(const Orvane::SGridGeometry& fine, const std::vector<long>& coarse_of,
+    // The runs of fine cells (MappedRuns) from each fine cell's coarse cell (-1: none), which
+    // is released as soon as read.
+    static void to_runs(const Orvane::SGridGeometry& fine, std::vector<long>&& coarse_of,
                         size_t coarse_count, MappedRuns& runs);
 };
 

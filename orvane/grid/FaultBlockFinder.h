@@ -17,8 +17,6 @@ class FaultBlockFinder {
     int block(int i, int j) const { return blocks_[size_t(i) + size_t(ni_) * size_t(j)]; }
 
   private:
-    bool connected(const SGridGeometry& g, int i, int j, int di, int dj) const;
-
     int ni_ = 0;
     int count_ = 0;
     std::vector<int> blocks_;

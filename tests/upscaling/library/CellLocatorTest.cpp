@@ -43,6 +43,14 @@ class CellLocatorTest : public QObject {
         });
         QTest::newRow("pinched") << GeometryEdit([](Orvane::SGridGeometry& g) { pinch(g, 1); });
         QTest::newRow("dented") << GeometryEdit(dent);
+        // Warped faces: no cell is convex.
+        QTest::newRow("relief") << GeometryEdit(
+            [](Orvane::SGridGeometry& g) { relief(g, 3.0, 0.4); });
+        QTest::newRow("relief, faulted and dented") << GeometryEdit([](Orvane::SGridGeometry& g) {
+            relief(g, 2.0, 1.1);
+            fault(g, 2, 0.7);
+            dent(g);
+        });
     }
     // Points: the centres of the cells of the grid cut 3 x 3 x 4 times (on the coarse cells'
     // inner faces too), every corner, face and edge midpoint (on shared faces), and random
@@ -79,6 +87,7 @@ class CellLocatorTest : public QObject {
                               lo.z + u(rng) * (hi.z - lo.z)});
 
         const CellLocator plain(g), with_planes(g, true);
+        CellLocator::Recent recent;
         const long cells = long(g.cell_count());
         int found = 0;
         for (size_t n = 0; n < points.size(); ++n) {
@@ -87,13 +96,13 @@ class CellLocatorTest : public QObject {
             found += expected >= 0;
             // Starting from the answer, from the cell after it or from anywhere changes nothing.
             for (const long hint : {expected, (expected + 1) % cells, long(n) % cells})
-                if (with_planes.find_near(hint, p) != expected)
+                if (with_planes.find_near(hint, p, recent) != expected)
                     QFAIL(qPrintable(QString("(%1, %2, %3) from cell %4: %5, not %6")
                                          .arg(p.x)
                                          .arg(p.y)
                                          .arg(p.z)
                                          .arg(hint)
-                                         .arg(with_planes.find_near(hint, p))
+                                         .arg(with_planes.find_near(hint, p, recent))
                                          .arg(expected)));
             if (plain.find(p) != expected || with_planes.find(p) != expected)
                 QFAIL(qPrintable(QString("(%1, %2, %3): %4 and %5, not %6")

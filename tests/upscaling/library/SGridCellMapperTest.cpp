@@ -1,3 +1,5 @@
+#include <tbb/task_arena.h>
+
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -188,6 +190,13 @@ class SGridCellMapperTest : public QObject {
         std::vector<long> coarse_of;
         std::string error;
         QVERIFY(SGridCellMapper::coarse_of(r, coarse_of, error));
+        // The same on one thread, where one sweep meets every row.
+        std::vector<long> one_thread;
+        bool mapped = false;
+        tbb::task_arena(1).execute(
+            [&] { mapped = SGridCellMapper::coarse_of(r, one_thread, error); });
+        QVERIFY(mapped);
+        QVERIFY(one_thread == coarse_of);
 
         const Orvane::FaultBlockFinder blocks(fg);
         QCOMPARE(blocks.block_count(), 2);

@@ -12,6 +12,7 @@
 
 #include "Answerer.h"
 #include "AppHostServices.h"
+#include "CoarseDeckExport.h"
 #include "CommandConsole.h"
 #include "CommandLib.h"
 #include "DarezerLib.h"
@@ -75,6 +76,8 @@ void MainWindow::build_menus() {
     connect(recent_menu_, &QMenu::aboutToShow, this, &MainWindow::fill_recent_menu);
     fill_recent_menu();
     file->addAction(tr("&Export Selected Grid as GRDECL..."), this, &MainWindow::export_grdecl);
+    file->addAction(tr("Export &Coarse Deck..."), this,
+                    [this] { CoarseDeckExport::run(objects_->selected_grid()); });
     file->addSeparator();
     file->addAction(tr("&Quit"), this, &QWidget::close);
 

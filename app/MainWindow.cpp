@@ -13,6 +13,7 @@
 
 #include "Answerer.h"
 #include "AppHostServices.h"
+#include "CoarseDeckExport.h"
 #include "CommandConsole.h"
 #include "CommandLib.h"
 #include "CommandScript.h"
@@ -95,6 +96,8 @@ void MainWindow::build_menus() {
     fill_recent_menu();
     file->addAction(tr("&Export Selected Grid as GRDECL..."), this, &MainWindow::export_grdecl);
     file->addAction(tr("Save &Commands As..."), this, [this] { script_->save_as(); });
+    file->addAction(tr("Export &Coarse Deck..."), this,
+                    [this] { CoarseDeckExport::run(objects_->selected_grid()); });
     file->addSeparator();
     file->addAction(tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), this, &QWidget::close);
 

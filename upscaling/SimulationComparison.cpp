@@ -96,6 +96,8 @@ bool SimulationComparison::compare(const Orvane::SummaryData& fine,
                 return false;
             }
     const Doubles &ft = *fine.series("TIME"), &ct = *coarse.series("TIME");
+    report.fine_time = ft;
+    report.coarse_time = ct;
     report.fine_end = ft.back();
     report.coarse_end = ct.back();
     const double end = std::min(ft.back(), ct.back());
@@ -119,6 +121,7 @@ bool SimulationComparison::compare(const Orvane::SummaryData& fine,
         r.coarse = mean(ct, c, end);
         r.error = rms_error(ft, f, ct, c, end);
         report.rows.push_back(r);
+        report.curves.push_back({measure, u, f, c});
     };
     for (const auto& [key, phase] : phases)
         rms_row(std::string(phase) + " rate", unit(key), *fine.series(key), *coarse.series(key));

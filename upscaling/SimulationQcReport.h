@@ -22,10 +22,19 @@ struct SimulationQcReport {
         double error = NAN;
     };
 
+    // A compared series as each run wrote it, one value per step of the run's own times.
+    struct Curve {
+        std::string measure;  // as the row that compares it: "oil rate", "BHP PROD1"
+        std::string unit;
+        std::vector<double> fine, coarse;
+    };
+
     std::string fine_deck, coarse_deck;
     double fine_end = 0, coarse_end = 0;     // the last day each run reached
     std::vector<std::string> wells_missing;  // wells of the fine run the coarse run lacks
     std::vector<Row> rows;
+    std::vector<double> fine_time, coarse_time;  // days
+    std::vector<Curve> curves;
 
     // Green within 5 %, amber within 20 %, red beyond: as the flow table is graded.
     static Grade grade(double error) {

@@ -35,6 +35,13 @@ const char* SimulationQcText::grade_name(SimulationQcReport::Grade grade) {
     return "-";
 }
 
+std::string SimulationQcText::error_text(const SimulationQcReport::Row& r) {
+    std::string error = UpscalingQcText::percent(r.error);
+    if (r.kind == SimulationQcReport::Kind::Rms && error.size() > 1 && error[0] == '+')
+        error = error.substr(1);
+    return error;
+}
+
 std::string SimulationQcText::report(const SimulationQcReport& q) {
     std::ostringstream s;
     s << "simulation_qc: " << q.coarse_deck << " against " << q.fine_deck
@@ -46,10 +53,8 @@ std::string SimulationQcText::report(const SimulationQcReport& q) {
     s << row("", "", "fine", "coarse", "error", "");
     for (const SimulationQcReport::Row& r : q.rows) {
         const bool rms = r.kind == SimulationQcReport::Kind::Rms;
-        std::string error = UpscalingQcText::percent(r.error);
-        if (rms && error.size() > 1 && error[0] == '+') error = error.substr(1);
         s << row(r.measure + (rms ? " (RMS)" : ""), r.unit, UpscalingQcText::number(r.fine),
-                 UpscalingQcText::number(r.coarse), error,
+                 UpscalingQcText::number(r.coarse), error_text(r),
                  grade_name(SimulationQcReport::grade(r.error)));
     }
     return s.str();

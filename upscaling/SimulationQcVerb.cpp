@@ -3,13 +3,17 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <memory>
+#include <set>
 
 #include "CommandLib.h"
 #include "GridVerbArgs.h"
 #include "Logger.h"
 #include "PercentageJobTracer.h"
+#include "SGrid.h"
 #include "SimulationComparison.h"
 #include "SimulationDeckCopy.h"
+#include "SimulationQcActivityData.h"
 #include "SimulationQcText.h"
 #include "SimulatorRun.h"
 
@@ -24,12 +28,35 @@ const char* const kVerb = "simulation_qc";
 // Progress steps of each run: the fine run takes the longer share.
 constexpr std::int64_t kCoarseSteps = 100, kFineSteps = 900;
 
+// On a coarse grid: the deck its fine grid was read from, and the deck written for it unless
+// one is named.
+bool grid_decks(const Orvane::GridVerbArgs& args, const Orvane::SGrid& grid, std::string decks[2]) {
+    Orvane::GridPlanes planes;
+    if (!grid.source_deck().empty())
+        return args.fail(grid.name() + " was read from " + grid.source_deck() +
+                         ": check a coarse grid made from it");
+    if (!Orvane::CellLineage::source_deck(grid, decks[0], planes))
+        return args.fail("the fine deck of " + grid.name() +
+                         " is not known: it was not made from a grid read from a simulation "
+                         "deck (a .DATA file given to import_grdecl)");
+    decks[1] = args.options().has("coarse_deck") ? args.options().text("coarse_deck")
+                                                 : grid.exported_deck();
+    if (decks[1].empty())
+        return args.fail("no deck was written for " + grid.name() +
+                         " (export_deck writes one; coarse_deck names another)");
+    return true;
+}
+
 bool run(const Orvane::Command& command) {
-    Orvane::GridVerbArgs args(kVerb, {"fine_deck", "coarse_deck"});
+    const bool on_grid = !command.object_type.empty();
+    Orvane::GridVerbArgs args(kVerb, on_grid ? std::set<std::string>{"coarse_deck"}
+                                             : std::set<std::string>{"fine_deck", "coarse_deck"});
     if (!args.parse(command)) return false;
     std::string decks[2];  // fine, coarse
-    if (!args.options().require_text("fine_deck", decks[0]) ||
-        !args.options().require_text("coarse_deck", decks[1]))
+    Orvane::SGrid* grid = on_grid ? args.target_grid(command) : nullptr;
+    if (on_grid ? !grid || !grid_decks(args, *grid, decks)
+                : !args.options().require_text("fine_deck", decks[0]) ||
+                      !args.options().require_text("coarse_deck", decks[1]))
         return false;
     for (const std::string& d : decks)
         if (!fs::is_regular_file(d)) return args.fail("cannot read the deck " + d);
@@ -80,6 +107,7 @@ bool run(const Orvane::Command& command) {
                                 kVerb, report.wells_missing.size(), names);
     }
     Orvane::Logger::info("%1", SimulationQcText::report(report));
+    if (grid) grid->add_activity(std::make_unique<SimulationQcActivityData>(std::move(report)));
     return true;
 }
 

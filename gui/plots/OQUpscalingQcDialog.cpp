@@ -13,6 +13,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cctype>
@@ -28,7 +29,9 @@
 #include "Logger.h"
 #include "OQChartExportBar.h"
 #include "OQGObjSelector.h"
+#include "OQSimulationQcPage.h"
 #include "OQUpscalingQcCharts.h"
+#include "QcTableView.h"
 #include "SGrid.h"
 #include "SGridUpgriddingActivityData.h"
 #include "UpscalingQcActivityData.h"
@@ -43,8 +46,6 @@ namespace Durvex {
 namespace {
 
 const char* const kAxes = "IJK";
-// The colours of a difference: small, notable, large.
-const QColor kGood(200, 235, 200), kFair(255, 224, 178), kBad(255, 190, 190);
 
 Orvane::SGrid* find_grid(const QString& name) {
     if (name.isEmpty()) return nullptr;
@@ -68,35 +69,6 @@ void select(QComboBox* box, const std::string& name) {
     if (at >= 0) box->setCurrentIndex(at);
 }
 
-QTableWidget* make_table(QWidget* parent, const char* name) {
-    auto* table = new QTableWidget(parent);
-    table->setObjectName(name);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->verticalHeader()->setVisible(false);
-    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
-    return table;
-}
-
-void fill_table(QTableWidget* table, const ChartTable& t) {
-    table->clear();
-    table->setColumnCount(int(t.header.size()));
-    table->setRowCount(int(t.rows.size()));
-    table->setHorizontalHeaderLabels(t.header);
-    for (int r = 0; r < int(t.rows.size()); ++r)
-        for (int c = 0; c < int(t.rows[r].size()); ++c) {
-            auto* item = new QTableWidgetItem(t.rows[r][c]);
-            if (c > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            table->setItem(r, c, item);
-        }
-    // Columns as wide as their texts, so that each difference stays beside its figures.
-    table->resizeColumnsToContents();
-    // Every row in sight: the tables are short.
-    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
-                            table->verticalHeader()->defaultSectionSize() * table->rowCount() +
-                            2 * table->frameWidth() + 2);
-}
-
 QChartView* make_chart(QWidget* parent, const char* name, QChart*& chart) {
     chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignBottom);
@@ -104,7 +76,7 @@ QChartView* make_chart(QWidget* parent, const char* name, QChart*& chart) {
     auto* view = new QChartView(chart, parent);
     view->setObjectName(name);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(280, 180);
+    view->setMinimumSize(280, 160);
     return view;
 }
 
@@ -207,7 +179,7 @@ QWidget* OQUpscalingQcDialog::build_figures() {
     coverage_label_->setAutoFillBackground(true);
     coverage_label_->setMargin(2);
     statistics->addWidget(coverage_label_);
-    statistics_table_ = make_table(numbers, "statistics_table");
+    statistics_table_ = QcTableView::make(numbers, "statistics_table");
     statistics->addWidget(statistics_table_, 1);
     row->addLayout(statistics, 3);
     flow_box_ = new QWidget(numbers);
@@ -215,7 +187,7 @@ QWidget* OQUpscalingQcDialog::build_figures() {
     flow_column->setContentsMargins(0, 0, 0, 0);
     flow_column->addWidget(
         new QLabel(tr("Effective permeability of the whole model (sealed sides)"), flow_box_));
-    flow_table_ = make_table(flow_box_, "flow_table");
+    flow_table_ = QcTableView::make(flow_box_, "flow_table");
     flow_table_->setToolTip(
         tr("Relative difference of the coarse model: green within 5 %, amber within 20 %, red "
            "beyond; \"no flow\" where neither model flows, \"no fine flow\" (red) where only "
@@ -261,7 +233,18 @@ Orvane::XMShell* OQUpscalingQcDialog::build_shell() {
     auto* layout = new QVBoxLayout(window_);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(build_choices());
-    layout->addWidget(build_figures(), 1);
+    tabs_ = new QTabWidget(window_);
+    tabs_->setObjectName("qc_tabs");
+    tabs_->addTab(build_figures(), tr("Property"));
+    // The simulation page scrolls, so that the window still shrinks to a small screen.
+    auto* simulation_scroll = new QScrollArea(tabs_);
+    simulation_scroll->setWidgetResizable(true);
+    simulation_scroll->setFrameShape(QFrame::NoFrame);
+    simulation_ = new OQSimulationQcPage(simulation_scroll);
+    simulation_->setObjectName("simulation_page");
+    simulation_scroll->setWidget(simulation_);
+    tabs_->addTab(simulation_scroll, tr("Simulation"));
+    layout->addWidget(tabs_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto* close = new QPushButton(tr("Close"), window_);
@@ -362,6 +345,7 @@ void OQUpscalingQcDialog::on_grid_changed() {
                grids[side] ? grids[side]->names("regions_plus") : std::vector<std::string>{});
     }
     on_fine_property_changed();
+    simulation_->set_grid(coarse_selector_->currentText());
 }
 
 void OQUpscalingQcDialog::on_fine_property_changed() {
@@ -464,9 +448,9 @@ void OQUpscalingQcDialog::show_comparison() {
     }
     OQUpscalingQcCharts::fill_histogram(histogram_, *report_, i);
     OQUpscalingQcCharts::fill_profile(profile_, *report_, i);
-    fill_table(statistics_table_,
-               UpscalingQcTables::statistics(*report_, i,
-                                             UpscalingQcTables::shown_statistics(*report_, i)));
+    QcTableView::fill(statistics_table_,
+                      UpscalingQcTables::statistics(
+                          *report_, i, UpscalingQcTables::shown_statistics(*report_, i)));
     fill_flow();
     fill_coverage();
     const QString base = QString::fromStdString("qc_" + report_->coarse_grid + "_" +
@@ -479,18 +463,17 @@ void OQUpscalingQcDialog::show_comparison() {
 void OQUpscalingQcDialog::fill_flow() {
     flow_box_->setVisible(bool(report_->flow));
     if (!report_->flow) return;
-    fill_table(flow_table_,
-               UpscalingQcTables::flow(*report_, UpscalingQcTables::shown_flow(*report_)));
+    QcTableView::fill(flow_table_,
+                      UpscalingQcTables::flow(*report_, UpscalingQcTables::shown_flow(*report_)));
     const UpscalingQcReport::Flow& f = *report_->flow;
     for (size_t a = 0; a < 3; ++a) {
         QTableWidgetItem* item = flow_table_->item(int(a), 3);
         item->setText(QString::fromStdString(UpscalingQcText::flow_difference(f, int(a))));
-        QColor colour = kGood;  // neither model flows: they agree
-        if (f.outcome(a) == UpscalingQcReport::Flow::Outcome::NoFineFlow) colour = kBad;
-        if (f.outcome(a) == UpscalingQcReport::Flow::Outcome::Compared) {
-            const double size = std::fabs(f.difference(a));
-            colour = size <= 0.05 ? kGood : size <= 0.20 ? kFair : kBad;
-        }
+        QColor colour = QcTableView::good;  // neither model flows: they agree
+        if (f.outcome(a) == UpscalingQcReport::Flow::Outcome::NoFineFlow)
+            colour = QcTableView::poor;
+        if (f.outcome(a) == UpscalingQcReport::Flow::Outcome::Compared)
+            colour = QcTableView::colour(f.difference(a));
         item->setBackground(colour);
     }
 }
@@ -514,7 +497,7 @@ void OQUpscalingQcDialog::fill_coverage() {
     coverage_label_->setToolTip(left_out.join('\n'));
     // Amber when the check left cells out, as the warning in the messages says.
     QPalette palette = coverage_label_->palette();
-    palette.setColor(QPalette::Window, v.complete() ? kGood : kFair);
+    palette.setColor(QPalette::Window, v.complete() ? QcTableView::good : QcTableView::fair);
     coverage_label_->setPalette(palette);
 }
 

@@ -12,6 +12,7 @@ class QComboBox;
 class QDialog;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QTableWidget;
 class QWidget;
 
@@ -25,6 +26,7 @@ class XMShell;
 namespace Durvex {
 
 class OQChartExportBar;
+class OQSimulationQcPage;
 
 // The "Upscaling QC" window: compares a fine property with its coarse counterpart through the
 // host command "upscaling_qc" and shows what the check kept on the coarse grid: the fine and
@@ -33,7 +35,8 @@ class OQChartExportBar;
 // differences coloured by size ("no flow" where neither model flows), and how many fine cells the
 // check used and coarse cells it found without a value. Each chart and the statistics export as
 // PNG, SVG and tab-separated text. The check uses the mapper recorded with the coarse property,
-// the mapping that made it.
+// the mapping that made it. The Simulation tab runs the coarse grid's decks in the simulator and
+// compares their runs (OQSimulationQcPage).
 //
 // The host opens it like the other windows: constructor, build_shell, init with the named
 // arguments "sgrid" (the fine grid), and optionally "coarse", "property", "coarse_property",
@@ -62,6 +65,8 @@ class OQUpscalingQcDialog : public QObject {
     const std::optional<UpscalingQcReport>& report() const { return report_; }
     QWidget* window() const;
     Orvane::XMShell* shell() const { return shell_; }
+    QTabWidget* tabs() const { return tabs_; }
+    OQSimulationQcPage* simulation_page() const { return simulation_; }
 
   private:
     // Without a coarse grid: the grids and properties of the last check kept on the grid, or the
@@ -99,6 +104,8 @@ class OQUpscalingQcDialog : public QObject {
     QLabel* coverage_label_ = nullptr;
     QWidget* flow_box_ = nullptr;
     OQChartExportBar* export_bars_[3] = {};
+    QTabWidget* tabs_ = nullptr;
+    OQSimulationQcPage* simulation_ = nullptr;
     std::optional<UpscalingQcReport> report_;
 };
 

@@ -6,6 +6,21 @@
 
 namespace Orvane {
 
+bool CellLineage::source_deck(const SGrid& grid, std::string& deck, GridPlanes& planes) {
+    if (!grid.source_deck().empty()) {
+        deck = grid.source_deck();
+        for (int a = 0; a < 3; ++a) planes[size_t(a)] = identity(grid.cells(a));
+        return true;
+    }
+    for (const Ancestor& ancestor : grid.cell_lineage().ancestors())
+        if (!ancestor.deck.empty()) {
+            deck = ancestor.deck;
+            planes = ancestor.planes;
+            return true;
+        }
+    return false;
+}
+
 std::optional<GridPlanes> CellLineage::planes_to(const SGrid& grid, std::uint64_t serial) {
     if (grid.serial() == serial) {
         GridPlanes same;

@@ -48,6 +48,10 @@ class CellLineage {
     // The planes `grid` shares with the grid of serial `serial`: itself or one of its ancestors.
     static std::optional<GridPlanes> planes_to(const SGrid& grid, std::uint64_t serial);
 
+    // The simulation deck `grid` descends from (the one it was read from, else the nearest
+    // ancestor's) and the planes they share; false when none of them was read from a deck.
+    static bool source_deck(const SGrid& grid, std::string& deck, GridPlanes& planes);
+
     static SharedPlanes identity(int cells);
     // Planes of a and c shared through b, from those a shares with b and b with c.
     static SharedPlanes compose(const SharedPlanes& ab, const SharedPlanes& bc);

@@ -86,6 +86,9 @@ class SGrid : public GObj {
     // know it through their lineage.
     const std::string& source_deck() const { return source_deck_; }
     void set_source_deck(std::string path) { source_deck_ = std::move(path); }
+    // The simulation deck last written for the grid (export_deck), or empty.
+    const std::string& exported_deck() const { return exported_deck_; }
+    void set_exported_deck(std::string path) { exported_deck_ = std::move(path); }
 
     // Never reused while the program runs: tells a grid from a later one of the same name.
     std::uint64_t serial() const { return serial_; }
@@ -114,6 +117,7 @@ class SGrid : public GObj {
     std::vector<LayerInfo> zonation_;
     GridMapInfo map_info_;
     std::string source_deck_;
+    std::string exported_deck_;
     std::vector<std::unique_ptr<SGridActivityData>> activities_;
 };
 

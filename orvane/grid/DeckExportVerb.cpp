@@ -42,22 +42,6 @@ double darcy_constant(const std::vector<DeckKeyword>& keywords) {
     return millidarcy / centipoise * day * bar;
 }
 
-// The deck `grid` descends from and the planes they share; false when it has none.
-bool source_deck(const SGrid& grid, std::string& deck, GridPlanes& planes) {
-    if (!grid.source_deck().empty()) {
-        deck = grid.source_deck();
-        for (int a = 0; a < 3; ++a) planes[size_t(a)] = CellLineage::identity(grid.cells(a));
-        return true;
-    }
-    for (const CellLineage::Ancestor& ancestor : grid.cell_lineage().ancestors())
-        if (!ancestor.deck.empty()) {
-            deck = ancestor.deck;
-            planes = ancestor.planes;
-            return true;
-        }
-    return false;
-}
-
 }  // namespace
 
 bool DeckExportVerb::run(const Command& command) {
@@ -68,7 +52,7 @@ bool DeckExportVerb::run(const Command& command) {
     if (!grid || !args.options().require_text("file", path)) return false;
     std::string deck_path;
     GridPlanes planes;
-    if (!source_deck(*grid, deck_path, planes))
+    if (!CellLineage::source_deck(*grid, deck_path, planes))
         return args.fail(grid->name() +
                          " was not made from a grid read from a simulation deck (a .DATA file "
                          "given to import_grdecl)");
@@ -151,6 +135,7 @@ bool DeckExportVerb::run(const Command& command) {
     if (!deck_file.write(deck_text)) return args.fail(deck_file.error());
     if (!grid_file.commit()) return args.fail(grid_file.error());
     if (!deck_file.commit()) return args.fail(deck_file.error());
+    grid->set_exported_deck(path);
 
     for (const std::string& name : skipped)
         Logger::warning(

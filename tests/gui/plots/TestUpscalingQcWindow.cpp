@@ -11,25 +11,33 @@
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <memory>
 
+#include "CommandLib.h"
 #include "DarezerLib.h"
 #include "Durvex_gui_init.h"
+#include "FakeSimulator.h"
 #include "GridCoarseningData.h"
 #include "HostFixture.h"
 #include "ICommandStub.h"
 #include "OQChartExportBar.h"
 #include "OQGObjSelector.h"
+#include "OQSimulationQcPage.h"
 #include "OQUpscalingQcDialog.h"
+#include "QcTableView.h"
 #include "SGrid.h"
 #include "SGridUpgriddingActivityData.h"
 #include "ScriptedAnswerer.h"
+#include "ScriptedProgress.h"
+#include "TestFiles.h"
 #include "TestGrids.h"
 #include "UpscalingQcTables.h"
 #include "XMQShell.h"
@@ -67,6 +75,35 @@ OQUpscalingQcDialog* open_permeability() {
                  {"coarse_property", "KI"},
                  {"coarse_property_j", "KJ"},
                  {"coarse_property_k", "KK"}});
+}
+
+// "deck_fine", as if read from FINE.DATA in `dir` (two cells in K), and "deck_coarse" merged
+// from it; COARSE.DATA beside it for the coarse run.
+bool make_deck_grids(const QTemporaryDir& dir) {
+    Test::write_file(dir.filePath("FINE.DATA"), "RUNSPEC\nDIMENS\n 1 1 2 /\nSCHEDULE\n");
+    Test::write_file(dir.filePath("COARSE.DATA"), "RUNSPEC\nDIMENS\n 1 1 1 /\nSCHEDULE\n");
+    Orvane::SGrid* fine = Test::make_grid("deck_fine", 1, 1, 2);
+    fine->set_source_deck(dir.filePath("FINE.DATA").toStdString());
+    Orvane::SGrid* coarse = Test::make_grid("deck_coarse", 1, 1, 1);
+    coarse->set_cell_lineage(Orvane::CellLineage::made_from(
+        *fine, {Orvane::SharedPlanes{{0, 0}, {1, 1}}, Orvane::SharedPlanes{{0, 0}, {1, 1}},
+                Orvane::SharedPlanes{{0, 0}, {2, 1}}}));
+    return true;
+}
+
+// Two runs of 3 steps: the coarse one produces 10 % more oil, twice the water, the same gas.
+void add_runs(Test::FakeSimulator& flow) {
+    for (const QString side : {"FINE", "COARSE"}) {
+        const bool coarse = side == "COARSE";
+        Test::FakeSimulator::Run r;
+        r.add("TIME", "DAYS", {100, 200, 300});
+        r.add("FOPR", "STB/DAY", {1000 * (coarse ? 1.1 : 1.0), 1000 * (coarse ? 1.1 : 1.0), 900});
+        r.add("FWPR", "STB/DAY", {0, 20 * (coarse ? 2.0 : 1.0), 100 * (coarse ? 2.0 : 1.0)});
+        r.add("FGPR", "MSCF/DAY", {500, 500, 450});
+        r.add("FPR", "PSIA", {3600, 3500, 3400});
+        r.add("WBHP:PROD", "PSIA", {3000, coarse ? 2950.0 : 2900.0, 2800});
+        flow.add_run(side, r);
+    }
 }
 
 template <class T>
@@ -318,8 +355,9 @@ void TestUpscalingQcWindow::exportsTheFigures() {
     const QString path = dir.filePath("figures.txt");
     Test::ScriptedAnswerer answers;
     answers.file_answers.push_back(path.toStdString());
+    // Three of the check, two of the simulation page (its curves and its table).
     const QList<OQChartExportBar*> bars = d->window()->findChildren<OQChartExportBar*>();
-    QCOMPARE(bars.size(), 3);
+    QCOMPARE(bars.size(), 5);
     OQChartExportBar* figures = nullptr;
     for (OQChartExportBar* b : bars)
         if (b->baseName().endsWith("_figures")) figures = b;
@@ -409,4 +447,87 @@ void TestUpscalingQcWindow::showsTheCellsUsed() {
     QCOMPARE(shown->text(), label);
     QCOMPARE(shown->toolTip(), cells);
     QCOMPARE(shown->palette().color(QPalette::Window), colour);
+}
+
+// The Simulation tab runs both decks (the fine one from the coarse grid's lineage, the coarse one
+// named), draws each series fine against coarse and colours each error by size.
+void TestUpscalingQcWindow::simulationPageComparesTheRuns_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("measure");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("oil produced, +10 %") << 0 << "oil produced" << QcTableView::fair;
+    QTest::newRow("water produced, twice") << 1 << "water produced" << QcTableView::poor;
+    QTest::newRow("gas produced, the same") << 2 << "gas produced" << QcTableView::good;
+    QTest::newRow("field pressure, the same") << 8 << "field pressure (RMS)" << QcTableView::good;
+}
+
+void TestUpscalingQcWindow::simulationPageComparesTheRuns() {
+    QFETCH(int, row);
+    QFETCH(QString, measure);
+    QFETCH(QColor, colour);
+    QTemporaryDir dir;
+    QVERIFY(make_deck_grids(dir));
+    Test::FakeSimulator flow(dir.filePath("sim"));
+    add_runs(flow);
+    flow.install();
+    OQUpscalingQcDialog* d = open({{"sgrid", "deck_fine"}, {"coarse", "deck_coarse"}});
+    d->tabs()->setCurrentWidget(d->simulation_page());
+    auto* deck = child<QLineEdit>(d, "coarse_deck_edit");
+    deck->setText(dir.filePath("COARSE.DATA"));
+    QCOMPARE(QString::fromStdString(d->simulation_page()->command()),
+             "orvane on SGrid deck_coarse simulation_qc coarse_deck \"" +
+                 dir.filePath("COARSE.DATA") + "\"");
+    QTest::mouseClick(child<QPushButton>(d, "simulate_button"), Qt::LeftButton);
+    QVERIFY(d->simulation_page()->report());
+
+    auto* curves = child<QComboBox>(d, "curve_cb");
+    QStringList names;
+    for (int i = 0; i < curves->count(); ++i) names << curves->itemText(i);
+    QCOMPARE(names, (QStringList{"oil rate", "water rate", "gas rate", "water cut", "gas-oil ratio",
+                                 "field pressure", "BHP PROD"}));
+    curves->setCurrentIndex(6);
+    QChart* chart = child<QChartView>(d, "simulation_chart_view")->chart();
+    const QList<QAbstractSeries*> series = chart->series();
+    QCOMPARE(series.size(), 2);
+    const auto* fine = qobject_cast<QLineSeries*>(series[0]);
+    const auto* coarse = qobject_cast<QLineSeries*>(series[1]);
+    QVERIFY(fine && coarse);
+    QCOMPARE(fine->points(), (QList<QPointF>{{100, 3000}, {200, 2900}, {300, 2800}}));
+    QCOMPARE(coarse->at(1), QPointF(200, 2950));
+    QCOMPARE(fine->name(), QString("fine"));
+    QCOMPARE(coarse->name(), QString("coarse"));
+
+    // Totals: 3 phases; RMS: 3 rates, water cut, gas-oil ratio, pressure, one well; one day.
+    auto* table = child<QTableWidget>(d, "simulation_table");
+    QCOMPARE(table->rowCount(), 3 + 7 + 1);
+    QCOMPARE(table->item(row, 0)->text(), measure);
+    QCOMPARE(table->item(row, 4)->background().color(), colour);
+    // Oil over (0, 300]: fine 100 x (1000 + 1000 + 900), coarse 100 x (1100 + 1100 + 900).
+    QCOMPARE(table->item(0, 4)->text(), QString("+6.90%"));
+    QCOMPARE(table->item(0, 5)->text(), QString("fair"));
+
+    // A window opened later shows the grid's last check without running it again.
+    for (Orvane::XMQShell* shell : Orvane::XMQShell::shells()) delete shell;
+    flow.install("exit 9");
+    OQUpscalingQcDialog* again = open({{"sgrid", "deck_fine"}, {"coarse", "deck_coarse"}});
+    QVERIFY(again->simulation_page()->report());
+    QCOMPARE(child<QTableWidget>(again, "simulation_table")->rowCount(), 11);
+}
+
+// Cancel in the host's progress stops the simulator and leaves the page without figures.
+void TestUpscalingQcWindow::simulationPageCancelled() {
+    QTemporaryDir dir;
+    QVERIFY(make_deck_grids(dir));
+    Test::FakeSimulator flow(dir.filePath("sim"));
+    add_runs(flow);
+    flow.install("echo 'Report step  0/10 at day 0/100'\nexec sleep 60");
+    OQUpscalingQcDialog* d = open({{"sgrid", "deck_fine"}, {"coarse", "deck_coarse"}});
+    child<QLineEdit>(d, "coarse_deck_edit")->setText(dir.filePath("COARSE.DATA"));
+    Test::ScriptedProgress progress(2);
+    QVERIFY(!d->simulation_page()->run_check());
+    QVERIFY(progress.cancelled());
+    QVERIFY(!d->simulation_page()->report());
+    QCOMPARE(child<QTableWidget>(d, "simulation_table")->rowCount(), 0);
+    QCOMPARE(child<QChartView>(d, "simulation_chart_view")->chart()->series().size(), 0);
+    QVERIFY(child<QLabel>(d, "simulation_summary_label")->text().contains("did not run"));
 }

@@ -19,4 +19,7 @@ class TestUpscalingQcWindow : public QObject {
     void showsNoFlow();
     void showsTheCellsUsed_data();
     void showsTheCellsUsed();
+    void simulationPageComparesTheRuns_data();
+    void simulationPageComparesTheRuns();
+    void simulationPageCancelled();
 };

@@ -149,6 +149,17 @@ class SimulationComparisonTest : public QObject {
         QVERIFY(same(gor->error, std::sqrt(20 * 0.04 / (30 * 0.64))));
         QVERIFY(row(report, "BHP P"));
         QVERIFY(!row(report, "BHP Q"));
+        // The curves behind the rows: each run on its own steps, one curve per compared series.
+        QCOMPARE(report.fine_time, (Doubles{10, 20, 30}));
+        QCOMPARE(report.coarse_time, (Doubles{10, 30, 40}));
+        QStringList measures;
+        for (const SimulationQcReport::Curve& c : report.curves) measures << c.measure.c_str();
+        QCOMPARE(measures, (QStringList{"oil rate", "water rate", "gas rate", "water cut",
+                                        "gas-oil ratio", "field pressure", "BHP P"}));
+        const SimulationQcReport::Curve& water_cut = report.curves[3];
+        QCOMPARE(water_cut.fine, (Doubles{0, 2.0 / 102, 0.5}));
+        QCOMPARE(water_cut.coarse, (Doubles{0, 0.5, 0.5}));
+        QCOMPARE(report.curves[1].unit, std::string("STB/DAY"));
     }
 
     void missing_vectors_refused() {

@@ -4,13 +4,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <csignal>
 
 #include "CommandLib.h"
+#include "DarezerLib.h"
 #include "Durvex_upscaling_init.h"
+#include "FakeSimulator.h"
 #include "HostFixture.h"
+#include "SGrid.h"
 #include "ScriptedProgress.h"
 #include "SimulationDeckCopy.h"
+#include "SimulationQcActivityData.h"
 #include "TestFiles.h"
 #include "VerbTests.h"
 
@@ -78,6 +83,25 @@ class SimulationQcVerbTest : public QObject {
     }
     void cleanupTestCase() { qputenv("TMPDIR", tmpdir_); }
 
+    // A fine grid read from GRID.DATA (two cells in K) and a coarse grid merged from it;
+    // export_deck writes COARSE_OUT.DATA for the coarse one when `exported`.
+    bool make_grids(bool exported) {
+        Durvex::Test::write_file(dir_.filePath("TWO.GRDECL"), Durvex::Test::two_cell_deck());
+        Durvex::Test::write_file(dir_.filePath("GRID.DATA"),
+                                 "RUNSPEC\nDIMENS\n 1 1 2 /\nGRID\nINCLUDE\n 'TWO.GRDECL' /\n"
+                                 "SCHEDULE\nTSTEP\n 1 /\nEND\n");
+        return run("orvane import_grdecl name fine file \"" + dir_.filePath("GRID.DATA") + "\"") &&
+               run("orvane sgrid_merge_multiple_sections name coarse sgrid fine direction "
+                   "\"vertical\" sections 0+1") &&
+               run("orvane import_grdecl name plain file \"" + dir_.filePath("TWO.GRDECL") +
+                   "\"") &&
+               (!exported || run("orvane on SGrid coarse export_deck file \"" +
+                                 dir_.filePath("COARSE_OUT.DATA") + "\""));
+    }
+    static bool run(const QString& text) {
+        return Orvane::CommandExecuterAction::execute(text.toStdString());
+    }
+
     // Each run gets a copy with its INCLUDE files read in place and the vectors the check needs
     // added to SUMMARY (or a SUMMARY made for them); the user's decks stay as they were.
     void decks_are_copied_with_the_vectors() {
@@ -143,6 +167,80 @@ class SimulationQcVerbTest : public QObject {
         QVERIFY(contains(Durvex::Test::messages_at(Orvane::MessageLevel::Error),
                          message.toStdString()));
         QCOMPARE(runs_left(), QStringList());
+    }
+
+    // On a coarse grid, the fine deck comes from its lineage and the coarse deck is the one
+    // written for it, else the one named; the report stays on the grid.
+    void checks_a_coarse_grid_data() {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("coarse_deck");
+        QTest::newRow("the exported deck") << "" << dir_.filePath("COARSE_OUT.DATA");
+        QTest::newRow("a named deck")
+            << " coarse_deck \"" + dir_.filePath("decks/COARSE.DATA") + "\""
+            << dir_.filePath("decks/COARSE.DATA");
+    }
+    void checks_a_coarse_grid() {
+        QFETCH(QString, options);
+        QFETCH(QString, coarse_deck);
+        QVERIFY(make_grids(true));
+        Durvex::Test::FakeSimulator flow(dir_.filePath("fake"));
+        Durvex::Test::FakeSimulator::Run fine, coarse;
+        for (auto* r : {&fine, &coarse}) {
+            const double k = r == &fine ? 1.0 : 1.1;
+            r->add("TIME", "DAYS", {10, 20});
+            r->add("FOPR", "STB/DAY", {100 * k, 100 * k});
+            r->add("FWPR", "STB/DAY", {0, 10});
+            r->add("FGPR", "MSCF/DAY", {50, 50});
+            r->add("FPR", "PSIA", {3000, 2900});
+            r->add("WBHP:P", "PSIA", {2000, 1900});
+        }
+        flow.add_run("GRID", fine);
+        flow.add_run("COARSE", coarse);
+        flow.install();
+        QVERIFY(run("orvane on SGrid coarse simulation_qc" + options));
+        const auto* grid = Orvane::DarezerLib::instance()->find_sgrid("coarse");
+        QVERIFY(grid);
+        const auto* record = dynamic_cast<const Durvex::SimulationQcActivityData*>(
+            grid->find_activity(Durvex::SimulationQcActivityData::record_name));
+        QVERIFY(record);
+        const Durvex::SimulationQcReport& report = record->report();
+        QCOMPARE(QString::fromStdString(report.fine_deck), dir_.filePath("GRID.DATA"));
+        QCOMPARE(QString::fromStdString(report.coarse_deck), coarse_deck);
+        QCOMPARE(report.rows.front().measure, std::string("oil produced"));
+        QVERIFY(std::fabs(report.rows.front().error - 0.1) < 1e-6);
+        QCOMPARE(report.curves.back().measure, std::string("BHP P"));
+        QCOMPARE(report.curves.back().coarse, (std::vector<double>{2000, 1900}));
+        QCOMPARE(runs_left(), QStringList());
+    }
+
+    void coarse_grid_refusals_data() {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<bool>("exported");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the fine grid") << "fine" << true
+                                       << "fine was read from " + dir_.filePath("GRID.DATA") +
+                                              ": check a coarse grid made from it";
+        QTest::newRow("no deck in the lineage")
+            << "plain" << true
+            << "the fine deck of plain is not known: it was not made from a grid read from a "
+               "simulation deck (a .DATA file given to import_grdecl)";
+        QTest::newRow("no deck written")
+            << "coarse" << false
+            << "no deck was written for coarse (export_deck writes one; coarse_deck names "
+               "another)";
+    }
+    void coarse_grid_refusals() {
+        QFETCH(QString, grid);
+        QFETCH(bool, exported);
+        QFETCH(QString, message);
+        QVERIFY(make_grids(exported));
+        install_simulator("exit 0");
+        QVERIFY(!run("orvane on SGrid " + grid + " simulation_qc"));
+        QVERIFY(contains(Durvex::Test::messages_at(Orvane::MessageLevel::Error),
+                         message.toStdString()));
+        QVERIFY(!Orvane::DarezerLib::instance()
+                     ->find_sgrid(grid.toStdString())
+                     ->find_activity(Durvex::SimulationQcActivityData::record_name));
     }
 
     // Cancel kills the simulator and removes its folders.

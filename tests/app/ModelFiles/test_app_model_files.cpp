@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -52,6 +53,9 @@ class TestAppModelFiles : public QObject {
   private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
+        // The recent-file list of this run alone: other test programs running at the same time
+        // keep theirs in the shared settings.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
         Orvane::register_grid_verbs();
     }
     void init() {

@@ -8,6 +8,20 @@
 
 namespace Durvex {
 
+namespace {
+
+// The block over `n` cells of the permeabilities `k` and sizes `d` along I, J, K.
+PermeabilityBlock block_of(const int n[3], const std::vector<double> k[3],
+                           const std::vector<double> d[3]) {
+    PermeabilityBlock b;
+    b.nx = n[0], b.ny = n[1], b.nz = n[2];
+    b.kx = k[0], b.ky = k[1], b.kz = k[2];
+    b.dx = d[0], b.dy = d[1], b.dz = d[2];
+    return b;
+}
+
+}  // namespace
+
 std::array<double, 3> CoarseCellLattice::cell_sizes(const Orvane::SGridGeometry& g, int i, int j,
                                                     int k) {
     // The four edges along each axis join corners differing in that axis's bit.
@@ -161,16 +175,7 @@ void CoarseCellLattice::resample(const Parts (&p)[3]) {
                             }
                             ++s;
                         }
-                PermeabilityBlock sub;
-                sub.nx = sn[0];
-                sub.ny = sn[1];
-                sub.nz = sn[2];
-                sub.kx = sk[0];
-                sub.ky = sk[1];
-                sub.kz = sk[2];
-                sub.dx = sd[0];
-                sub.dy = sd[1];
-                sub.dz = sd[2];
+                const PermeabilityBlock sub = block_of(sn, sk, sd);
                 // Measured on public models against the solve on the fine cells, with at most
                 // 3 sub-cells per axis (median / largest difference along I, J, K): a local
                 // sealed-sides solve 1.5 / 13 %, 6.5 / 59 %, 5.7 / 68 % on SPE9 (groups of
@@ -226,17 +231,7 @@ bool CoarseCellLattice::build(const Fine& fine, std::span<const long> cells, boo
 }
 
 PermeabilityBlock CoarseCellLattice::block() const {
-    PermeabilityBlock b;
-    b.nx = n_[0];
-    b.ny = n_[1];
-    b.nz = n_[2];
-    b.kx = k_[0];
-    b.ky = k_[1];
-    b.kz = k_[2];
-    b.dx = d_[0];
-    b.dy = d_[1];
-    b.dz = d_[2];
-    return b;
+    return block_of(n_.data(), k_, d_);
 }
 
 }  // namespace Durvex

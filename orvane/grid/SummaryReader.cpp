@@ -71,7 +71,7 @@ bool SummaryReader::read(const std::string& smspec, SummaryData& out) {
     error_.clear();
     SummaryData data;
     try {
-        if (!read_specification(smspec, data)) return false;
+        if (!read_index(smspec, data)) return false;
         fs::path base(smspec);
         base.replace_extension();
         fs::path unified = base;
@@ -102,7 +102,7 @@ bool SummaryReader::read(const std::string& smspec, SummaryData& out) {
     return true;
 }
 
-bool SummaryReader::read_specification(const std::string& path, SummaryData& data) {
+bool SummaryReader::read_index(const std::string& path, SummaryData& data) {
     if (!file_.open(path)) return fail(file_.error());
     std::vector<std::string> keywords, names, units;
     std::vector<double> nums;
@@ -122,7 +122,7 @@ bool SummaryReader::read_specification(const std::string& path, SummaryData& dat
         }
     }
     if (!file_.error().empty()) return fail(file_.error());
-    if (keywords.empty()) return fail(path + ": no KEYWORDS array: not a summary specification");
+    if (keywords.empty()) return fail(path + ": no KEYWORDS array: not the index of a summary");
     const size_t n = keywords.size();
     if ((!names.empty() && names.size() != n) || (!nums.empty() && nums.size() != n) ||
         (!units.empty() && units.size() != n))

@@ -6,7 +6,7 @@
 
 namespace Orvane {
 
-// Reads a simulation run's summary: the specification file (SMSPEC: KEYWORDS, WGNAMES or NAMES,
+// Reads a simulation run's summary: the index of its vectors (SMSPEC: KEYWORDS, WGNAMES or NAMES,
 // NUMS, UNITS, DIMENS) and its values, from the unified file beside it (UNSMRY) or else from the
 // numbered files (S0001, S0002, ...), each step a PARAMS array. Never throws: on failure read()
 // returns false, leaves `out` untouched and error() says what and where.
@@ -16,7 +16,7 @@ class SummaryReader {
     const std::string& error() const { return error_; }
 
   private:
-    bool read_specification(const std::string& path, SummaryData& data);
+    bool read_index(const std::string& path, SummaryData& data);
     bool read_values(const std::string& path, SummaryData& data);
     bool fail(const std::string& message);
 

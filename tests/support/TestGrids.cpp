@@ -46,4 +46,27 @@ void add_layer_region(Orvane::SGrid* grid, const std::string& name, int k_from, 
             for (int i = 0; i < g.ni(); ++i) r->set(g.cell_index(i, j, k), true);
 }
 
+Orvane::SGrid* make_layered_grid(const std::string& name, int ni, int nj, double width,
+                                 const std::vector<double>& depths) {
+    const int nk = int(depths.size()) - 1;
+    Orvane::SGrid* grid = Orvane::DarezerLib::instance()->add(std::make_unique<Orvane::SGrid>(
+        name, Orvane::SGridGeometry::box(ni, nj, nk, width, width, 1.0, depths.front())));
+    Orvane::SGridGeometry& g = grid->geometry();
+    for (int k = 0; k < nk; ++k)
+        for (int j = 0; j < nj; ++j)
+            for (int i = 0; i < ni; ++i)
+                for (int c = 0; c < 8; ++c)
+                    g.zcorn()[g.zcorn_index(i, j, k, c)] = depths[size_t(k + c / 4)];
+    return grid;
+}
+
+void set_layer_values(Orvane::SGrid* grid, const std::string& name, const std::string& class_name,
+                      const std::vector<double>& values) {
+    Orvane::GridProperty* p = grid->find_property(name);
+    if (!p) p = grid->add_property(name, class_name);
+    const auto& g = grid->geometry();
+    for (size_t c = 0; c < g.cell_count(); ++c)
+        p->values()[c] = float(values[c / (size_t(g.ni()) * size_t(g.nj()))]);
+}
+
 }  // namespace Durvex::Test

@@ -23,6 +23,15 @@ void add_linear_property(Orvane::SGrid* grid, const std::string& name,
 // empty when the grid has no such property.
 std::vector<float> values_along(const Orvane::SGrid* grid, const std::string& property, int axis);
 
+// A box of ni x nj columns of `width` x `width` whose layer k lies between depths[k] and
+// depths[k + 1], registered under `name`.
+Orvane::SGrid* make_layered_grid(const std::string& name, int ni, int nj, double width,
+                                 const std::vector<double>& depths);
+
+// Sets a property (created when missing) to values[k] in every cell of layer k.
+void set_layer_values(Orvane::SGrid* grid, const std::string& name, const std::string& class_name,
+                      const std::vector<double>& values);
+
 // Adds a region holding the cells with k in [k_from, k_to] (0-based).
 void add_layer_region(Orvane::SGrid* grid, const std::string& name, int k_from, int k_to);
 

@@ -19,31 +19,6 @@ namespace {
 
 using Doubles = std::vector<double>;
 
-// A box of ni x nj columns of `width` x `width` whose layer k lies between depths[k] and
-// depths[k + 1]; property `name` holds values[k] in layer k.
-Orvane::SGrid* make_layered(const std::string& name, int ni, int nj, double width,
-                            const Doubles& depths) {
-    const int nk = int(depths.size()) - 1;
-    Orvane::SGrid* grid = Orvane::DarezerLib::instance()->add(std::make_unique<Orvane::SGrid>(
-        name, Orvane::SGridGeometry::box(ni, nj, nk, width, width, 1.0, depths.front())));
-    Orvane::SGridGeometry& g = grid->geometry();
-    for (int k = 0; k < nk; ++k)
-        for (int j = 0; j < nj; ++j)
-            for (int i = 0; i < ni; ++i)
-                for (int c = 0; c < 8; ++c)
-                    g.zcorn()[g.zcorn_index(i, j, k, c)] = depths[size_t(k + c / 4)];
-    return grid;
-}
-
-void set_by_layer(Orvane::SGrid* grid, const std::string& name, const std::string& cls,
-                  const Doubles& values) {
-    Orvane::GridProperty* p = grid->find_property(name);
-    if (!p) p = grid->add_property(name, cls);
-    const auto& g = grid->geometry();
-    for (size_t c = 0; c < g.cell_count(); ++c)
-        p->values()[c] = float(values[c / (size_t(g.ni()) * size_t(g.nj()))]);
-}
-
 void record_upgridding(Orvane::SGrid* fine, Orvane::SGrid* coarse) {
     auto* data = new Orvane::GridCoarseningData;
     for (int a = 0; a < 3; ++a)
@@ -103,13 +78,13 @@ class TransmissibilityTest : public QObject {
         QFETCH(double, value);
         QFETCH(int, face);
         const Doubles depths{1000, 1001, 1003, 1006, 1010};
-        Orvane::SGrid* fine = make_layered("fine", 2, 2, 10, depths);
-        Orvane::SGrid* coarse = make_layered("coarse", 2, 2, 10, depths);
-        set_by_layer(fine, "k", "permeability", {100, 100, 100, 100});
-        set_by_layer(coarse, "K", "permeability", {100, 100, 100, 100});
+        Orvane::SGrid* fine = Test::make_layered_grid("fine", 2, 2, 10, depths);
+        Orvane::SGrid* coarse = Test::make_layered_grid("coarse", 2, 2, 10, depths);
+        Test::set_layer_values(fine, "k", "permeability", {100, 100, 100, 100});
+        Test::set_layer_values(coarse, "K", "permeability", {100, 100, 100, 100});
         Doubles mult(4, 1.0);
         mult[size_t(layer)] = value;
-        set_by_layer(fine, keyword.toStdString(), "", mult);
+        Test::set_layer_values(fine, keyword.toStdString(), "", mult);
         QVERIFY2(run("orvane on SGrid fine upscaling_qc coarse coarse fine_property k "
                      "coarse_property K"),
                  Test::message_dump().c_str());
@@ -134,11 +109,11 @@ class TransmissibilityTest : public QObject {
     // and the last cell of a line has none.
     void singleCellPairsAreTheTwoPointConnection() {
         const Doubles depths{1000, 1001, 1003, 1006};
-        Orvane::SGrid* fine = make_layered("fine", 3, 2, 10, depths);
-        make_layered("coarse", 3, 2, 10, depths);
-        set_by_layer(fine, "k", "permeability", {10, 40, 90});
-        set_by_layer(fine, "MULTZ", "", {0.5, 1, 1});
-        set_by_layer(fine, "MULTX", "", {1, 1, 0.25});
+        Orvane::SGrid* fine = Test::make_layered_grid("fine", 3, 2, 10, depths);
+        Test::make_layered_grid("coarse", 3, 2, 10, depths);
+        Test::set_layer_values(fine, "k", "permeability", {10, 40, 90});
+        Test::set_layer_values(fine, "MULTZ", "", {0.5, 1, 1});
+        Test::set_layer_values(fine, "MULTX", "", {1, 1, 0.25});
         QVERIFY2(run("orvane on SGrid fine upscale_transmissibility coarse coarse" + kFinePerm),
                  Test::message_dump().c_str());
         const Orvane::SGrid* coarse = Orvane::DarezerLib::instance()->find_sgrid("coarse");
@@ -169,11 +144,12 @@ class TransmissibilityTest : public QObject {
     void coarseFlowKeepsTheBarriers() {
         QFETCH(int, border);
         const Doubles fine_depths{1000, 1001, 1003, 1004, 1006, 1007, 1009, 1010, 1012};
-        Orvane::SGrid* fine = make_layered("fine", 4, 4, 10, fine_depths);
-        Orvane::SGrid* coarse = make_layered("coarse", 2, 2, 20, {1000, 1003, 1006, 1009, 1012});
+        Orvane::SGrid* fine = Test::make_layered_grid("fine", 4, 4, 10, fine_depths);
+        Orvane::SGrid* coarse =
+            Test::make_layered_grid("coarse", 2, 2, 20, {1000, 1003, 1006, 1009, 1012});
         const Doubles k{50, 200, 80, 120, 300, 60, 150, 90};
-        set_by_layer(fine, "k", "permeability", k);
-        set_by_layer(fine, "MULTZ", "", {1, 1, 0.002, 1, 1, 0.001, 1, 1});
+        Test::set_layer_values(fine, "k", "permeability", k);
+        Test::set_layer_values(fine, "MULTZ", "", {1, 1, 0.002, 1, 1, 0.001, 1, 1});
         Doubles along, across;
         for (size_t l = 0; l < 8; l += 2) {
             const double h0 = fine_depths[l + 1] - fine_depths[l];
@@ -181,9 +157,9 @@ class TransmissibilityTest : public QObject {
             along.push_back((h0 * k[l] + h1 * k[l + 1]) / (h0 + h1));
             across.push_back((h0 + h1) / (h0 / k[l] + h1 / k[l + 1]));
         }
-        set_by_layer(coarse, "KI", "permeability", along);
-        set_by_layer(coarse, "KJ", "permeability", along);
-        set_by_layer(coarse, "KK", "permeability", across);
+        Test::set_layer_values(coarse, "KI", "permeability", along);
+        Test::set_layer_values(coarse, "KJ", "permeability", along);
+        Test::set_layer_values(coarse, "KK", "permeability", across);
         record_upgridding(fine, coarse);
         QVERIFY2(run("orvane on SGrid fine upscale_transmissibility coarse coarse border " +
                      std::to_string(border) + kFinePerm),
@@ -226,11 +202,11 @@ class TransmissibilityTest : public QObject {
     void refusals() {
         QFETCH(QString, options);
         QFETCH(QString, message);
-        Orvane::SGrid* fine = make_layered("fine", 4, 4, 10, {1000, 1001, 1002});
-        Orvane::SGrid* coarse = make_layered("coarse", 2, 2, 20, {1000, 1002});
-        make_layered("other", 3, 3, 10, {1000, 1002});
-        set_by_layer(fine, "k", "permeability", {1, 2});
-        set_by_layer(coarse, "KI", "permeability", {1});
+        Orvane::SGrid* fine = Test::make_layered_grid("fine", 4, 4, 10, {1000, 1001, 1002});
+        Orvane::SGrid* coarse = Test::make_layered_grid("coarse", 2, 2, 20, {1000, 1002});
+        Test::make_layered_grid("other", 3, 3, 10, {1000, 1002});
+        Test::set_layer_values(fine, "k", "permeability", {1, 2});
+        Test::set_layer_values(coarse, "KI", "permeability", {1});
         record_upgridding(fine, coarse);
         const size_t properties = size_t(coarse->property_count());
         QVERIFY(!run("orvane on SGrid fine upscale_transmissibility" + options.toStdString()));

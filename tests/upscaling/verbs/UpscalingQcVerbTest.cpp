@@ -21,32 +21,6 @@ namespace {
 
 using Doubles = std::vector<double>;
 
-// A box of ni x nj columns of `width` x `width` whose layer k lies between depths[k] and
-// depths[k + 1].
-Orvane::SGrid* make_layered(const std::string& name, int ni, int nj, double width,
-                            const Doubles& depths) {
-    const int nk = int(depths.size()) - 1;
-    Orvane::SGrid* grid = Orvane::DarezerLib::instance()->add(std::make_unique<Orvane::SGrid>(
-        name, Orvane::SGridGeometry::box(ni, nj, nk, width, width, 1.0, depths.front())));
-    Orvane::SGridGeometry& g = grid->geometry();
-    for (int k = 0; k < nk; ++k)
-        for (int j = 0; j < nj; ++j)
-            for (int i = 0; i < ni; ++i)
-                for (int c = 0; c < 8; ++c)
-                    g.zcorn()[g.zcorn_index(i, j, k, c)] = depths[size_t(k + c / 4)];
-    return grid;
-}
-
-// Sets a property (created when missing) to values[k] in every cell of layer k.
-void set_by_layer(Orvane::SGrid* grid, const std::string& name, const std::string& cls,
-                  const Doubles& values) {
-    Orvane::GridProperty* p = grid->find_property(name);
-    if (!p) p = grid->add_property(name, cls);
-    const auto& g = grid->geometry();
-    for (size_t c = 0; c < g.cell_count(); ++c)
-        p->values()[c] = float(values[c / (size_t(g.ni()) * size_t(g.nj()))]);
-}
-
 void record_upgridding(Orvane::SGrid* fine, Orvane::SGrid* coarse, int step_k) {
     auto* data = new Orvane::GridCoarseningData;
     data->add_modification(0, 1, fine->cells(0), fine->cells(0) / coarse->cells(0));
@@ -108,14 +82,14 @@ class UpscalingQcVerbTest : public QObject {
     // harmonic means of their own fine layers, so fine and coarse agree. The distributions are
     // volume-weighted, and the profile compares each coarse layer with its two fine layers.
     void layeredMedium() {
-        Orvane::SGrid* fine = make_layered("fine", 4, 4, 10, kFineDepths);
-        set_by_layer(fine, "k", "permeability", {1, 3, 5, 7});
-        Orvane::SGrid* coarse = make_layered("coarse", 2, 2, 20, kCoarseDepths);
+        Orvane::SGrid* fine = Test::make_layered_grid("fine", 4, 4, 10, kFineDepths);
+        Test::set_layer_values(fine, "k", "permeability", {1, 3, 5, 7});
+        Orvane::SGrid* coarse = Test::make_layered_grid("coarse", 2, 2, 20, kCoarseDepths);
         const double along[2] = {(1.5 * 1 + 2 * 3) / 3.5, (2.5 * 5 + 4 * 7) / 6.5};
         const double across[2] = {3.5 / (1.5 + 2 / 3.0), 6.5 / (2.5 / 5 + 4 / 7.0)};
-        set_by_layer(coarse, "KI", "permeability", {along[0], along[1]});
-        set_by_layer(coarse, "KJ", "permeability", {along[0], along[1]});
-        set_by_layer(coarse, "KK", "permeability", {across[0], across[1]});
+        Test::set_layer_values(coarse, "KI", "permeability", {along[0], along[1]});
+        Test::set_layer_values(coarse, "KJ", "permeability", {along[0], along[1]});
+        Test::set_layer_values(coarse, "KK", "permeability", {across[0], across[1]});
         record_upgridding(fine, coarse, 2);
         QVERIFY2(run(qc_command("fine", "coarse", tensor("k", "K"))), Test::message_dump().c_str());
         const UpscalingQcReport* r = report_on(coarse, "fine", "k");
@@ -177,7 +151,8 @@ class UpscalingQcVerbTest : public QObject {
                 for (int i = 0; i < 8; ++i)
                     k->values()[fine->cell_index(i, j, kk)] =
                         (i / 2 + j / 2 + kk / 2) % 2 ? 4.0f : 1.0f;
-        Orvane::SGrid* coarse = make_layered("coarse", 4, 4, 20, {1000, 1002, 1004, 1006, 1008});
+        Orvane::SGrid* coarse =
+            Test::make_layered_grid("coarse", 4, 4, 20, {1000, 1002, 1004, 1006, 1008});
         Test::add_linear_property(coarse, "K", "permeability", 0, 0, 0, coarse_value);
         QVERIFY2(run(qc_command("fine", "coarse", "fine_property k coarse_property K")),
                  Test::message_dump().c_str());
@@ -209,7 +184,7 @@ class UpscalingQcVerbTest : public QObject {
     void coarseIsFine() {
         QFETCH(QString, property);
         QFETCH(QString, mapper);
-        Orvane::SGrid* fine = make_layered("fine", 3, 2, 10, kFineDepths);
+        Orvane::SGrid* fine = Test::make_layered_grid("fine", 3, 2, 10, kFineDepths);
         Test::add_linear_property(fine, "phi", "porosity", 0.01, 0.02, 0.03, 0.1);
         Test::add_linear_property(fine, "k", "permeability", 7, 3, -1, 20);
         Test::add_linear_property(fine, "facies", "indicator", 1, 0, 1, 0);
@@ -256,7 +231,7 @@ class UpscalingQcVerbTest : public QObject {
         QFETCH(Doubles, layers);
         QFETCH(bool, log);
         Orvane::SGrid* fine = Test::make_grid("fine", 2, 2, 4);
-        set_by_layer(fine, "p", cls.toStdString(), layers);
+        Test::set_layer_values(fine, "p", cls.toStdString(), layers);
         QVERIFY2(run(qc_command("fine", "fine", "fine_property p coarse_property p")),
                  Test::message_dump().c_str());
         const UpscalingQcReport::Comparison& c = report_on(fine, "fine", "p")->comparisons[0];
@@ -298,11 +273,11 @@ class UpscalingQcVerbTest : public QObject {
         QFETCH(double, fine_mean);
         QFETCH(Doubles, fine_profile);
         Orvane::SGrid* fine = Test::make_grid("fine", 4, 4, 4);
-        set_by_layer(fine, "phi", "porosity", {0.1, 0.2, 0.3, 0.4});
+        Test::set_layer_values(fine, "phi", "porosity", {0.1, 0.2, 0.3, 0.4});
         Test::add_layer_region(fine, "top", 0, 1);
         Test::add_layer_region(fine, "bottom", 3, 3);
-        Orvane::SGrid* coarse = make_layered("coarse", 2, 2, 20, {1000, 1002, 1004});
-        set_by_layer(coarse, "phi", "porosity", {0.15, 0.35});
+        Orvane::SGrid* coarse = Test::make_layered_grid("coarse", 2, 2, 20, {1000, 1002, 1004});
+        Test::set_layer_values(coarse, "phi", "porosity", {0.15, 0.35});
         Test::add_layer_region(coarse, "ctop", 0, 0);
         std::string extra = options.toStdString();
         if (extra == " nodata") {
@@ -332,7 +307,7 @@ class UpscalingQcVerbTest : public QObject {
     // their arithmetic mean along I.
     void flowRegion() {
         Orvane::SGrid* fine = Test::make_grid("fine", 4, 4, 4);
-        set_by_layer(fine, "k", "permeability", {1, 3, 5, 7});
+        Test::set_layer_values(fine, "k", "permeability", {1, 3, 5, 7});
         Test::add_layer_region(fine, "top", 0, 1);
         Orvane::GridProperty* k = fine->find_property("k");
         k->values()[fine->cell_index(0, 0, 2)] = -5;  // cannot be a permeability
@@ -361,9 +336,9 @@ class UpscalingQcVerbTest : public QObject {
     }
     void flowBetweenTheRegionsOwnFaces() {
         QFETCH(bool, inactive);
-        Orvane::SGrid* fine =
-            make_layered("fine", 6, 6, 10, {999, 1000, 1001.5, 1003.5, 1006, 1010, 1012});
-        set_by_layer(fine, "k", "permeability", {9, 1, 3, 5, 7, 9});
+        Orvane::SGrid* fine = Test::make_layered_grid(
+            "fine", 6, 6, 10, {999, 1000, 1001.5, 1003.5, 1006, 1010, 1012});
+        Test::set_layer_values(fine, "k", "permeability", {9, 1, 3, 5, 7, 9});
         std::vector<unsigned char> core(fine->cell_count(), 0);
         for (int k = 1; k < 5; ++k)
             for (int j = 1; j < 5; ++j)
@@ -407,11 +382,11 @@ class UpscalingQcVerbTest : public QObject {
         QFETCH(double, coarse_top);
         QFETCH(QString, shown);
         Orvane::SGrid* fine = Test::make_grid("fine", 4, 4, 4);
-        set_by_layer(fine, "k", "permeability", {5, barrier, 5, 5});
-        Orvane::SGrid* coarse = make_layered("coarse", 2, 2, 20, {1000, 1002, 1004});
-        set_by_layer(coarse, "KI", "permeability", {2.5, 5});
-        set_by_layer(coarse, "KJ", "permeability", {2.5, 5});
-        set_by_layer(coarse, "KK", "permeability", {coarse_top, 5});
+        Test::set_layer_values(fine, "k", "permeability", {5, barrier, 5, 5});
+        Orvane::SGrid* coarse = Test::make_layered_grid("coarse", 2, 2, 20, {1000, 1002, 1004});
+        Test::set_layer_values(coarse, "KI", "permeability", {2.5, 5});
+        Test::set_layer_values(coarse, "KJ", "permeability", {2.5, 5});
+        Test::set_layer_values(coarse, "KK", "permeability", {coarse_top, 5});
         QVERIFY2(run(qc_command("fine", "coarse", tensor("k", "K"))), Test::message_dump().c_str());
         const UpscalingQcReport* r = report_on(coarse, "fine", "k");
         QVERIFY(r && r->flow);
@@ -472,9 +447,10 @@ class UpscalingQcVerbTest : public QObject {
         QFETCH(QString, counts);
         QFETCH(QStringList, warnings);
         Orvane::SGrid* fine = Test::make_grid("fine", 4, 4, 4);
-        set_by_layer(fine, "phi", "porosity", {0.1, 0.2, 0.3, 0.4});
-        Orvane::SGrid* coarse = make_layered("coarse", 2, 2, 20, {1000, 1002, coarse_base});
-        set_by_layer(coarse, "phi", "porosity", {0.15, 0.35});
+        Test::set_layer_values(fine, "phi", "porosity", {0.1, 0.2, 0.3, 0.4});
+        Orvane::SGrid* coarse =
+            Test::make_layered_grid("coarse", 2, 2, 20, {1000, 1002, coarse_base});
+        Test::set_layer_values(coarse, "phi", "porosity", {0.15, 0.35});
         const size_t empty = coarse->cell_index(1, 0, 1);
         if (empty_coarse_cell)
             coarse->find_property("phi")->values()[empty] =
@@ -547,12 +523,12 @@ class UpscalingQcVerbTest : public QObject {
         QFETCH(QString, option);
         QFETCH(QString, mapper);
         QFETCH(double, top);
-        Orvane::SGrid* fine = make_layered("fine", 2, 2, 10, kFineDepths);
-        set_by_layer(fine, "phi", "porosity", {1, 3, 5, 7});
-        Orvane::SGrid* coarse = make_layered("coarse", 1, 1, 20, {1000, 1005, 1010});
+        Orvane::SGrid* fine = Test::make_layered_grid("fine", 2, 2, 10, kFineDepths);
+        Test::set_layer_values(fine, "phi", "porosity", {1, 3, 5, 7});
+        Orvane::SGrid* coarse = Test::make_layered_grid("coarse", 1, 1, 20, {1000, 1005, 1010});
         if (record) record_upgridding(fine, coarse, 2);
         if (upscaled_with.isEmpty()) {
-            set_by_layer(coarse, "phi", "porosity", {2, 6});
+            Test::set_layer_values(coarse, "phi", "porosity", {2, 6});
         } else {
             QVERIFY2(run("orvane on SGrid fine upscale_porosity fine_region_name everywhere "
                          "fine_porosity phi Coarse coarse coarse_region_name everywhere "
@@ -577,9 +553,9 @@ class UpscalingQcVerbTest : public QObject {
         if (upscaled_with.isEmpty()) return;
 
         // Permeability: the mapper recorded along I decides.
-        set_by_layer(fine, "k", "permeability", {1, 3, 5, 7});
+        Test::set_layer_values(fine, "k", "permeability", {1, 3, 5, 7});
         for (const char* name : {"KI", "KJ", "KK"})
-            set_by_layer(coarse, name, "permeability", {2, 6});
+            Test::set_layer_values(coarse, name, "permeability", {2, 6});
         coarse->find_property("KI")->set_upscaling_mapper(upscaled_with.toStdString());
         coarse->find_property("KJ")->set_upscaling_mapper("stratigraphic");
         QVERIFY2(run(qc_command("fine", "coarse", tensor("k", "K") + option.toStdString())),
@@ -590,9 +566,9 @@ class UpscalingQcVerbTest : public QObject {
     // Codes 1, 2, 3, 4 by fine layer; the coarse layers keep 1 and 3.
     void indicator() {
         Orvane::SGrid* fine = Test::make_grid("fine", 4, 4, 4);
-        set_by_layer(fine, "facies", "indicator", {1, 2, 3, 4});
-        Orvane::SGrid* coarse = make_layered("coarse", 2, 2, 20, {1000, 1002, 1004});
-        set_by_layer(coarse, "facies", "indicator", {1, 3});
+        Test::set_layer_values(fine, "facies", "indicator", {1, 2, 3, 4});
+        Orvane::SGrid* coarse = Test::make_layered_grid("coarse", 2, 2, 20, {1000, 1002, 1004});
+        Test::set_layer_values(coarse, "facies", "indicator", {1, 3});
         record_upgridding(fine, coarse, 2);
         QVERIFY2(run(qc_command("fine", "coarse", "fine_property facies coarse_property facies")),
                  Test::message_dump().c_str());
@@ -677,7 +653,7 @@ class UpscalingQcVerbTest : public QObject {
         Orvane::SGrid* fine = Test::make_grid("fine", 4, 4, 4);
         Test::add_linear_property(fine, "phi", "porosity", 0, 0, 0.1, 0.1);
         Test::add_linear_property(fine, "k", "permeability", 0, 0, 1, 1);
-        Orvane::SGrid* coarse = make_layered("coarse", 2, 2, 20, {1000, 1002, 1004});
+        Orvane::SGrid* coarse = Test::make_layered_grid("coarse", 2, 2, 20, {1000, 1002, 1004});
         Test::add_linear_property(coarse, "phi", "porosity", 0, 0, 0.1, 0.1);
         Test::add_linear_property(coarse, "KI", "permeability", 0, 0, 1, 1);
         QVERIFY(!run(command.toStdString()));
